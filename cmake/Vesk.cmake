@@ -1,0 +1,40 @@
+# Shared helpers for the package CMakeLists files.
+
+# Project code builds with warnings as errors.
+function(vesk_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror
+    -Wno-unused-parameter -Wno-missing-field-initializers)
+endfunction()
+
+# vesk_package(NAME DIR <folder> [DEPS lib...])
+# Builds every .cpp below <folder> (sub-folders owned by another package are
+# excluded) into the shared library vesk_<NAME>. Modules register themselves
+# through static objects, and a shared library keeps every one of them.
+function(vesk_package name)
+  cmake_parse_arguments(P "" "DIR" "DEPS;EXCLUDE" ${ARGN})
+  if(NOT P_DIR)
+    set(P_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+  endif()
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${P_DIR}/*.cpp)
+  foreach(ex IN LISTS P_EXCLUDE)
+    list(FILTER srcs EXCLUDE REGEX "^${P_DIR}/${ex}/")
+  endforeach()
+  add_library(vesk_${name} SHARED ${srcs})
+  target_include_directories(vesk_${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(vesk_${name} PUBLIC ${P_DEPS})
+  vesk_warnings(vesk_${name})
+endfunction()
+
+# Links package libraries so that their static module registrations run even
+# when the consumer names no symbol of them.
+function(vesk_link_whole target)
+  target_link_options(${target} PRIVATE -Wl,--no-as-needed)
+  target_link_libraries(${target} PRIVATE ${ARGN})
+endfunction()
+
+# The packages a package's tests link, by package name.
+set(VESK_DEPS_engine "")
+set(VESK_DEPS_native vesk_engine)
+set(VESK_DEPS_sim vesk_native vesk_engine)
+set(VESK_DEPS_hall vesk_native vesk_engine)
+set(VESK_DEPS_baohuang vesk_native vesk_engine)

@@ -1,0 +1,104 @@
+#pragma once
+
+#include <any>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+namespace engine {
+
+// Arguments handed to a module factory, in call order.
+using ModuleArgs = std::vector<std::any>;
+
+// Every loadable module of the client, by dotted name ("hall.uibehave_3.ui.LoginScene").
+// "Load the module named X" is a lookup here; nothing is ever loaded from a
+// path. A factory is registered with the base type it produces, and create<T>
+// only answers for that exact type.
+class ModuleRegistry {
+public:
+    using Factory = std::function<std::shared_ptr<void>(const ModuleArgs&)>;
+
+    static ModuleRegistry& instance();
+
+    // [A-Za-z0-9_.]+ ; names built from data are checked with this first.
+    static bool isValidName(std::string_view name);
+
+    // Registers (or replaces) a module. Answers false for an invalid name.
+    bool add(const std::string& name, std::type_index type, Factory factory);
+    bool remove(const std::string& name);
+    bool exists(std::string_view name) const;
+    std::vector<std::string> names() const;
+
+    template <typename T>
+    bool add(const std::string& name, std::function<std::shared_ptr<T>(const ModuleArgs&)> f) {
+        return add(name, std::type_index(typeid(T)),
+                   [f = std::move(f)](const ModuleArgs& a) -> std::shared_ptr<void> { return f(a); });
+    }
+
+    // nullptr (and a log line) when the name is invalid, unknown, registered
+    // with another type, or the factory fails.
+    template <typename T, typename... Args>
+    std::shared_ptr<T> create(std::string_view name, Args&&... args) const {
+        ModuleArgs packed{std::any(std::forward<Args>(args))...};
+        return std::static_pointer_cast<T>(createRaw(name, std::type_index(typeid(T)), packed));
+    }
+
+    std::shared_ptr<void> createRaw(std::string_view name, std::type_index type, const ModuleArgs& args) const;
+
+private:
+    struct Entry {
+        std::type_index type;
+        Factory factory;
+    };
+    std::map<std::string, Entry, std::less<>> _entries;
+};
+
+// Reads argument i of a factory call, or the fallback when it is absent or
+// of another type.
+template <typename T>
+T moduleArg(const ModuleArgs& args, size_t i, T fallback = T{}) {
+    if (i >= args.size()) return fallback;
+    if (const T* v = std::any_cast<T>(&args[i])) return *v;
+    return fallback;
+}
+
+// Registers a module for the lifetime of a scope (tests register doubles).
+class ScopedModule {
+public:
+    template <typename T>
+    ScopedModule(std::string name, std::function<std::shared_ptr<T>(const ModuleArgs&)> f) : _name(std::move(name)) {
+        ModuleRegistry::instance().add<T>(_name, std::move(f));
+    }
+    ~ScopedModule() { ModuleRegistry::instance().remove(_name); }
+    ScopedModule(const ScopedModule&) = delete;
+    ScopedModule& operator=(const ScopedModule&) = delete;
+
+private:
+    std::string _name;
+};
+
+namespace detail {
+struct ModuleRegistrar {
+    ModuleRegistrar(const char* name, std::type_index type, ModuleRegistry::Factory f) {
+        ModuleRegistry::instance().add(name, type, std::move(f));
+    }
+};
+}  // namespace detail
+
+}  // namespace engine
+
+#define VESK_MODULE_CONCAT2(a, b) a##b
+#define VESK_MODULE_CONCAT(a, b) VESK_MODULE_CONCAT2(a, b)
+
+// VESK_REGISTER_MODULE("hall.uibehave_3.ui.LoginScene", hall::SceneBase,
+//                      [](const engine::ModuleArgs& a) { return LoginScene::create(...); });
+#define VESK_REGISTER_MODULE(NAME, BASE, ...)                                                           \
+    static const ::engine::detail::ModuleRegistrar VESK_MODULE_CONCAT(vesk_module_registrar_, __LINE__)( \
+        NAME, std::type_index(typeid(BASE)),                                                            \
+        [](const ::engine::ModuleArgs& vesk_args) -> std::shared_ptr<void> {                            \
+            return std::static_pointer_cast<BASE>((__VA_ARGS__)(vesk_args));                            \
+        })
