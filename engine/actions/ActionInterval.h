@@ -16,7 +16,10 @@ inline void collectActions(std::vector<FiniteTimeActionPtr>&) {}
 template <typename First, typename... Rest>
 void collectActions(std::vector<FiniteTimeActionPtr>& out, First&& first, Rest&&... rest) {
     // cocos call sites end the list with nullptr; it and empty pointers are skipped.
-    if constexpr (!std::is_same_v<std::decay_t<First>, std::nullptr_t>) {
+    if constexpr (std::is_same_v<std::decay_t<First>, std::vector<FiniteTimeActionPtr>>) {
+        for (const auto& a : first)
+            if (a) out.push_back(a);
+    } else if constexpr (!std::is_same_v<std::decay_t<First>, std::nullptr_t>) {
         if (first) out.push_back(first);
     }
     collectActions(out, std::forward<Rest>(rest)...);

@@ -230,7 +230,8 @@ TEST_F(ActionsTest, SpawnTargetedActionAndStopAll) {
 TEST_F(ActionsTest, CloneRunsIndependently) {
     auto a = onScene();
     auto b = onScene();
-    auto move = Sequence::create(MoveBy::create(1, {10, 0}), MoveBy::create(1, {0, 10}));
+    std::vector<FiniteTimeActionPtr> steps = {MoveBy::create(1, {10, 0}), MoveBy::create(1, {0, 10})};
+    auto move = Sequence::create(steps);
     a->runAction(move);
     b->runAction(move->clone());
     director->step(1.5);
