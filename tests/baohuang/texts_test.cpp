@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "baohuang/conf/GameString.h"
 #include "baohuang/models/core/GameDefine.h"
@@ -42,11 +43,14 @@ TEST(GetShortName, CutsByDisplayWidth) {
 }
 
 TEST(GetShortName, TruncatedUtf8EndingStaysInsideTheText) {
-    // The last character announces four bytes and has one; a view keeps the
-    // buffer exactly as long as the text so a read past it would be caught.
-    const std::string full = std::string(12, 'a') + "\xF0\x9F";
-    const std::string shortName = utility::GetShortName(std::string_view(full.data(), full.size()), 12);
-    EXPECT_EQ(shortName, std::string(9, 'a') + "..");
+    // The last character announces four bytes and has one. The text sits in a
+    // buffer of exactly its length, with no terminator, so a read past it is
+    // caught by the address sanitizer.
+    const std::string text = std::string(12, 'a') + "\xF0\x9F";
+    const std::vector<char> exact(text.begin(), text.end());
+    EXPECT_EQ(utility::GetShortName(std::string_view(exact.data(), exact.size()), 12), std::string(9, 'a') + "..");
+    const std::vector<char> lead(1, '\xF0');
+    EXPECT_EQ(utility::GetShortName(std::string_view(lead.data(), lead.size())), "\xF0");
 
     const std::string lonely = "\xE4";
     EXPECT_EQ(utility::GetShortName(lonely), lonely);
