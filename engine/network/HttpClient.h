@@ -66,8 +66,9 @@ public:
     std::vector<HttpLogEntry> requestLog() const;
     void clearRequestLog();
 
-    // Answers requests without the network (tests of screens); nothing from
-    // the responder sends the request for real. Still delivered on the main loop.
+    // Answers requests without the network (tests of screens). While one is
+    // set nothing goes out: a request it gives no answer to fails with
+    // "no answer". Still delivered on the main loop.
     using Responder = std::function<std::optional<HttpResponse>(const HttpRequest&)>;
     void setResponder(Responder responder);
 
