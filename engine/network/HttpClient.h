@@ -45,6 +45,8 @@ struct HttpLogEntry {
 class HttpClient {
 public:
     static HttpClient& getInstance();
+    // The app calls this before it ends, while the main loop can still
+    // deliver the answers of requests cut short.
     static void destroyInstance();
 
     HttpClient();

@@ -12,6 +12,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/MainQueue.h"
 #include "engine/network/HttpClient.h"
+#include "engine/network/XMLHttpRequest.h"
 
 namespace {
 
@@ -264,6 +265,44 @@ TEST_F(HttpTest, ResponderAnswersWithoutTheNetwork) {
     EXPECT_EQ(none.calls, 1);
     EXPECT_FALSE(none.response.succeed);
     EXPECT_EQ(client.requestLog().size(), 2u);
+}
+
+TEST_F(HttpTest, RequestObjectReportsReadyStateStatusAndTextOnce) {
+    int calls = 0;
+    std::weak_ptr<engine::XMLHttpRequest> watch;
+    {
+        auto xhr = engine::XMLHttpRequest::create(&client);
+        watch = xhr;
+        EXPECT_EQ(xhr->getResponseType(), engine::XMLHttpRequest::ResponseType::Json);
+        EXPECT_FALSE(xhr->send());  // not open yet
+        EXPECT_FALSE(xhr->open("PUT", server.url("/echo")));
+        ASSERT_TRUE(xhr->open("POST", server.url("/echo")));
+        xhr->setTimeout(10);
+        xhr->registerScriptHandler([&calls, raw = xhr.get()] {
+            ++calls;
+            EXPECT_EQ(raw->getReadyState(), engine::XMLHttpRequest::DONE);
+            EXPECT_EQ(raw->getStatus(), 200);
+            EXPECT_EQ(raw->getResponseText(), "Uid=1");
+            raw->unregisterScriptHandler();
+        });
+        EXPECT_TRUE(xhr->send("Uid=1"));
+        EXPECT_FALSE(xhr->send("again"));
+    }
+    // Only the pending request holds the object now.
+    EXPECT_FALSE(watch.expired());
+    deliver(client);
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(watch.expired());
+
+    SilentPort silent;
+    auto failed = engine::XMLHttpRequest::create(&client);
+    failed->open("GET", silent.url());
+    failed->setTimeout(0.2);
+    failed->send();
+    deliver(client);
+    EXPECT_EQ(failed->getReadyState(), engine::XMLHttpRequest::DONE);
+    EXPECT_EQ(failed->getStatus(), 0);
+    EXPECT_FALSE(failed->getErrorText().empty());
 }
 
 TEST(HttpMask, MasksOnlySecretNames) {
