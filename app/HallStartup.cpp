@@ -4,6 +4,8 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/ModuleRegistry.h"
+#include "engine/platform/FileUtils.h"
+#include "hall/common/EngineServices.h"
 
 namespace app {
 
@@ -28,7 +30,10 @@ std::vector<std::string> defaultSearchPaths() {
 
 StartupResult runHallStartup(std::vector<std::string> searchPaths) {
     StartupResult result;
+    engine::FileUtils::getInstance().setSearchPaths(searchPaths);
     hall::HallContext::Options options;
+    options.services = std::make_unique<hall::EngineHallServices>();
+    options.audio = std::make_unique<hall::EngineAudioBackend>();
     options.searchPaths = std::move(searchPaths);
     result.context = std::make_unique<hall::HallContext>(std::move(options));
     try {
