@@ -204,3 +204,33 @@ TEST_F(ConfigMgrTest, PayOrderIsPerUserAndClears) {
 
 }  // namespace
 }  // namespace hall::test
+
+namespace hall::test {
+namespace {
+
+TEST_F(HallFixture, ShippedResourcesLoad) {
+    makeContext({std::string(VESK_SOURCE_DIR) + "/res"});
+    auto& cfg = theConfigMgr();
+    EXPECT_FALSE(cfg.getPopupJson().empty());
+    EXPECT_FALSE(cfg.getRechargeJson().empty());
+    EXPECT_FALSE(cfg.getVBJson().empty());
+    EXPECT_FALSE(cfg.getDiamondJson().empty());
+    EXPECT_FALSE(cfg.getActivityRechargeJson().empty());
+    EXPECT_FALSE(cfg.getTopBtnsJson().empty());
+    EXPECT_FALSE(cfg.getBottomBtnsJson().empty());
+    EXPECT_FALSE(cfg.getAdsJson().empty());
+    EXPECT_FALSE(cfg.getActivityJson().empty());
+    EXPECT_FALSE(cfg.getPrizeJson().empty());
+    EXPECT_FALSE(cfg.getAwardJson().empty());
+    EXPECT_FALSE(cfg.getGeographyJson().empty());
+    EXPECT_FALSE(cfg.getApproachJson().empty());
+    EXPECT_TRUE(cfg.getSignInJson().contains("SignInClassId"));
+    EXPECT_TRUE(cfg.getLotteryJson().contains("LotteryItems"));
+    EXPECT_EQ(cfg.getFaceJson(), 12);
+    cfg.loadConfig();
+    EXPECT_EQ(cfg._hallAdRepeatTime, 10);
+    EXPECT_EQ(HallConstants::DEFAULT_BANK_PASSWORD().size(), 6u);
+}
+
+}  // namespace
+}  // namespace hall::test
