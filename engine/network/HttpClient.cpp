@@ -1,0 +1,302 @@
+#include "engine/network/HttpClient.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <exception>
+
+#include "engine/base/Log.h"
+#include "engine/base/MainQueue.h"
+
+namespace engine {
+
+namespace {
+std::unique_ptr<HttpClient>& instanceSlot() {
+    // The shared client posts its last completions when it is destroyed at
+    // exit, so the queue must outlive it: make it first.
+    MainQueue::instance();
+    static std::unique_ptr<HttpClient> p;
+    return p;
+}
+std::mutex& instanceMutex() {
+    static std::mutex m;
+    return m;
+}
+
+bool isSecretName(std::string_view name) {
+    static const char* exact[] = {"Key", "key", "SessionKey", "SignKey", "ClientKey", "Password", "OrderInfo"};
+    for (const char* e : exact) {
+        if (name == e) return true;
+    }
+    std::string lower(name);
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    return lower.find("token") != std::string::npos || lower.find("password") != std::string::npos;
+}
+
+size_t onData(char* ptr, size_t size, size_t n, void* user) {
+    static_cast<std::string*>(user)->append(ptr, size * n);
+    return size * n;
+}
+}  // namespace
+
+std::string maskSecretParams(std::string_view text) {
+    std::string out;
+    size_t pos = 0;
+    while (pos <= text.size()) {
+        size_t amp = text.find('&', pos);
+        if (amp == std::string_view::npos) amp = text.size();
+        const std::string_view pair = text.substr(pos, amp - pos);
+        const size_t eq = pair.find('=');
+        if (eq != std::string_view::npos && isSecretName(pair.substr(0, eq))) {
+            out.append(pair.substr(0, eq + 1));
+            out.append("***");
+        } else {
+            out.append(pair);
+        }
+        if (amp >= text.size()) break;
+        out.push_back('&');
+        pos = amp + 1;
+    }
+    return out;
+}
+
+std::string maskUrl(std::string_view url) {
+    const size_t q = url.find('?');
+    if (q == std::string_view::npos) return std::string(url);
+    return std::string(url.substr(0, q + 1)) + maskSecretParams(url.substr(q + 1));
+}
+
+struct HttpClient::Pending {
+    std::uint64_t id = 0;
+    HttpRequest request;
+    HttpCallback callback;
+    std::string received;
+    char error[CURL_ERROR_SIZE] = {};
+    curl_slist* headers = nullptr;
+    CURL* easy = nullptr;
+
+    ~Pending() {
+        if (headers) curl_slist_free_all(headers);
+        if (easy) curl_easy_cleanup(easy);
+    }
+};
+
+HttpClient& HttpClient::getInstance() {
+    std::lock_guard<std::mutex> lock(instanceMutex());
+    auto& p = instanceSlot();
+    if (!p) p = std::make_unique<HttpClient>();
+    return *p;
+}
+
+void HttpClient::destroyInstance() {
+    std::unique_ptr<HttpClient> old;
+    {
+        std::lock_guard<std::mutex> lock(instanceMutex());
+        old = std::move(instanceSlot());
+    }
+}
+
+HttpClient::HttpClient() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+HttpClient::~HttpClient() {
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        _stop = true;
+        if (_multi) curl_multi_wakeup(static_cast<CURLM*>(_multi));
+    }
+    if (_worker.joinable()) _worker.join();
+    // Requests that never reached the worker still owe their callers an answer.
+    std::vector<std::unique_ptr<Pending>> left;
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        left.swap(_incoming);
+    }
+    for (auto& p : left) complete(std::move(p), HttpResponse{false, 0, {}, "cancelled: client shut down"});
+    if (_multi) curl_multi_cleanup(static_cast<CURLM*>(_multi));
+}
+
+void HttpClient::startWorker() {
+    if (_worker.joinable()) return;
+    _multi = curl_multi_init();
+    _worker = std::thread([this] { run(); });
+}
+
+std::uint64_t HttpClient::send(HttpRequest request, HttpCallback callback) {
+    auto p = std::make_unique<Pending>();
+    p->request = std::move(request);
+    p->callback = std::move(callback);
+    const HttpLogEntry entry{0, p->request.method, maskUrl(p->request.url), maskSecretParams(p->request.body)};
+    Responder responder;
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        p->id = _nextId++;
+        _log.push_back(entry);
+        _log.back().id = p->id;
+        ++_inFlight;
+        responder = _responder;
+    }
+    const std::uint64_t id = p->id;
+    cclog("HTTP " + entry.method + " " + entry.url + (entry.body.empty() ? "" : " body: " + entry.body));
+
+    if (responder) {
+        std::optional<HttpResponse> answer;
+        try {
+            answer = responder(p->request);
+        } catch (const std::exception& e) {
+            answer = HttpResponse{false, 0, {}, std::string("responder failed: ") + e.what()};
+        }
+        complete(std::move(p), answer.value_or(HttpResponse{false, 0, {}, "no answer"}));
+        return id;
+    }
+    const std::string& m = p->request.method;
+    if (m != "GET" && m != "POST" && m != "DELETE") {
+        complete(std::move(p), HttpResponse{false, 0, {}, "unsupported method " + m});
+        return id;
+    }
+    std::lock_guard<std::mutex> lock(_mutex);
+    if (_stop) {
+        _incoming.push_back(std::move(p));  // answered by the destructor
+        return id;
+    }
+    startWorker();
+    _incoming.push_back(std::move(p));
+    curl_multi_wakeup(static_cast<CURLM*>(_multi));
+    return id;
+}
+
+std::uint64_t HttpClient::get(const std::string& url, HttpCallback cb) {
+    HttpRequest r;
+    r.url = url;
+    return send(std::move(r), std::move(cb));
+}
+
+std::uint64_t HttpClient::post(const std::string& url, std::string body, HttpCallback cb) {
+    HttpRequest r;
+    r.method = "POST";
+    r.url = url;
+    r.body = std::move(body);
+    return send(std::move(r), std::move(cb));
+}
+
+std::uint64_t HttpClient::del(const std::string& url, HttpCallback cb) {
+    HttpRequest r;
+    r.method = "DELETE";
+    r.url = url;
+    return send(std::move(r), std::move(cb));
+}
+
+void HttpClient::complete(std::unique_ptr<Pending> p, HttpResponse response) {
+    auto cb = std::make_shared<HttpCallback>(std::move(p->callback));
+    auto resp = std::make_shared<HttpResponse>(std::move(response));
+    p.reset();
+    MainQueue::instance().post([cb, resp] {
+        if (*cb) (*cb)(*resp);
+    });
+    std::lock_guard<std::mutex> lock(_mutex);
+    if (_inFlight > 0) --_inFlight;
+    if (_inFlight == 0) _idle.notify_all();
+}
+
+void HttpClient::run() {
+    CURLM* multi = static_cast<CURLM*>(_multi);
+    std::vector<std::unique_ptr<Pending>> active;
+    for (;;) {
+        std::vector<std::unique_ptr<Pending>> fresh;
+        bool stop = false;
+        {
+            std::lock_guard<std::mutex> lock(_mutex);
+            fresh.swap(_incoming);
+            stop = _stop;
+        }
+        for (auto& p : fresh) {
+            CURL* e = curl_easy_init();
+            p->easy = e;
+            const HttpRequest& r = p->request;
+            curl_easy_setopt(e, CURLOPT_URL, r.url.c_str());
+            // Addresses may come from server data: only web protocols.
+            curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+            curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+            curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+            curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
+            curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+            curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(std::max(0.001, r.timeoutSeconds) * 1000));
+            curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, onData);
+            curl_easy_setopt(e, CURLOPT_WRITEDATA, &p->received);
+            curl_easy_setopt(e, CURLOPT_ERRORBUFFER, p->error);
+            curl_easy_setopt(e, CURLOPT_PRIVATE, p.get());
+            if (r.method == "POST") {
+                curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE, static_cast<long>(r.body.size()));
+                curl_easy_setopt(e, CURLOPT_COPYPOSTFIELDS, r.body.c_str());
+            } else if (r.method == "DELETE") {
+                curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, "DELETE");
+            }
+            for (const auto& [name, value] : r.headers)
+                p->headers = curl_slist_append(p->headers, (name + ": " + value).c_str());
+            if (p->headers) curl_easy_setopt(e, CURLOPT_HTTPHEADER, p->headers);
+            curl_multi_add_handle(multi, e);
+            active.push_back(std::move(p));
+        }
+        if (stop) break;
+
+        int running = 0;
+        curl_multi_perform(multi, &running);
+        int queued = 0;
+        while (CURLMsg* msg = curl_multi_info_read(multi, &queued)) {
+            if (msg->msg != CURLMSG_DONE) continue;
+            CURL* e = msg->easy_handle;
+            const CURLcode code = msg->data.result;
+            curl_multi_remove_handle(multi, e);
+            auto it = std::find_if(active.begin(), active.end(), [e](const auto& a) { return a->easy == e; });
+            if (it == active.end()) continue;
+            std::unique_ptr<Pending> p = std::move(*it);
+            active.erase(it);
+            HttpResponse resp;
+            if (code == CURLE_OK) {
+                resp.succeed = true;
+                curl_easy_getinfo(e, CURLINFO_RESPONSE_CODE, &resp.status);
+                resp.body = std::move(p->received);
+            } else {
+                resp.error = p->error[0] ? std::string(p->error) : std::string(curl_easy_strerror(code));
+                cclog("HTTP " + p->request.method + " " + maskUrl(p->request.url) + " failed: " + resp.error);
+            }
+            complete(std::move(p), std::move(resp));
+        }
+        curl_multi_poll(multi, nullptr, 0, 200, nullptr);
+    }
+    for (auto& p : active) {
+        curl_multi_remove_handle(multi, p->easy);
+        complete(std::move(p), HttpResponse{false, 0, {}, "cancelled: client shut down"});
+    }
+}
+
+bool HttpClient::waitIdle(double timeoutSeconds) {
+    std::unique_lock<std::mutex> lock(_mutex);
+    return _idle.wait_for(lock, std::chrono::duration<double>(timeoutSeconds), [this] { return _inFlight == 0; });
+}
+
+size_t HttpClient::inFlight() const {
+    std::lock_guard<std::mutex> lock(_mutex);
+    return _inFlight;
+}
+
+std::vector<HttpLogEntry> HttpClient::requestLog() const {
+    std::lock_guard<std::mutex> lock(_mutex);
+    return _log;
+}
+
+void HttpClient::clearRequestLog() {
+    std::lock_guard<std::mutex> lock(_mutex);
+    _log.clear();
+}
+
+void HttpClient::setResponder(Responder responder) {
+    std::lock_guard<std::mutex> lock(_mutex);
+    _responder = std::move(responder);
+}
+
+}  // namespace engine

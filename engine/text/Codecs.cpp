@@ -1,0 +1,138 @@
+#include "engine/text/Codecs.h"
+
+#include <iconv.h>
+#include <openssl/evp.h>
+#include <utf8.h>
+
+#include <cerrno>
+#include <iterator>
+
+#include "engine/base/Log.h"
+
+namespace engine {
+
+std::string md5Hex(std::string_view data) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int len = 0;
+    if (EVP_Digest(data.data(), data.size(), digest, &len, EVP_md5(), nullptr) != 1) return {};
+    static const char* hex = "0123456789abcdef";
+    std::string out;
+    out.reserve(len * 2);
+    for (unsigned int i = 0; i < len; ++i) {
+        out.push_back(hex[digest[i] >> 4]);
+        out.push_back(hex[digest[i] & 0x0f]);
+    }
+    return out;
+}
+
+std::string base64Encode(std::string_view data) {
+    std::string out(4 * ((data.size() + 2) / 3), '\0');
+    const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
+                                  reinterpret_cast<const unsigned char*>(data.data()), static_cast<int>(data.size()));
+    out.resize(n > 0 ? static_cast<size_t>(n) : 0);
+    return out;
+}
+
+std::optional<std::string> base64Decode(std::string_view text) {
+    std::string clean;
+    clean.reserve(text.size());
+    for (char c : text) {
+        if (c != '\n' && c != '\r' && c != ' ' && c != '\t') clean.push_back(c);
+    }
+    if (clean.size() % 4 != 0) return std::nullopt;
+    if (clean.empty()) return std::string();
+    std::string out(clean.size() / 4 * 3, '\0');
+    const int n = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),
+                                  reinterpret_cast<const unsigned char*>(clean.data()), static_cast<int>(clean.size()));
+    if (n < 0) return std::nullopt;
+    // EVP_DecodeBlock keeps the bytes that padding stands for; drop them.
+    size_t pad = 0;
+    if (clean.back() == '=') ++pad;
+    if (clean.size() >= 2 && clean[clean.size() - 2] == '=') ++pad;
+    out.resize(static_cast<size_t>(n) - pad);
+    return out;
+}
+
+namespace {
+std::optional<std::string> convert(const char* to, const char* from, std::string_view in) {
+    iconv_t cd = ::iconv_open(to, from);
+    if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
+    std::string out;
+    std::string buf(in.size() * 4 + 16, '\0');
+    char* src = const_cast<char*>(in.data());
+    size_t srcLeft = in.size();
+    bool ok = true;
+    while (srcLeft > 0) {
+        char* dst = buf.data();
+        size_t dstLeft = buf.size();
+        const size_t r = ::iconv(cd, &src, &srcLeft, &dst, &dstLeft);
+        out.append(buf.data(), buf.size() - dstLeft);
+        if (r == static_cast<size_t>(-1) && errno != E2BIG) {
+            ok = false;
+            break;
+        }
+    }
+    ::iconv_close(cd);
+    if (!ok) return std::nullopt;
+    return out;
+}
+}  // namespace
+
+std::optional<std::string> gb2312ToUtf8(std::string_view gb) {
+    return convert("UTF-8", "GBK", gb);
+}
+
+std::optional<std::string> utf8ToGb2312(std::string_view utf8) {
+    if (!isValidUtf8(utf8)) return std::nullopt;
+    return convert("GBK", "UTF-8", utf8);
+}
+
+bool isValidUtf8(std::string_view text) {
+    return utf8::is_valid(text.begin(), text.end());
+}
+
+std::vector<std::string> utf8Chars(std::string_view text) {
+    std::string fixed;
+    if (!isValidUtf8(text)) {
+        utf8::replace_invalid(text.begin(), text.end(), std::back_inserter(fixed));
+        text = fixed;
+    }
+    std::vector<std::string> out;
+    auto it = text.begin();
+    while (it != text.end()) {
+        auto start = it;
+        utf8::unchecked::next(it);
+        out.emplace_back(start, it);
+    }
+    return out;
+}
+
+size_t utf8Length(std::string_view text) {
+    if (isValidUtf8(text)) return static_cast<size_t>(utf8::distance(text.begin(), text.end()));
+    return utf8Chars(text).size();
+}
+
+std::string utf8Substr(std::string_view text, size_t start, size_t count) {
+    const auto chars = utf8Chars(text);
+    std::string out;
+    for (size_t i = start; i < chars.size() && (count == std::string::npos || i - start < count); ++i) out += chars[i];
+    return out;
+}
+
+std::optional<nlohmann::json> parseJson(std::string_view text) {
+    auto j = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
+    if (j.is_discarded()) return std::nullopt;
+    return j;
+}
+
+bool loadXmlString(std::string_view text, pugi::xml_document& doc, std::string_view what) {
+    const auto result = doc.load_buffer(text.data(), text.size());
+    if (!result) {
+        cclog(std::string(what) + ": xml load err: " + result.description() + " at offset " +
+              std::to_string(result.offset));
+        return false;
+    }
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <pugixml.hpp>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+// MD5 digest as 32 lower-case hexadecimal characters.
+std::string md5Hex(std::string_view data);
+
+std::string base64Encode(std::string_view data);
+// Nothing for text that is not valid base64.
+std::optional<std::string> base64Decode(std::string_view text);
+
+// The servers speak GB2312 (read as its superset GBK, which Chinese Windows
+// servers actually emit). Nothing when the input cannot be converted: a
+// half-converted text would be silently wrong.
+std::optional<std::string> gb2312ToUtf8(std::string_view gb);
+std::optional<std::string> utf8ToGb2312(std::string_view utf8);
+
+// UTF-8 helpers. Invalid sequences are counted and cut as one U+FFFD each, so
+// text from outside never breaks a loop.
+bool isValidUtf8(std::string_view text);
+size_t utf8Length(std::string_view text);
+// One entry per character, each the bytes of that character.
+std::vector<std::string> utf8Chars(std::string_view text);
+// `count` characters from character `start`; clamped to the text.
+std::string utf8Substr(std::string_view text, size_t start, size_t count = std::string::npos);
+
+// JSON without exceptions: nothing for text that is not JSON.
+std::optional<nlohmann::json> parseJson(std::string_view text);
+
+// Loads XML text into `doc`; false (with a log line naming `what`) when broken.
+bool loadXmlString(std::string_view text, pugi::xml_document& doc, std::string_view what = "xml");
+
+}  // namespace engine
