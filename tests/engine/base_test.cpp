@@ -1,10 +1,10 @@
-#include "engine/base/Log.h"
-#include "engine/base/MainQueue.h"
-#include "engine/base/ModuleRegistry.h"
-
 #include <gtest/gtest.h>
 
 #include <thread>
+
+#include "engine/base/Log.h"
+#include "engine/base/MainQueue.h"
+#include "engine/base/ModuleRegistry.h"
 
 namespace {
 
@@ -19,21 +19,24 @@ TEST(ModuleRegistry, NamesAreCheckedBeforeLookup) {
         const char* name;
         bool valid;
     };
-    const Case cases[] = {{"hall.uibehave_3.ui.LoginScene", true}, {"plugin.veskPluginShop", true},
-                          {"", false},        {"../etc/passwd", false},
-                          {"a/b", false},     {"a b", false},
+    const Case cases[] = {{"hall.uibehave_3.ui.LoginScene", true},
+                          {"plugin.veskPluginShop", true},
+                          {"", false},
+                          {"../etc/passwd", false},
+                          {"a/b", false},
+                          {"a b", false},
                           {"a;b", false}};
     for (const auto& c : cases) EXPECT_EQ(engine::ModuleRegistry::isValidName(c.name), c.valid) << c.name;
 }
 
 TEST(ModuleRegistry, CreatesOnlyRegisteredNamesOfTheRightType) {
     engine::LogCapture log;
-    engine::ScopedModule m("test.Thing", std::function<std::shared_ptr<Thing>(const engine::ModuleArgs&)>(
-                                             [](const engine::ModuleArgs& a) {
-                                                 auto t = std::make_shared<Thing>();
-                                                 t->value = engine::moduleArg<int>(a, 0, -1);
-                                                 return t;
-                                             }));
+    engine::ScopedModule m(
+        "test.Thing", std::function<std::shared_ptr<Thing>(const engine::ModuleArgs&)>([](const engine::ModuleArgs& a) {
+            auto t = std::make_shared<Thing>();
+            t->value = engine::moduleArg<int>(a, 0, -1);
+            return t;
+        }));
     auto& reg = engine::ModuleRegistry::instance();
     EXPECT_TRUE(reg.exists("test.Thing"));
     auto t = reg.create<Thing>("test.Thing", 7);

@@ -213,6 +213,7 @@ bool GameLogic::PromptOutCard(const std::vector<uint8_t>& hand, const CardTypeIn
     const int w = table.jokerCount;
     if (n < 0 || w < 0) return false;
     if (table.topJoker == LOGIC_BIG_JOKER) return false;
+    if (k >= LOGIC_BIG_JOKER) return false;
 
     std::vector<uint8_t> jokers;  // small jokers (guard card included), then big jokers, each in hand order
     const int smallCount = FindCardLogicValueCount(cards, LOGIC_SMALL_JOKER, jokers);
@@ -222,7 +223,6 @@ bool GameLogic::PromptOutCard(const std::vector<uint8_t>& hand, const CardTypeIn
     const int jokerTotal = static_cast<int>(jokers.size());
 
     if (w > 0 && bigCount < w) return false;
-    if (k >= LOGIC_BIG_JOKER) return false;
 
     // Fewest jokers standing in for key cards first; only that pass is offered.
     const int m = std::min(jokerTotal - w, n - 1);

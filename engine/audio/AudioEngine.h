@@ -1,0 +1,83 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// One call made to the audio engine, as the headless backend keeps it.
+struct AudioCall {
+    std::string op;  // "preloadMusic", "playMusic", "stopMusic", "pauseMusic", "resumeMusic",
+                     // "preloadEffect", "playEffect", "stopEffect", "stopAllEffects", "unloadEffect",
+                     // "setMusicVolume", "setEffectsVolume"
+    std::string path;
+    bool loop = false;
+    unsigned int id = 0;
+    float volume = 0;
+};
+
+// Music (one track at a time) and effects (many, each with an id). This build
+// has no sound device: the engine records what it would play and the volumes
+// in force, which is what tests and the headless driver read. A port plugs a
+// real mixer in behind the same calls.
+class AudioEngine {
+public:
+    static AudioEngine& getInstance();
+    static void destroyInstance();
+
+    void preloadBackgroundMusic(const std::string& path);
+    void playBackgroundMusic(const std::string& path, bool loop = false);
+    // releaseData: also forget the preloaded data.
+    void stopBackgroundMusic(bool releaseData = false);
+    void pauseBackgroundMusic();
+    void resumeBackgroundMusic();
+    bool isBackgroundMusicPlaying() const;
+    float getBackgroundMusicVolume() const;
+    void setBackgroundMusicVolume(float volume);
+
+    void preloadEffect(const std::string& path);
+    void unloadEffect(const std::string& path);
+    // Returns the id of the playing effect (never 0).
+    unsigned int playEffect(const std::string& path, bool loop = false);
+    void stopEffect(unsigned int id);
+    void stopAllEffects();
+    bool isEffectPlaying(unsigned int id) const;
+    float getEffectsVolume() const;
+    void setEffectsVolume(float volume);
+
+    // Headless view: what is playing now and everything asked so far.
+    std::string currentMusic() const;
+    bool isMusicPaused() const;
+    std::vector<unsigned int> playingEffects() const;
+    std::string effectPath(unsigned int id) const;
+    bool isPreloaded(const std::string& path) const;
+    std::vector<AudioCall> calls() const;
+    void clearCalls();
+    // A non-looping effect ends by itself on a device; tests end it here.
+    void finishEffect(unsigned int id);
+
+private:
+    void record(AudioCall call);
+
+    mutable std::mutex _mutex;
+    std::vector<AudioCall> _calls;
+    std::set<std::string> _preloaded;
+    std::string _music;
+    bool _musicLoop = false;
+    bool _musicPlaying = false;
+    bool _musicPaused = false;
+    float _musicVolume = 1.0f;
+    float _effectsVolume = 1.0f;
+    struct Effect {
+        std::string path;
+        bool loop = false;
+    };
+    std::map<unsigned int, Effect> _effects;
+    unsigned int _nextEffectId = 1;
+};
+
+}  // namespace engine

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "hall/common/AudioBackend.h"
+#include "hall/common/HallServices.h"
+
+namespace hall {
+
+class AudioMgr;
+class ConfigMgr;
+class HallDataMgr;
+class HallEventMgr;
+
+inline constexpr const char* UIBehave = "hall.uibehave_3";
+
+// Owns the hall's globals for one run (or one test). Creating it makes them in
+// start-up order; destroying it releases them in reverse. At most one is alive.
+class HallContext {
+public:
+    struct Options {
+        std::unique_ptr<HallServices> services;  // default: plain files and memory
+        std::unique_ptr<AudioBackend> audio;     // default: records what it would play
+        std::vector<std::string> searchPaths;
+    };
+
+    explicit HallContext(Options options);
+    HallContext();
+    ~HallContext();
+    HallContext(const HallContext&) = delete;
+    HallContext& operator=(const HallContext&) = delete;
+
+    static HallContext* current();
+
+    // The start-up steps as they ran: each global's name, plus
+    // "theAudioMgr.init" and "theHallEventMgr.registPlazaHandler" at their places.
+    const std::vector<std::string>& startupLog() const { return _startupLog; }
+
+    HallServices& services() { return *_services; }
+    AudioBackend& audioBackend() { return *_audio; }
+    ConfigMgr& configMgr() { return *_configMgr; }
+    HallDataMgr& hallDataMgr() { return *_hallDataMgr; }
+    AudioMgr& audioMgr() { return *_audioMgr; }
+    HallEventMgr& hallEventMgr() { return *_hallEventMgr; }
+
+private:
+    void step(std::string name);
+
+    std::vector<std::string> _startupLog;
+    std::unique_ptr<HallServices> _services;
+    std::unique_ptr<AudioBackend> _audio;
+    std::unique_ptr<ConfigMgr> _configMgr;
+    std::unique_ptr<HallDataMgr> _hallDataMgr;
+    std::unique_ptr<AudioMgr> _audioMgr;
+    std::unique_ptr<HallEventMgr> _hallEventMgr;
+};
+
+// The globals, by their names. Each throws std::logic_error when no context is alive.
+HallEventMgr& theHallEventMgr();
+ConfigMgr& theConfigMgr();
+HallDataMgr& theHallDataMgr();
+AudioMgr& theAudioMgr();
+HallServices& theHallServices();
+
+}  // namespace hall

@@ -1,0 +1,315 @@
+#include "hall/common/GameClientLibUtil.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <pugixml.hpp>
+
+#include "engine/base/Log.h"
+#include "hall/common/HallServices.h"
+#include "hall/uibehave_3/config/ClientString.h"
+
+namespace hall::GameClientLibUtil {
+
+namespace {
+
+std::string formatDecimals(double v, int decimals) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
+    return buf;
+}
+
+// The whole part, a point and four digits, then shown with two decimals, or
+// one when that text is longer than 7 characters.
+std::string roundedText(int64_t whole, int64_t fourDigits) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%lld.%04lld", static_cast<long long>(whole), static_cast<long long>(fourDigits));
+    const std::string text = buf;
+    return formatDecimals(std::strtod(text.c_str(), nullptr), text.size() > 7 ? 1 : 2);
+}
+
+}  // namespace
+
+WealthText wealthConvertion(int64_t amount) {
+    if (amount < 0) amount = 0;  // every amount shown through here is 0 or more
+    const int64_t t = amount / 10000;
+    const int64_t r = amount % 10000;
+    if (t == 0) return {std::to_string(amount), -1};
+    const int64_t y = t / 10000;
+    const int64_t s = t % 10000;
+    if (y > 0) return {roundedText(y, s), 1};
+    std::string text = roundedText(t, r);
+    // Rounding can carry a ten-thousands figure up to 10000 (99,999,999 gives
+    // "10000.0"); the unit is chosen after rounding so that shows as 1.00 in
+    // hundred-millions.
+    if (std::strtod(text.c_str(), nullptr) >= 10000.0) return {roundedText(1, 0), 1};
+    return {text, 0};
+}
+
+DigitRecord resolveNumber(double value) {
+    DigitRecord rec;
+    if (!std::isfinite(value)) {
+        rec.digits = {0};
+        rec.count = 1;
+        return rec;
+    }
+    // Digits of the magnitude: a sign is not a digit.
+    auto v = static_cast<long long>(std::fabs(std::trunc(value)));
+    const int count = static_cast<int>(std::to_string(v).size());
+    for (int i = 0; i < count; ++i) {
+        rec.digits.push_back(static_cast<int>(v % 10));
+        v /= 10;
+    }
+    rec.count = count;
+    return rec;
+}
+
+DigitRecord resolveNumber(std::string_view digits) {
+    return resolveNumber(std::strtod(std::string(digits).c_str(), nullptr));
+}
+
+std::string encodeUrl(std::string_view text) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(text.size() * 3);
+    for (unsigned char c : text) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+                           c == '_' || c == '-' || c == '*';
+        if (plain) {
+            out += static_cast<char>(c);
+        } else if (c == ' ') {
+            out += '+';
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+
+namespace {
+int hexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+}  // namespace
+
+std::string decodeUrl(std::string_view text) {
+    std::string plus(text);
+    for (char& c : plus) {
+        if (c == '+') c = ' ';
+    }
+    std::string out;
+    out.reserve(plus.size());
+    for (size_t i = 0; i < plus.size(); ++i) {
+        if (plus[i] == '%' && i + 2 < plus.size()) {
+            const int hi = hexValue(plus[i + 1]);
+            const int lo = hexValue(plus[i + 2]);
+            if (hi >= 0 && lo >= 0) {
+                out += static_cast<char>(hi * 16 + lo);
+                i += 2;
+                continue;
+            }
+        }
+        out += plus[i];
+    }
+    return out;
+}
+
+std::map<std::string, std::string> parseKeyValueString(std::string_view text) {
+    std::map<std::string, std::string> out;
+    auto plain = [](char c) { return c != '&' && c != '='; };
+    size_t i = 0;
+    while (i < text.size()) {
+        size_t k = i;
+        while (k < text.size() && plain(text[k])) ++k;
+        if (k > i && k < text.size() && text[k] == '=') {
+            size_t v = k + 1;
+            while (v < text.size() && plain(text[v])) ++v;
+            if (v > k + 1) {
+                std::string key(text.substr(i, k - i));
+                std::string value(text.substr(k + 1, v - k - 1));
+                if (key == "url") value = decodeUrl(value);
+                out[key] = std::move(value);
+                i = v;
+                continue;
+            }
+        }
+        ++i;
+    }
+    return out;
+}
+
+std::vector<std::string> StringSplit(std::string_view text, std::string_view separator, bool keepEmpty,
+                                     bool keepSeparator) {
+    std::vector<std::string> parts;
+    if (separator.empty()) {
+        if (!text.empty() || keepEmpty) parts.emplace_back(text);
+        return parts;
+    }
+    std::string_view rest = text;
+    while (true) {
+        const size_t pos = rest.find(separator);
+        if (pos == std::string_view::npos) {
+            if (!rest.empty() || keepEmpty) parts.emplace_back(rest);
+            return parts;
+        }
+        if (pos > 0 || keepEmpty) parts.emplace_back(rest.substr(0, pos));
+        if (keepSeparator) parts.emplace_back(separator);
+        rest = rest.substr(pos + separator.size());
+    }
+}
+
+std::string getShortName(std::string_view text, int maxWidth, std::optional<int> cutWidth) {
+    const int cut = cutWidth.value_or(maxWidth - 3);
+    struct Ch {
+        size_t start, len;
+        int width;
+    };
+    std::vector<Ch> chars;
+    int total = 0;
+    for (size_t i = 0; i < text.size();) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        size_t len = 0;
+        if (b >= 1 && b <= 127)
+            len = 1;
+        else if (b >= 192 && b <= 223)
+            len = 2;
+        else if (b >= 224 && b <= 239)
+            len = 3;
+        else if (b >= 240 && b <= 247)
+            len = 4;
+        if (len == 0) {
+            ++i;
+            continue;
+        }
+        // A text cut in the middle of a character keeps only the bytes it has.
+        len = std::min(len, text.size() - i);
+        const int w = len == 1 && b <= 127 ? 1 : 2;
+        chars.push_back({i, len, w});
+        total += w;
+        i += len;
+    }
+    if (total <= maxWidth) return std::string(text);
+    std::string out;
+    int width = 0;
+    for (const auto& c : chars) {
+        out.append(text.substr(c.start, c.len));
+        width += c.width;
+        if (width >= cut) break;
+    }
+    return out + "..";
+}
+
+std::optional<std::string> getShortName(const std::optional<std::string>& text, int maxWidth,
+                                        std::optional<int> cutWidth) {
+    if (!text) return std::nullopt;
+    return getShortName(std::string_view(*text), maxWidth, cutWidth);
+}
+
+void rewardConfig(nlohmann::json& list, const nlohmann::json& amount, std::optional<std::string> icon,
+                  std::optional<std::string> name, std::optional<bool> ignoreImg) {
+    if (!list.is_array()) list = nlohmann::json::array();
+    nlohmann::json entry = nlohmann::json::object();
+    if (!amount.is_null()) entry["wealth"] = amount;
+    if (icon) entry["img"] = *icon;
+    if (name) entry["name"] = *name;
+    if (ignoreImg) entry["ignoreImg"] = *ignoreImg;
+    list.push_back(std::move(entry));
+}
+
+void mailRewardConfig(nlohmann::json& list, int64_t amount, std::optional<std::string> icon,
+                      std::optional<std::string> name, std::optional<bool> ignoreImg, int type, int64_t id) {
+    if (!list.is_array()) list = nlohmann::json::array();
+    for (auto& e : list) {
+        if (e.value("type", -9999) != type) continue;
+        if (type == 2 && e.value("id", int64_t{-1}) != id) continue;
+        const nlohmann::json& w = e["wealth"];
+        const int64_t before = w.is_number()   ? w.get<int64_t>()
+                               : w.is_string() ? std::strtoll(w.get<std::string>().c_str(), nullptr, 10)
+                                               : 0;
+        e["wealth"] = before + amount;
+        return;
+    }
+    rewardConfig(list, amount, std::move(icon), std::move(name), ignoreImg);
+    list.back()["type"] = type;
+    list.back()["id"] = id;
+}
+
+nlohmann::json readJsonToTable(const HallServices& services, const std::string& path) {
+    const std::string full = services.fullPathForFilename(path);
+    const std::optional<std::string> text = services.readResource(path);
+    if (!text || text->empty()) {
+        engine::cclog(full + "open field");
+        return nlohmann::json::object();
+    }
+    // A broken resource must not stop the hall: the screen shows nothing configured.
+    nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
+    if (doc.is_discarded()) {
+        engine::cclog(full + " is not valid JSON; using an empty table");
+        return nlohmann::json::object();
+    }
+    return doc;
+}
+
+namespace {
+nlohmann::json xmlToJson(const pugi::xml_node& node) {
+    nlohmann::json out = nlohmann::json::object();
+    out["name"] = node.name();
+    nlohmann::json attrs = nlohmann::json::object();
+    for (const auto& a : node.attributes()) attrs[a.name()] = a.value();
+    out["attributes"] = std::move(attrs);
+    nlohmann::json children = nlohmann::json::array();
+    std::string text;
+    for (const auto& c : node.children()) {
+        if (c.type() == pugi::node_element)
+            children.push_back(xmlToJson(c));
+        else if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata)
+            text += c.value();
+    }
+    out["children"] = std::move(children);
+    if (!text.empty()) out["text"] = text;
+    return out;
+}
+}  // namespace
+
+nlohmann::json loadXml(const HallServices& services, const std::string& path) {
+    try {
+        const std::optional<std::string> text = services.readResource(path);
+        if (!text) return nlohmann::json::object();
+        pugi::xml_document doc;
+        if (!doc.load_buffer(text->data(), text->size())) throw std::runtime_error("parse failed");
+        return xmlToJson(doc.document_element());
+    } catch (const std::exception&) {
+        engine::cclog("xml load err");
+        return nlohmann::json::object();
+    }
+}
+
+std::pair<std::string, std::string> getRewardIconPathAndName(const HallServices& services, int type, int64_t itemId,
+                                                             std::optional<std::string> name) {
+    switch (type) {
+        case 11:
+            return {"images/Task3/diamond.png", ClientString::get("STRING_SCORE_TYPE_DIAMOND")};
+        case 4:
+            return {"images/Task3/ticket.png", ClientString::get("STRING_SCORE_TYPE_TICKET")};
+        case 0:
+            return {"images/Task3/wealth.png", ClientString::get("STRING_SCORE_TYPE_WEALTH")};
+        case 2: {
+            const std::optional<ItemPrototypeInfo> proto = services.findItemPrototype(itemId);
+            if (!proto) return {DEFAULT_REWARD_ICON, ClientString::get("STRING_SCORE_TYPE_REWARD")};
+            char buf[64];
+            std::snprintf(buf, sizeof buf, "items/img/%03d.png", proto->imageId);
+            std::string icon = services.isFileExist(buf) ? buf : DEFAULT_REWARD_ICON;
+            return {icon, proto->name};
+        }
+        default:
+            if (name) return {DEFAULT_REWARD_ICON, *name};
+            return {DEFAULT_REWARD_ICON, ClientString::get("STRING_SCORE_TYPE_REWARD")};
+    }
+}
+
+}  // namespace hall::GameClientLibUtil

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <ctime>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "hall/common/GameClientLibUtil.h"
+
+namespace hall {
+
+// What the hall core needs of the engine and the native runtime, gathered in
+// one place so the core can be driven in tests and ported by swapping this
+// one object. The defaults work on plain files and in memory.
+class HallServices {
+public:
+    virtual ~HallServices() = default;
+
+    // Resources found through the search paths.
+    virtual std::optional<std::string> readResource(const std::string& path) const;
+    virtual std::string fullPathForFilename(const std::string& path) const;
+    virtual bool isFileExist(const std::string& path) const;
+    void setSearchPaths(std::vector<std::string> paths) { _searchPaths = std::move(paths); }
+    const std::vector<std::string>& searchPaths() const { return _searchPaths; }
+
+    // Native runtime.
+    virtual std::optional<GameClientLibUtil::ItemPrototypeInfo> findItemPrototype(int64_t id) const;
+    // The name of the hall's own game once the game tree holds it.
+    virtual std::optional<std::string> ownGameName() const { return _ownGameName; }
+    void setOwnGameName(std::optional<std::string> n) { _ownGameName = std::move(n); }
+    virtual std::string appChannel() const { return _channel; }
+    void setAppChannel(std::string c) { _channel = std::move(c); }
+    // The logged-in user's folder, ending in a separator; empty before any login.
+    virtual std::string currentUserDir() const { return _userDir; }
+    void setCurrentUserDir(std::string d) { _userDir = std::move(d); }
+    virtual std::optional<int> appType() const { return _appType; }
+    void setAppType(std::optional<int> t) { _appType = t; }
+    virtual std::time_t now() const { return _now ? *_now : std::time(nullptr); }
+    void setNow(std::optional<std::time_t> t) { _now = t; }
+    // A native time range text ("YYYY-MM-DD HH:MM:SS~YYYY-MM-DD HH:MM:SS", local
+    // time): nothing when the text is not a valid range, else whether `t` lies in it.
+    virtual std::optional<bool> timeRangeContains(const std::string& range, std::time_t t) const;
+    void addItemPrototype(int64_t id, GameClientLibUtil::ItemPrototypeInfo info) { _items[id] = std::move(info); }
+
+    // Device-wide key-value store.
+    virtual bool getBoolForKey(const std::string& key, bool def) const;
+    virtual int getIntegerForKey(const std::string& key, int def) const;
+    virtual void setBoolForKey(const std::string& key, bool v);
+    virtual void setIntegerForKey(const std::string& key, int v);
+    virtual void flush() { ++_flushes; }
+    int flushCount() const { return _flushes; }
+
+private:
+    std::vector<std::string> _searchPaths;
+    std::optional<std::string> _ownGameName;
+    std::string _channel = "release";
+    std::string _userDir;
+    std::optional<int> _appType;
+    std::optional<std::time_t> _now;
+    std::map<int64_t, GameClientLibUtil::ItemPrototypeInfo> _items;
+    std::map<std::string, std::string> _kv;
+    int _flushes = 0;
+};
+
+}  // namespace hall

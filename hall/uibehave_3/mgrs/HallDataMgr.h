@@ -1,0 +1,99 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace hall {
+
+// What the shared data needs of a native room information.
+class MatchRoomInfo {
+public:
+    virtual ~MatchRoomInfo() = default;
+    virtual int GetScoreType() const = 0;
+    virtual int64_t GetId() const = 0;
+};
+
+// What the shared data needs of a game-tree node.
+struct RoomNodeInfo {
+    std::string name;
+    int sort = 0;
+};
+
+// The part of a match room daemon that the shared data drives.
+class MatchRoomDaemonBase {
+public:
+    virtual ~MatchRoomDaemonBase() = default;
+    virtual int64_t roomId() const = 0;
+    virtual void setMatchName(const std::string& name) = 0;
+    virtual void setSort(int sort) = 0;
+    virtual void connect() = 0;
+    virtual std::optional<std::string> getMatchTimer() const = 0;
+    virtual void addMatchTimer() = 0;
+    bool _isReConnect = false;
+    bool _isRestartApp = false;
+};
+
+// The hall's shared in-memory state of the logged-in user.
+class HallDataMgr {
+public:
+    using DaemonFactory = std::function<std::shared_ptr<MatchRoomDaemonBase>(std::shared_ptr<MatchRoomInfo>)>;
+
+    HallDataMgr() { clean(); }
+
+    void clean();
+    void cleanTree();
+    void addMatchRoomDaemon(const std::shared_ptr<MatchRoomInfo>& roomInfo, const std::optional<RoomNodeInfo>& node);
+    void loadMatchRoomSigned();
+    void checkMatchRoomTimerLayer();
+
+    // Daemons are made by the match package; until it is there none is made.
+    void setDaemonFactory(DaemonFactory f) { _daemonFactory = std::move(f); }
+    // The native score type of match rooms.
+    void setMatchScoreType(int t) { _matchScoreType = t; }
+
+    // Declared fields, reset by clean().
+    nlohmann::json inviteCodeInfo;  // null: nothing
+    nlohmann::json signInInfo;
+    nlohmann::json hallMainGame;
+    nlohmann::json hallSubGame;
+    nlohmann::json lastRoom;
+    std::optional<std::string> mobilePhone;
+    nlohmann::json gameBoxRecordList;
+    std::optional<int64_t> lastRoundLog;
+    nlohmann::json rankActiveList;
+    nlohmann::json rankScoreList;
+    nlohmann::json plazaMessageLog;
+    std::optional<int64_t> lotteryId;
+    std::optional<bool> bindedInviteCode;
+    std::optional<int64_t> originalWealth;
+    int mailCount = 0;
+    nlohmann::json plazaSysMessage;
+    std::optional<std::string> toastMsg;
+    nlohmann::json accountList;  // null: nothing
+    nlohmann::json extra;
+    std::vector<std::shared_ptr<MatchRoomDaemonBase>> matchRoomDaemonList;
+    std::map<int64_t, std::shared_ptr<MatchRoomDaemonBase>> matchRoomDaemonMap;
+    std::vector<int64_t> matchRoomsSigned;
+    nlohmann::json reliefWealthInfo;
+    int64_t BankWealth = 0;
+
+    // Kept across logins.
+    std::optional<bool> autoEnterGameBox;
+    std::optional<int> BefPageIndex, CurPageIndex, TotalPageIndex;
+    nlohmann::json PrizeDetail;
+    std::optional<int64_t> PrizeId, PrizeTempId;
+    bool replaceOrder = false;
+    nlohmann::json updateJson;
+
+private:
+    DaemonFactory _daemonFactory;
+    int _matchScoreType = 2;
+};
+
+}  // namespace hall
