@@ -4,14 +4,15 @@
 #include <string>
 #include <vector>
 
+#include "hall/common/AudioBackend.h"
+#include "hall/common/HallServices.h"
+
 namespace hall {
 
-class AudioBackend;
 class AudioMgr;
 class ConfigMgr;
 class HallDataMgr;
 class HallEventMgr;
-class HallServices;
 
 inline constexpr const char* UIBehave = "hall.uibehave_3";
 

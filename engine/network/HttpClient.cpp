@@ -14,6 +14,9 @@ namespace engine {
 
 namespace {
 std::unique_ptr<HttpClient>& instanceSlot() {
+    // The shared client posts its last completions when it is destroyed at
+    // exit, so the queue must outlive it: make it first.
+    MainQueue::instance();
     static std::unique_ptr<HttpClient> p;
     return p;
 }

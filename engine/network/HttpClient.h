@@ -45,6 +45,8 @@ struct HttpLogEntry {
 class HttpClient {
 public:
     static HttpClient& getInstance();
+    // The app calls this before it ends, while the main loop can still
+    // deliver the answers of requests cut short.
     static void destroyInstance();
 
     HttpClient();
@@ -66,8 +68,9 @@ public:
     std::vector<HttpLogEntry> requestLog() const;
     void clearRequestLog();
 
-    // Answers requests without the network (tests of screens); nothing from
-    // the responder sends the request for real. Still delivered on the main loop.
+    // Answers requests without the network (tests of screens). While one is
+    // set nothing goes out: a request it gives no answer to fails with
+    // "no answer". Still delivered on the main loop.
     using Responder = std::function<std::optional<HttpResponse>(const HttpRequest&)>;
     void setResponder(Responder responder);
 

@@ -118,6 +118,24 @@ void FileUtils::setWritablePath(const std::string& path) {
     _writableCreated = false;
 }
 
+bool FileUtils::applyCommandLine(const std::vector<std::string>& args) {
+    static const std::string opt = "--data-dir";
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string dir;
+        if (args[i] == opt) {
+            if (i + 1 >= args.size() || args[i + 1].empty()) return false;
+            dir = args[i + 1];
+        } else if (startsWith(args[i], opt + "=")) {
+            dir = args[i].substr(opt.size() + 1);
+            if (dir.empty()) return false;
+        } else {
+            continue;
+        }
+        setWritablePath(dir);
+    }
+    return true;
+}
+
 std::string FileUtils::getWritablePath() {
     std::lock_guard<std::recursive_mutex> lock(_mutex);
     if (_writablePath.empty()) {

@@ -39,6 +39,9 @@ public:
     // else $HOME/.local/share/vesk-hall.
     std::string getWritablePath();
     void setWritablePath(const std::string& path);
+    // Takes "--data-dir DIR" or "--data-dir=DIR" from the command line; false
+    // when the option is there without a folder.
+    bool applyCommandLine(const std::vector<std::string>& args);
 
     // The full path of the first search path holding `filename`, or "" when
     // none does or the name is refused.

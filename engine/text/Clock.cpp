@@ -98,13 +98,14 @@ std::string Clock::shortTimeOfDay(std::time_t t) {
 }
 
 ScopedFixedClock::ScopedFixedClock(double seconds, const std::string& zone) {
+    if (const char* tz = std::getenv("TZ")) _previousZone = tz;
     Clock::setFixed(seconds);
     Clock::setTimeZone(zone);
 }
 
 ScopedFixedClock::~ScopedFixedClock() {
     Clock::setSource({});
-    Clock::setTimeZone({});
+    Clock::setTimeZone(_previousZone);
 }
 
 }  // namespace engine

@@ -47,6 +47,9 @@ public:
     ~ScopedFixedClock();
     ScopedFixedClock(const ScopedFixedClock&) = delete;
     ScopedFixedClock& operator=(const ScopedFixedClock&) = delete;
+
+private:
+    std::string _previousZone;
 };
 
 }  // namespace engine

@@ -40,6 +40,13 @@ std::vector<std::string> StringSplit(std::string_view text, std::string_view sep
 
 // Display width: ASCII 1, any multi-byte UTF-8 character 2.
 std::string getShortName(std::string_view text, int maxWidth = 12, std::optional<int> cutWidth = std::nullopt);
+inline std::string getShortName(const char* text, int maxWidth = 12, std::optional<int> cutWidth = std::nullopt) {
+    return getShortName(std::string_view(text), maxWidth, cutWidth);
+}
+inline std::string getShortName(const std::string& text, int maxWidth = 12,
+                                std::optional<int> cutWidth = std::nullopt) {
+    return getShortName(std::string_view(text), maxWidth, cutWidth);
+}
 std::optional<std::string> getShortName(const std::optional<std::string>& text, int maxWidth = 12,
                                         std::optional<int> cutWidth = std::nullopt);
 

@@ -122,6 +122,17 @@ TEST(FileUtilsWritable, ComesFromTheSettingAndIsCreatedOnFirstUse) {
         fu.setWritablePath(dir.file("chosen"));
         EXPECT_EQ(fu.getWritablePath(), dir.file("chosen/"));
     }
+    {
+        // The command line wins over the environment.
+        FileUtils fu;
+        EXPECT_TRUE(fu.applyCommandLine({"vesk-hall", "--headless", "--data-dir", dir.file("cli")}));
+        EXPECT_EQ(fu.getWritablePath(), dir.file("cli/"));
+        EXPECT_TRUE(fu.applyCommandLine({"--data-dir=" + dir.file("cli2")}));
+        EXPECT_EQ(fu.getWritablePath(), dir.file("cli2/"));
+        EXPECT_FALSE(fu.applyCommandLine({"--data-dir"}));
+        EXPECT_FALSE(fu.applyCommandLine({"--data-dir="}));
+        EXPECT_EQ(fu.getWritablePath(), dir.file("cli2/"));
+    }
     ::unsetenv("VESK_DATA_DIR");
     const char* home = std::getenv("HOME");
     if (home && *home) {

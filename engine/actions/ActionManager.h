@@ -1,0 +1,45 @@
+#pragma once
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+class Action;
+class Node;
+
+// Runs every action of every node once per frame. A node is kept alive for
+// the length of its own step, so an action that removes its node (RemoveSelf)
+// finishes safely.
+class ActionManager {
+public:
+    ActionManager();
+    ~ActionManager();
+    ActionManager(const ActionManager&) = delete;
+    ActionManager& operator=(const ActionManager&) = delete;
+
+    void addAction(const std::shared_ptr<Action>& action, Node* target, bool paused);
+    void removeAction(const std::shared_ptr<Action>& action);
+    void removeActionByTag(int tag, const Node* target);
+    void removeAllActionsByTag(int tag, const Node* target);
+    void removeAllActionsFromTarget(const Node* target);
+    void removeAllActions();
+    std::shared_ptr<Action> getActionByTag(int tag, const Node* target) const;
+    size_t getNumberOfRunningActionsInTarget(const Node* target) const;
+    size_t getNumberOfRunningActions() const;
+
+    void pauseTarget(const Node* target);
+    void resumeTarget(const Node* target);
+
+    void update(float dt);
+
+private:
+    struct Element;
+    void removeAt(Element& e, size_t index);
+    std::unordered_map<const Node*, std::shared_ptr<Element>> _targets;
+    // Targets in the order their first action arrived, for a stable frame order.
+    std::vector<const Node*> _order;
+};
+
+}  // namespace engine

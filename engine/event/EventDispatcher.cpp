@@ -1,0 +1,305 @@
+#include "engine/event/EventDispatcher.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "engine/2d/Node.h"
+#include "engine/base/Director.h"
+#include "engine/base/Log.h"
+
+namespace engine {
+
+namespace {
+
+// Drawing order of the running scene: larger index = drawn later = asked first.
+void numberInDrawOrder(const Node* node, std::unordered_map<const Node*, size_t>& order) {
+    const auto& children = node->getChildren();
+    size_t i = 0;
+    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) numberInDrawOrder(children[i].get(), order);
+    order.emplace(node, order.size());
+    for (; i < children.size(); ++i) numberInDrawOrder(children[i].get(), order);
+}
+
+bool isInSubtree(const Node* root, const Node* node) {
+    for (const Node* n = node; n; n = n->getParent())
+        if (n == root) return true;
+    return false;
+}
+
+}  // namespace
+
+EventDispatcher::EventDispatcher() = default;
+
+EventDispatcher::~EventDispatcher() {
+    for (auto& l : _listeners) {
+        l->_registered = false;
+        l->_node = nullptr;
+    }
+}
+
+void EventDispatcher::addListener(const std::shared_ptr<EventListener>& listener) {
+    listener->_registered = true;
+    listener->_order = _nextOrder++;
+    _listeners.push_back(listener);
+}
+
+void EventDispatcher::addEventListenerWithSceneGraphPriority(const std::shared_ptr<EventListener>& listener,
+                                                             Node* node) {
+    if (!listener || !node) return;
+    if (!listener->checkAvailable() || listener->_registered) {
+        cclog("EventDispatcher: listener has no callback or is already registered");
+        return;
+    }
+    listener->_node = node;
+    listener->_fixedPriority = 0;
+    listener->_paused = !node->isRunning();
+    addListener(listener);
+}
+
+void EventDispatcher::addEventListenerWithFixedPriority(const std::shared_ptr<EventListener>& listener,
+                                                        int fixedPriority) {
+    if (!listener) return;
+    if (fixedPriority == 0 || !listener->checkAvailable() || listener->_registered) {
+        cclog("EventDispatcher: fixed priority 0, no callback, or listener already registered");
+        return;
+    }
+    listener->_node = nullptr;
+    listener->_fixedPriority = fixedPriority;
+    listener->_paused = false;
+    addListener(listener);
+}
+
+std::shared_ptr<EventListenerCustom> EventDispatcher::addCustomEventListener(
+    const std::string& eventName, std::function<void(EventCustom*)> callback) {
+    auto l = EventListenerCustom::create(eventName, std::move(callback));
+    addEventListenerWithFixedPriority(l, 1);
+    return l;
+}
+
+void EventDispatcher::removeEventListener(const std::shared_ptr<EventListener>& listener) {
+    removeEventListener(listener.get());
+}
+
+void EventDispatcher::removeEventListener(EventListener* listener) {
+    if (!listener) return;
+    auto it =
+        std::find_if(_listeners.begin(), _listeners.end(), [listener](const auto& l) { return l.get() == listener; });
+    if (it == _listeners.end()) return;
+    (*it)->_registered = false;
+    (*it)->_node = nullptr;
+    sweep();
+}
+
+void EventDispatcher::sweep() {
+    // A listener's callback may own a node whose destructor comes back here:
+    // destroy the removed listeners only after the list is consistent.
+    std::vector<std::shared_ptr<EventListener>> alive, dead;
+    alive.reserve(_listeners.size());
+    for (auto& l : _listeners) (l->_registered ? alive : dead).push_back(std::move(l));
+    _listeners = std::move(alive);
+    dead.clear();
+}
+
+void EventDispatcher::removeEventListenersForTarget(const Node* node, bool recursive) {
+    if (!node) return;
+    auto match = [&](const EventListener& l) {
+        return l._node && (l._node == node || (recursive && isInSubtree(node, l._node)));
+    };
+    for (auto& l : _listeners) {
+        if (match(*l)) {
+            l->_registered = false;
+            l->_node = nullptr;
+        }
+    }
+    sweep();
+}
+
+void EventDispatcher::removeEventListenersForType(EventListener::Type type) {
+    for (auto& l : _listeners)
+        if (l->getType() == type) l->_registered = false;
+    sweep();
+}
+
+void EventDispatcher::removeCustomEventListeners(const std::string& eventName) {
+    for (auto& l : _listeners)
+        if (l->getType() == EventListener::Type::CUSTOM && l->getListenerID() == eventName) l->_registered = false;
+    sweep();
+}
+
+void EventDispatcher::removeAllEventListeners() {
+    for (auto& l : _listeners) {
+        l->_registered = false;
+        l->_node = nullptr;
+    }
+    sweep();
+}
+
+void EventDispatcher::pauseEventListenersForTarget(const Node* node, bool recursive) {
+    for (auto& l : _listeners)
+        if (l->_node && (l->_node == node || (recursive && isInSubtree(node, l->_node)))) l->_paused = true;
+}
+
+void EventDispatcher::resumeEventListenersForTarget(const Node* node, bool recursive) {
+    for (auto& l : _listeners)
+        if (l->_node && (l->_node == node || (recursive && isInSubtree(node, l->_node)))) l->_paused = false;
+}
+
+std::vector<std::shared_ptr<EventListener>> EventDispatcher::orderedListeners(const std::string& listenerID) const {
+    std::vector<std::shared_ptr<EventListener>> below, graph, above;
+    for (const auto& l : _listeners) {
+        if (l->getListenerID() != listenerID) continue;
+        if (l->_node)
+            graph.push_back(l);
+        else if (l->_fixedPriority < 0)
+            below.push_back(l);
+        else
+            above.push_back(l);
+    }
+    auto byPriority = [](const auto& a, const auto& b) {
+        return a->_fixedPriority != b->_fixedPriority ? a->_fixedPriority < b->_fixedPriority : a->_order < b->_order;
+    };
+    std::sort(below.begin(), below.end(), byPriority);
+    std::sort(above.begin(), above.end(), byPriority);
+
+    std::vector<std::pair<size_t, std::shared_ptr<EventListener>>> placed;
+    if (!graph.empty()) {
+        Director* director = Director::peekInstance();
+        Node* scene = director ? director->getRunningSceneNode() : nullptr;
+        if (scene) {
+            std::unordered_map<const Node*, size_t> order;
+            order.reserve(256);
+            numberInDrawOrder(scene, order);
+            for (auto& l : graph) {
+                auto it = order.find(l->_node);
+                if (it != order.end()) placed.emplace_back(it->second, std::move(l));
+            }
+        }
+        std::sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) {
+            return a.first != b.first ? a.first > b.first : a.second->_order < b.second->_order;
+        });
+    }
+
+    std::vector<std::shared_ptr<EventListener>> result;
+    result.reserve(below.size() + placed.size() + above.size());
+    for (auto& l : below) result.push_back(std::move(l));
+    for (auto& p : placed) result.push_back(std::move(p.second));
+    for (auto& l : above) result.push_back(std::move(l));
+    return result;
+}
+
+static bool canHear(const EventListener& l) {
+    return l.isRegistered() && l.isEnabled() && !l.isPaused();
+}
+
+void EventDispatcher::dispatchEvent(Event* event) {
+    if (!event || !_enabled) return;
+    switch (event->getType()) {
+        case Event::Type::TOUCH:
+            dispatchTouchEvent(static_cast<EventTouch*>(event));
+            return;
+        case Event::Type::KEYBOARD: {
+            auto* key = static_cast<EventKeyboard*>(event);
+            for (auto& l : orderedListeners(EventListenerKeyboard::LISTENER_ID)) {
+                if (!canHear(*l)) continue;
+                auto* kl = static_cast<EventListenerKeyboard*>(l.get());
+                event->setCurrentTarget(kl->getAssociatedNode());
+                const auto& fn = key->isPressed() ? kl->onKeyPressed : kl->onKeyReleased;
+                if (fn) fn(key->getKeyCode(), event);
+                if (event->isStopped()) break;
+            }
+            return;
+        }
+        case Event::Type::CUSTOM: {
+            auto* custom = static_cast<EventCustom*>(event);
+            for (auto& l : orderedListeners(custom->getEventName())) {
+                if (!canHear(*l) || l->getType() != EventListener::Type::CUSTOM) continue;
+                event->setCurrentTarget(l->getAssociatedNode());
+                static_cast<EventListenerCustom*>(l.get())->invoke(custom);
+                if (event->isStopped()) break;
+            }
+            return;
+        }
+    }
+}
+
+void EventDispatcher::dispatchCustomEvent(const std::string& eventName, std::any userData) {
+    EventCustom event(eventName);
+    event.setUserData(std::move(userData));
+    dispatchEvent(&event);
+}
+
+void EventDispatcher::dispatchTouchEvent(EventTouch* event) {
+    for (Touch* t : event->getTouches()) {
+        dispatchOneTouch(event, t);
+        if (event->isStopped()) break;
+    }
+}
+
+void EventDispatcher::dispatchOneTouch(EventTouch* event, Touch* touch) {
+    const auto code = event->getEventCode();
+    const int id = touch->getId();
+    for (auto& l : orderedListeners(EventListenerTouchOneByOne::LISTENER_ID)) {
+        auto* tl = static_cast<EventListenerTouchOneByOne*>(l.get());
+        if (!canHear(*tl)) continue;
+        event->setCurrentTarget(tl->getAssociatedNode());
+        if (code == EventTouch::EventCode::BEGAN) {
+            if (!tl->onTouchBegan(touch, event)) {
+                if (event->isStopped()) break;
+                continue;
+            }
+            if (tl->isRegistered()) tl->_claimedTouches.insert(id);
+        } else {
+            if (!tl->_claimedTouches.count(id)) continue;
+            if (code == EventTouch::EventCode::MOVED) {
+                if (tl->onTouchMoved) tl->onTouchMoved(touch, event);
+            } else {
+                tl->_claimedTouches.erase(id);
+                const auto& fn = code == EventTouch::EventCode::ENDED ? tl->onTouchEnded : tl->onTouchCancelled;
+                if (fn) fn(touch, event);
+            }
+        }
+        if (tl->isSwallowTouches() || event->isStopped()) break;
+    }
+    if (code == EventTouch::EventCode::ENDED || code == EventTouch::EventCode::CANCELLED) {
+        // A claimer that could not hear the end (its node left) forgets it too.
+        for (auto& l : _listeners)
+            if (l->getType() == EventListener::Type::TOUCH_ONE_BY_ONE)
+                static_cast<EventListenerTouchOneByOne*>(l.get())->_claimedTouches.erase(id);
+    }
+}
+
+void EventDispatcher::dispatchTouch(EventTouch::EventCode phase, const Vec2& worldPoint, int touchId) {
+    if (!_enabled) return;
+    Touch* touch = nullptr;
+    if (phase == EventTouch::EventCode::BEGAN) {
+        auto& slot = _touches[touchId];
+        slot = std::make_unique<Touch>(touchId, worldPoint);
+        touch = slot.get();
+    } else {
+        auto it = _touches.find(touchId);
+        if (it == _touches.end()) return;  // no began: nobody owns this touch
+        touch = it->second.get();
+        touch->moveTo(worldPoint);
+    }
+    // Keep the touch alive while listeners run, even if a nested began reuses the id.
+    std::unique_ptr<Touch> ending;
+    if (phase == EventTouch::EventCode::ENDED || phase == EventTouch::EventCode::CANCELLED) {
+        ending = std::move(_touches[touchId]);
+        _touches.erase(touchId);
+    }
+    EventTouch event(phase);
+    event.setTouches({touch});
+    dispatchTouchEvent(&event);
+}
+
+void EventDispatcher::dispatchKeyboard(EventKeyboard::KeyCode key, bool pressed) {
+    EventKeyboard event(key, pressed);
+    dispatchEvent(&event);
+}
+
+void EventDispatcher::dispatchBackKey() {
+    dispatchKeyboard(EventKeyboard::KeyCode::KEY_BACK, true);
+    dispatchKeyboard(EventKeyboard::KeyCode::KEY_BACK, false);
+}
+
+}  // namespace engine

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <any>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/base/Types.h"
+#include "engine/event/Event.h"
+#include "engine/event/EventListener.h"
+
+namespace engine {
+
+class Node;
+
+// Delivers touches, keys and custom events to listeners, front-most first:
+// fixed priorities below zero, then node-bound listeners in reverse drawing
+// order of the running scene (a node's children with z >= 0, the node, its
+// children with z < 0; of listeners on one node the first added first), then
+// fixed priorities above zero. A node-bound listener hears only while its node
+// is in the running scene and not paused; it is dropped when the node dies.
+class EventDispatcher {
+public:
+    EventDispatcher();
+    ~EventDispatcher();
+    EventDispatcher(const EventDispatcher&) = delete;
+    EventDispatcher& operator=(const EventDispatcher&) = delete;
+
+    void addEventListenerWithSceneGraphPriority(const std::shared_ptr<EventListener>& listener, Node* node);
+    // priority 0 is reserved for node-bound listeners.
+    void addEventListenerWithFixedPriority(const std::shared_ptr<EventListener>& listener, int fixedPriority);
+    std::shared_ptr<EventListenerCustom> addCustomEventListener(const std::string& eventName,
+                                                                std::function<void(EventCustom*)> callback);
+
+    void removeEventListener(const std::shared_ptr<EventListener>& listener);
+    void removeEventListener(EventListener* listener);
+    void removeEventListenersForTarget(const Node* node, bool recursive = false);
+    void removeEventListenersForType(EventListener::Type type);
+    void removeCustomEventListeners(const std::string& eventName);
+    void removeAllEventListeners();
+
+    void pauseEventListenersForTarget(const Node* node, bool recursive = false);
+    void resumeEventListenersForTarget(const Node* node, bool recursive = false);
+
+    void setEnabled(bool enabled) { _enabled = enabled; }
+    bool isEnabled() const { return _enabled; }
+
+    void dispatchEvent(Event* event);
+    void dispatchCustomEvent(const std::string& eventName, std::any userData = {});
+
+    // Input injection for the window backend, the headless driver and tests.
+    // The point is in world space (the running scene's coordinates).
+    void dispatchTouch(EventTouch::EventCode phase, const Vec2& worldPoint, int touchId = 0);
+    void dispatchKeyboard(EventKeyboard::KeyCode key, bool pressed);
+    // Press and release of the platform's back key.
+    void dispatchBackKey();
+
+    size_t getListenerCount() const { return _listeners.size(); }
+    // Whether a touch is between its began and its end.
+    bool isTouchActive(int touchId) const { return _touches.count(touchId) > 0; }
+
+private:
+    void addListener(const std::shared_ptr<EventListener>& listener);
+    void sweep();
+    std::vector<std::shared_ptr<EventListener>> orderedListeners(const std::string& listenerID) const;
+    void dispatchTouchEvent(EventTouch* event);
+    void dispatchOneTouch(EventTouch* event, Touch* touch);
+
+    std::vector<std::shared_ptr<EventListener>> _listeners;
+    std::map<int, std::unique_ptr<Touch>> _touches;
+    uint64_t _nextOrder = 1;
+    bool _enabled = true;
+};
+
+}  // namespace engine

@@ -1,0 +1,103 @@
+#include "native/AppDelegateBase.h"
+
+#include <filesystem>
+
+#include "native/Runtime.h"
+
+namespace native {
+
+std::string AppDelegateBase::loadFace(const std::string& customFaceId, int faceId) const {
+    // A custom face is shown once it has been downloaded into the user folder;
+    // otherwise the built-in face of that number.
+    if (!customFaceId.empty() && !_rt.writablePath().empty()) {
+        std::string p = _rt.writablePath() + "faces/" + customFaceId + ".png";
+        std::error_code ec;
+        if (std::filesystem::exists(p, ec)) return p;
+    }
+    if (faceId <= 0) return "";
+    return "faces/" + std::to_string(faceId) + ".png";
+}
+
+void AppDelegateBase::addNewScheme() {
+    _rt.callLog().record("theAppDelegateBase", "addNewScheme");
+    _schemeAdded = true;
+}
+
+void AppDelegateBase::login() {
+    _rt.callLog().record("theAppDelegateBase", "login");
+}
+void AppDelegateBase::thirdPlatformLogin() {
+    _rt.callLog().record("theAppDelegateBase", "thirdPlatformLogin");
+}
+
+void AppDelegateBase::logout() {
+    _rt.callLog().record("theAppDelegateBase", "logout");
+    if (auto* s = _rt.plazaServer()) s->logout();
+    _rt.plazaSession().setConnected(false);
+}
+
+void AppDelegateBase::tryClose() {
+    _rt.callLog().record("theAppDelegateBase", "tryClose");
+    _rt.plazaController().PostEvent(PlazaController::EVENT_ADD_CLOSE_LAYER);
+}
+
+void AppDelegateBase::openWebDlg(const std::string& url, int kind) {
+    _rt.callLog().record("theAppDelegateBase", "openWebDlg", {textArg(url), std::to_string(kind)});
+}
+
+void AppDelegateBase::copyToClipboard(const std::string& text) {
+    _rt.callLog().record("theAppDelegateBase", "copyToClipboard", {textArg(text)});
+    _clipboard = text;
+}
+
+std::string AppDelegateBase::replaceUrl(const std::string& url) const {
+    auto replaceAll = [](std::string s, const std::string& from, const std::string& to) {
+        for (size_t p = s.find(from); p != std::string::npos; p = s.find(from, p + to.size()))
+            s.replace(p, from.size(), to);
+        return s;
+    };
+    std::string out = replaceAll(url, "$UserId$", std::to_string(_rt.myself().GetId()));
+    out = replaceAll(out, "$SessionKey$", _rt.myself().GetSessionKey());
+    out = replaceAll(out, "$AppId$", std::to_string(_rt.configMgr().GetAppId()));
+    out = replaceAll(out, "$DeviceId$", _deviceId);
+    return out;
+}
+
+void AppDelegateBase::loadGameReplay(int gameId, const std::string& saveId) {
+    _rt.callLog().record("theAppDelegateBase", "loadGameReplay", {std::to_string(gameId), textArg(saveId)});
+}
+
+bool AppDelegateBase::isItemEquiped(int itemId, int slotId) const {
+    return _rt.myself().IsItemEquiped(itemId, slotId);
+}
+
+void AppDelegateBase::removeConnection(const std::string& name) {
+    for (auto& [k, m] : _cb0) m.erase(name);
+    for (auto& [k, m] : _cb1) m.erase(name);
+}
+
+bool AppDelegateBase::hasConnection(const std::string& name) const {
+    for (const auto& [k, m] : _cb0)
+        if (m.count(name)) return true;
+    for (const auto& [k, m] : _cb1)
+        if (m.count(name)) return true;
+    return false;
+}
+
+void AppDelegateBase::fire0(const std::string& kind) {
+    auto it = _cb0.find(kind);
+    if (it == _cb0.end()) return;
+    auto copy = it->second;
+    for (auto& [name, fn] : copy)
+        if (fn) fn();
+}
+
+void AppDelegateBase::fire1(const std::string& kind, const std::string& v) {
+    auto it = _cb1.find(kind);
+    if (it == _cb1.end()) return;
+    auto copy = it->second;
+    for (auto& [name, fn] : copy)
+        if (fn) fn(v);
+}
+
+}  // namespace native

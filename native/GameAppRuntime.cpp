@@ -1,0 +1,51 @@
+#include "native/GameAppRuntime.h"
+
+#include "native/Runtime.h"
+
+namespace native {
+
+PlazaSession& GameAppRuntime::GetPlazaSession() {
+    return _rt.plazaSession();
+}
+
+void GameAppRuntime::startApp(const std::shared_ptr<GameAppInfo>& app, const std::shared_ptr<RoomSession>& session) {
+    _roomSession = session;
+    _started = app != nullptr;
+    const int64_t roomId = session ? session->GetId() : 0;
+    const int64_t gameId = app ? app->GetGameId() : 0;
+    PostEvent(EVENT_START_APP, {_started, roomId, gameId});
+}
+
+void GameAppRuntime::Exit() {
+    _rt.callLog().record(objectName(), "Exit");
+    if (!_started) return;
+    _started = false;
+    if (_roomSession) {
+        _roomSession->Close();
+        _rt.sessionMgr().RemoveRoomSession(_roomSession->GetId());
+    }
+    PostEvent(EVENT_EXIT_APP);
+}
+
+void GameAppRuntime::_Reset() {
+    _rt.callLog().record(objectName(), "_Reset");
+    _started = false;
+    _roomSession.reset();
+    _replayPath.clear();
+}
+
+void GameAppRuntime::StartReplay(const std::shared_ptr<GameAppInfo>& app, const std::string& path) {
+    _rt.callLog().record(objectName(), "StartReplay", {std::to_string(app ? app->GetGameId() : 0), textArg(path)});
+    _replayPath = path;
+    startApp(app, nullptr);
+}
+
+void GameAppInfo::StartAppFormLua(const std::shared_ptr<RoomSession>& session) {
+    auto* rt = Runtime::current();
+    if (!rt) return;
+    rt->callLog().record("GameAppInfo", "StartAppFormLua", {std::to_string(session ? session->GetId() : 0)});
+    // The runtime keeps its own shared copy of this app.
+    rt->gameAppRuntime().startApp(rt->plazaController().getGameAppInfo(gameId), session);
+}
+
+}  // namespace native

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "native/Types.h"
+
+namespace native {
+
+// Who logs in, as the plaza controller was told before connectPlaza().
+// passwdKept is the kept password form, never the typed text.
+struct LoginIdentity {
+    int loginType = 0;
+    int64_t userId = 0;
+    std::string userName;
+    std::string passwdKept;
+    std::string accessToken;
+    std::string mobilephoneNum;
+    std::string guestSerialId;
+    std::string thirdPlatformId;
+    bool hasBankPwd = false;
+    std::string deviceId;
+};
+
+// The plaza server behind thePlazaSession. The runtime hands each request
+// over at once; the server answers later, on the main loop, through the
+// runtime's objects (events of thePlazaSession, theMyself, theObjectMgr).
+// Without a server every request is only logged, and a test fires the
+// answers itself.
+class PlazaServer {
+public:
+    virtual ~PlazaServer() = default;
+    virtual void login(const LoginIdentity& who) = 0;
+    virtual void logout() {}
+    virtual void checkBankPassInit(int64_t userId) {}
+    virtual void loginBank(const std::string& password, int verifyType) {}
+    virtual void depositWealth(int64_t amount) {}
+    virtual void withdrawWealth(const std::string& bankPassword, int64_t amount, int verifyType) {}
+    virtual void modifyBankPass(const std::string& oldPass, const std::string& newPass) {}
+    virtual void modifyPassword(const std::string& oldPass, const std::string& newPass) {}
+    virtual void modifyNickname(const std::string& nickname) {}
+    virtual void modifyProfile(const PropertyData& data) {}
+    virtual void equipSlotEquip(int slotId, int itemId) {}
+    virtual void equipSlotUnwield(int slotId) {}
+    virtual void sysSync() {}
+    virtual void speakOverAll(const std::string& text) {}
+    virtual void questShareWechat(int questId) {}
+    virtual void buyMallItem(int mallId, int count, int payType) {}
+    virtual void buyItemPacket(int itemId, int count, bool flag) {}
+    virtual void updateBoxList() {}
+};
+
+}  // namespace native

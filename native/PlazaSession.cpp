@@ -1,0 +1,99 @@
+#include "native/PlazaSession.h"
+
+#include "native/Runtime.h"
+
+namespace native {
+
+namespace {
+std::string num(int64_t v) {
+    return std::to_string(v);
+}
+}  // namespace
+
+#define PLAZA_LOG(method, ...) _rt.callLog().record(objectName(), method, {__VA_ARGS__})
+#define PLAZA_SERVER(call) \
+    if (auto* s = _rt.plazaServer()) s->call
+
+void PlazaSession::SendCheckBankPassInit(int64_t userId) {
+    PLAZA_LOG("SendCheckBankPassInit", num(userId));
+    PLAZA_SERVER(checkBankPassInit(userId));
+}
+
+void PlazaSession::SendLoginBank(const std::string& password, int verifyType) {
+    PLAZA_LOG("SendLoginBank", secretArg(password), num(verifyType));
+    PLAZA_SERVER(loginBank(password, verifyType));
+}
+
+void PlazaSession::SendDepositWealth(int64_t amount) {
+    PLAZA_LOG("SendDepositWealth", num(amount));
+    PLAZA_SERVER(depositWealth(amount));
+}
+
+void PlazaSession::SendWithdrawWealth(const std::string& bankPassword, int64_t amount, int verifyType) {
+    PLAZA_LOG("SendWithdrawWealth", secretArg(bankPassword), num(amount), num(verifyType));
+    PLAZA_SERVER(withdrawWealth(bankPassword, amount, verifyType));
+}
+
+void PlazaSession::SendModifyBankPass(const std::string& oldPass, const std::string& newPass) {
+    PLAZA_LOG("SendModifyBankPass", secretArg(oldPass), secretArg(newPass));
+    PLAZA_SERVER(modifyBankPass(oldPass, newPass));
+}
+
+void PlazaSession::SendModifyPassword(const std::string& oldPass, const std::string& newPass) {
+    PLAZA_LOG("SendModifyPassword", secretArg(oldPass), secretArg(newPass));
+    PLAZA_SERVER(modifyPassword(oldPass, newPass));
+}
+
+void PlazaSession::SendModifyNickname(const std::string& nickname) {
+    PLAZA_LOG("SendModifyNickname", textArg(nickname));
+    PLAZA_SERVER(modifyNickname(nickname));
+}
+
+void PlazaSession::SendModifyProfile(const PropertyData& data) {
+    std::string props;
+    for (const auto& [k, v] : data.values()) props += (props.empty() ? "" : " ") + num(k) + "=" + num(v);
+    PLAZA_LOG("SendModifyProfile", "{" + props + "}");
+    PLAZA_SERVER(modifyProfile(data));
+}
+
+void PlazaSession::SendEquipSlotEquip(int slotId, int itemId) {
+    PLAZA_LOG("SendEquipSlotEquip", num(slotId), num(itemId));
+    PLAZA_SERVER(equipSlotEquip(slotId, itemId));
+}
+
+void PlazaSession::SendEquipSlotUnwield(int slotId) {
+    PLAZA_LOG("SendEquipSlotUnwield", num(slotId));
+    PLAZA_SERVER(equipSlotUnwield(slotId));
+}
+
+void PlazaSession::SendSysSync() {
+    PLAZA_LOG("SendSysSync");
+    PLAZA_SERVER(sysSync());
+}
+
+void PlazaSession::SendSpeakOverAll(const std::string& text) {
+    PLAZA_LOG("SendSpeakOverAll", textArg(text));
+    PLAZA_SERVER(speakOverAll(text));
+}
+
+void PlazaSession::SendQuestShareWechat(int questId) {
+    PLAZA_LOG("SendQuestShareWechat", num(questId));
+    PLAZA_SERVER(questShareWechat(questId));
+}
+
+void PlazaSession::SendBuyMallItem(int mallId, int count, int payType) {
+    PLAZA_LOG("SendBuyMallItem", num(mallId), num(count), num(payType));
+    PLAZA_SERVER(buyMallItem(mallId, count, payType));
+}
+
+void PlazaSession::SendBuyItemPacket(int itemId, int count, bool flag) {
+    PLAZA_LOG("SendBuyItemPacket", num(itemId), num(count), flag ? "true" : "false");
+    PLAZA_SERVER(buyItemPacket(itemId, count, flag));
+}
+
+void PlazaSession::SendUpdateBoxList() {
+    PLAZA_LOG("SendUpdateBoxList");
+    PLAZA_SERVER(updateBoxList());
+}
+
+}  // namespace native

@@ -1,0 +1,174 @@
+#include "native/SecretStore.h"
+
+#include <fcntl.h>
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/base/Log.h"
+
+namespace native {
+
+namespace {
+constexpr char kMagic[4] = {'V', 'S', 'K', '1'};
+constexpr size_t kNonce = 12, kTag = 16, kKey = 32;
+
+std::optional<std::string> readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// Writes owner-only (0600) through a temporary file renamed over the target.
+bool writePrivate(const std::string& path, const std::string& bytes) {
+    std::string tmp = path + ".tmp";
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (fd < 0) return false;
+    ::fchmod(fd, 0600);
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n <= 0) {
+            ::close(fd);
+            ::unlink(tmp.c_str());
+            return false;
+        }
+        done += size_t(n);
+    }
+    ::fsync(fd);
+    ::close(fd);
+    return std::rename(tmp.c_str(), path.c_str()) == 0;
+}
+
+std::vector<unsigned char> deriveKey(const std::string& material) {
+    // A fixed salt: the setting is already a per-installation key, this only
+    // spreads it to the cipher's key size.
+    static const unsigned char salt[] = "vesk.secret-store.v1";
+    std::vector<unsigned char> key(kKey);
+    PKCS5_PBKDF2_HMAC(material.data(), int(material.size()), salt, sizeof(salt) - 1, 10000, EVP_sha256(), int(kKey),
+                      key.data());
+    return key;
+}
+}  // namespace
+
+void SecretStore::open(const std::string& folder, const std::string& keyMaterial) {
+    _values.clear();
+    _key.clear();
+    std::string dir = folder;
+    if (!dir.empty() && dir.back() != '/') dir += '/';
+    _path = dir + "secrets.bin";
+    if (!keyMaterial.empty()) {
+        _key = deriveKey(keyMaterial);
+    } else {
+        std::string keyPath = dir + "secret.key";
+        auto existing = readFile(keyPath);
+        if (existing && existing->size() == kKey) {
+            _key.assign(existing->begin(), existing->end());
+            ::chmod(keyPath.c_str(), 0600);
+        } else {
+            _key.resize(kKey);
+            if (RAND_bytes(_key.data(), int(kKey)) != 1 ||
+                !writePrivate(keyPath, std::string(_key.begin(), _key.end()))) {
+                engine::cclog("secret store: cannot create the key file; secrets are not kept");
+                _path.clear();
+                _key.clear();
+                return;
+            }
+        }
+    }
+    load();
+}
+
+bool SecretStore::load() {
+    auto bytes = readFile(_path);
+    if (!bytes) return true;
+    const std::string& b = *bytes;
+    if (b.size() < sizeof(kMagic) + kNonce + kTag || b.compare(0, 4, kMagic, 4) != 0) {
+        engine::cclog("secret store: unreadable file, starting empty");
+        return false;
+    }
+    const auto* nonce = reinterpret_cast<const unsigned char*>(b.data() + 4);
+    const auto* tag = nonce + kNonce;
+    const auto* ct = tag + kTag;
+    const int ctLen = int(b.size() - 4 - kNonce - kTag);
+    std::string plain(size_t(ctLen), '\0');
+    EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
+    int len = 0, fin = 0;
+    bool ok = ctx && EVP_DecryptInit_ex(ctx, EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1 &&
+              EVP_CIPHER_CTX_ctrl(ctx, EVP_CTRL_GCM_SET_IVLEN, int(kNonce), nullptr) == 1 &&
+              EVP_DecryptInit_ex(ctx, nullptr, nullptr, _key.data(), nonce) == 1 &&
+              EVP_DecryptUpdate(ctx, reinterpret_cast<unsigned char*>(plain.data()), &len, ct, ctLen) == 1 &&
+              EVP_CIPHER_CTX_ctrl(ctx, EVP_CTRL_GCM_SET_TAG, int(kTag), const_cast<unsigned char*>(tag)) == 1 &&
+              EVP_DecryptFinal_ex(ctx, reinterpret_cast<unsigned char*>(plain.data()) + len, &fin) == 1;
+    EVP_CIPHER_CTX_free(ctx);
+    if (!ok) {
+        engine::cclog("secret store: the file does not open with this key, starting empty");
+        return false;
+    }
+    plain.resize(size_t(len + fin));
+    auto j = nlohmann::json::parse(plain, nullptr, false);
+    if (!j.is_object()) return false;
+    for (auto it = j.begin(); it != j.end(); ++it)
+        if (it.value().is_string()) _values[it.key()] = it.value().get<std::string>();
+    return true;
+}
+
+bool SecretStore::save() const {
+    if (_path.empty() || _key.size() != kKey) return false;
+    std::string plain = nlohmann::json(_values).dump();
+    unsigned char nonce[kNonce], tag[kTag];
+    if (RAND_bytes(nonce, int(kNonce)) != 1) return false;
+    std::string ct(plain.size(), '\0');
+    EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
+    int len = 0, fin = 0;
+    bool ok = ctx && EVP_EncryptInit_ex(ctx, EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1 &&
+              EVP_CIPHER_CTX_ctrl(ctx, EVP_CTRL_GCM_SET_IVLEN, int(kNonce), nullptr) == 1 &&
+              EVP_EncryptInit_ex(ctx, nullptr, nullptr, _key.data(), nonce) == 1 &&
+              EVP_EncryptUpdate(ctx, reinterpret_cast<unsigned char*>(ct.data()), &len,
+                                reinterpret_cast<const unsigned char*>(plain.data()), int(plain.size())) == 1 &&
+              EVP_EncryptFinal_ex(ctx, reinterpret_cast<unsigned char*>(ct.data()) + len, &fin) == 1 &&
+              EVP_CIPHER_CTX_ctrl(ctx, EVP_CTRL_GCM_GET_TAG, int(kTag), tag) == 1;
+    EVP_CIPHER_CTX_free(ctx);
+    OPENSSL_cleanse(plain.data(), plain.size());
+    if (!ok) return false;
+    ct.resize(size_t(len + fin));
+    std::string out(kMagic, 4);
+    out.append(reinterpret_cast<const char*>(nonce), kNonce);
+    out.append(reinterpret_cast<const char*>(tag), kTag);
+    out += ct;
+    if (!writePrivate(_path, out)) {
+        engine::cclog("secret store: cannot write " + _path);
+        return false;
+    }
+    return true;
+}
+
+bool SecretStore::put(const std::string& name, const std::string& secret) {
+    if (!isOpen()) return false;
+    if (secret.empty()) return remove(name);
+    _values[name] = secret;
+    return save();
+}
+
+std::optional<std::string> SecretStore::get(const std::string& name) const {
+    auto it = _values.find(name);
+    if (it == _values.end()) return std::nullopt;
+    return it->second;
+}
+
+bool SecretStore::remove(const std::string& name) {
+    if (!isOpen()) return false;
+    if (_values.erase(name) == 0) return true;
+    return save();
+}
+
+}  // namespace native

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+namespace native {
+
+enum : int {
+    WAITINGLAYER_RESULT_NONE = 0,
+    WAITINGLAYER_RESULT_OK = 1,
+    WAITINGLAYER_RESULT_TIMEOUT = 2,
+    WAITINGLAYER_RESULT_CANCEL = 3,
+    WAITINGLAYER_RESULT_CLOSE = 4,
+};
+
+// The one screen-wide modal waiting indicator (show) or a separate one
+// (create). The callback runs once when the indicator ends, with its result.
+class WaitingLayer : public std::enable_shared_from_this<WaitingLayer> {
+public:
+    using Callback = std::function<void(WaitingLayer&)>;
+
+    // on=false hides the shared indicator (result CLOSE for its callback).
+    // seconds 0: no time-out.
+    static void show(bool on, bool cancellable = false, float seconds = 0, Callback cb = {});
+    static std::shared_ptr<WaitingLayer> create();
+    static std::shared_ptr<WaitingLayer> shared();  // the shown one, or nullptr
+    static bool isShown();
+
+    int getResult() const { return _result; }
+    bool isCancellable() const { return _cancellable; }
+    float timeout() const { return _seconds; }
+    bool isActive() const { return _active; }
+    // A tap outside cancels a cancellable indicator.
+    void onCancel();
+    // The clock moved on; an indicator with a time-out ends when it is spent.
+    void advance(float dt);
+    void finish(int result);
+
+    WaitingLayer(bool cancellable, float seconds, Callback cb);
+
+private:
+    bool _cancellable;
+    float _seconds;
+    float _elapsed = 0;
+    Callback _cb;
+    int _result = WAITINGLAYER_RESULT_NONE;
+    bool _active = true;
+};
+
+}  // namespace native

@@ -1,0 +1,36 @@
+#include "native/XmlLoader.h"
+
+#include <pugixml.hpp>
+#include <stdexcept>
+
+namespace native {
+
+namespace {
+nlohmann::json toTable(const pugi::xml_node& n) {
+    nlohmann::json t = nlohmann::json::object();
+    t["_name"] = n.name();
+    for (const auto& a : n.attributes()) t[a.name()] = a.value();
+    std::string text;
+    nlohmann::json kids = nlohmann::json::array();
+    for (const auto& c : n.children()) {
+        if (c.type() == pugi::node_element)
+            kids.push_back(toTable(c));
+        else if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata)
+            text += c.value();
+    }
+    if (!text.empty()) t["_text"] = text;
+    if (!kids.empty()) t["_children"] = kids;
+    return t;
+}
+}  // namespace
+
+nlohmann::json loadXmlFile(const std::string& fullPath) {
+    pugi::xml_document doc;
+    auto r = doc.load_file(fullPath.c_str());
+    if (!r) throw std::runtime_error("xml load err: " + fullPath + ": " + r.description());
+    auto root = doc.document_element();
+    if (!root) throw std::runtime_error("xml load err: " + fullPath + ": no element");
+    return toTable(root);
+}
+
+}  // namespace native

@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include "EngineFixture.h"
+#include "engine/base/GLView.h"
+#include "engine/base/MainQueue.h"
+
+using engine::ResolutionPolicy;
+
+namespace {
+
+using DirectorTest = EngineTest;
+
+TEST_F(DirectorTest, FixedHeightKeeps768AndWidthFollowsTheFrame) {
+    struct Case {
+        float frameW, frameH;
+        float visibleW;
+    };
+    const Case cases[] = {
+        {1024, 768, 1024},   // aspect 1.33: the callback answers FIXED_HEIGHT
+        {2340, 1080, 1664},  // wider: the configured FIXED_HEIGHT stays
+        {1364, 768, 1364},
+        {2048, 1536, 1024},
+    };
+    for (const auto& c : cases) {
+        director->getOpenGLView()->setFrameSize(c.frameW, c.frameH);
+        const auto v = director->getVisibleSize();
+        EXPECT_FLOAT_EQ(v.height, 768) << c.frameW << "x" << c.frameH;
+        EXPECT_FLOAT_EQ(v.width, c.visibleW) << c.frameW << "x" << c.frameH;
+        EXPECT_EQ(director->getVisibleOrigin(), engine::Vec2::ZERO);
+        EXPECT_EQ(director->getWinSize(), v);
+    }
+    director->getOpenGLView()->setFrameSize(2340, 1080);
+    EXPECT_GT(director->getVisibleSize().width, 1364);
+}
+
+TEST_F(DirectorTest, PolicyCallbackDecidesOnlyForNarrowFrames) {
+    auto* view = director->getOpenGLView();
+    view->setDesignResolutionSize(1364, 768, ResolutionPolicy::SHOW_ALL);
+    view->setFrameSize(1024, 768);  // 1.333 <= 1.34
+    EXPECT_EQ(view->getResolutionPolicy(), ResolutionPolicy::FIXED_HEIGHT);
+    view->setFrameSize(1080, 800);  // 1.35
+    EXPECT_EQ(view->getResolutionPolicy(), ResolutionPolicy::SHOW_ALL);
+    EXPECT_EQ(director->getVisibleSize(), engine::Size(1364, 768));
+    EXPECT_EQ(engine::hallResolutionPolicyCallback({1340, 1000}), ResolutionPolicy::FIXED_HEIGHT);
+    EXPECT_EQ(engine::hallResolutionPolicyCallback({1341, 1000}), std::nullopt);
+    EXPECT_EQ(engine::resolutionPolicyFromName("FIXED_HEIGHT"), ResolutionPolicy::FIXED_HEIGHT);
+    EXPECT_EQ(engine::resolutionPolicyFromName("bogus"), std::nullopt);
+}
+
+TEST_F(DirectorTest, StepAdvancesTheVirtualClockInFramesAndDrainsTheMainQueue) {
+    EXPECT_DOUBLE_EQ(director->getAnimationInterval(), 1.0 / 60.0);
+    int ran = 0;
+    engine::MainQueue::instance().post([&] { ++ran; });
+    director->step(0.5);
+    EXPECT_EQ(ran, 1);
+    EXPECT_NEAR(director->getTotalTime(), 0.5, 1e-9);
+    EXPECT_EQ(director->getTotalFrames(), 30u);
+    director->step(0.02);  // one full frame and a short one
+    EXPECT_EQ(director->getTotalFrames(), 32u);
+}
+
+TEST(DirectorReset, ResetGivesAFreshDirector) {
+    engine::Director::resetInstance();
+    auto* d = engine::Director::getInstance();
+    d->runWithScene(engine::Scene::create());
+    d->step(1);
+    engine::MainQueue::instance().post([] {});
+    engine::Director::resetInstance();
+    auto* fresh = engine::Director::getInstance();
+    EXPECT_EQ(fresh->getRunningScene(), nullptr);
+    EXPECT_EQ(fresh->getTotalFrames(), 0u);
+    EXPECT_EQ(engine::MainQueue::instance().pending(), 0u);
+    engine::Director::destroyInstance();
+}
+
+}  // namespace

@@ -1,0 +1,189 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "EngineFixture.h"
+#include "engine/2d/Layer.h"
+#include "engine/event/EventListener.h"
+
+using engine::EventKeyboard;
+using engine::EventTouch;
+using engine::Node;
+using engine::Vec2;
+
+namespace {
+
+class EventTest : public EngineTest {
+protected:
+    // A touch listener on node that logs "<id>.<phase>" and claims when asked.
+    std::shared_ptr<engine::EventListenerTouchOneByOne> listen(Node* node, const std::string& id, bool claim = true,
+                                                               bool swallow = false) {
+        auto l = engine::EventListenerTouchOneByOne::create();
+        l->setSwallowTouches(swallow);
+        l->onTouchBegan = [this, id, claim](engine::Touch*, engine::Event*) {
+            heard.push_back(id + ".began");
+            return claim;
+        };
+        l->onTouchMoved = [this, id](engine::Touch*, engine::Event*) { heard.push_back(id + ".moved"); };
+        l->onTouchEnded = [this, id](engine::Touch*, engine::Event*) { heard.push_back(id + ".ended"); };
+        l->onTouchCancelled = [this, id](engine::Touch*, engine::Event*) { heard.push_back(id + ".cancelled"); };
+        dispatcher()->addEventListenerWithSceneGraphPriority(l, node);
+        return l;
+    }
+    std::vector<std::string> heard;
+};
+
+TEST_F(EventTest, OfTwoStackedSwallowingLayersOnlyTheTopOneHears) {
+    auto bottom = engine::Layer::create();
+    auto top = engine::Layer::create();
+    scene->addChild(bottom, 1);
+    scene->addChild(top, 2);
+    listen(bottom.get(), "bottom", true, true);
+    listen(top.get(), "top", true, true);
+    tap({10, 10});
+    EXPECT_EQ(heard, (std::vector<std::string>{"top.began", "top.ended"}));
+
+    // Without swallowing, both hear the began; each owner hears its end.
+    heard.clear();
+    top->removeFromParent();
+    auto glass = engine::Layer::create();
+    scene->addChild(glass, 3);
+    listen(glass.get(), "glass", true, false);
+    tap({10, 10});
+    EXPECT_EQ(heard, (std::vector<std::string>{"glass.began", "bottom.began", "glass.ended", "bottom.ended"}));
+}
+
+TEST_F(EventTest, FrontMostFirstInSceneGraphOrder) {
+    auto layer = Node::create();
+    scene->addChild(layer);
+    auto back = Node::create();
+    auto front = Node::create();
+    auto later = Node::create();
+    layer->addChild(back, -1);
+    layer->addChild(front, 1);
+    layer->addChild(later, 1);
+    listen(layer.get(), "layer", false);
+    listen(back.get(), "back", false);
+    listen(front.get(), "front", false);
+    listen(later.get(), "later", false);
+    listen(later.get(), "later2", false);  // same node: order of adding
+    dispatcher()->dispatchTouch(EventTouch::EventCode::BEGAN, {0, 0});
+    EXPECT_EQ(heard,
+              (std::vector<std::string>{"later.began", "later2.began", "front.began", "layer.began", "back.began"}));
+}
+
+TEST_F(EventTest, OnlyTheOwnerHearsMovesAndEndsAndCancelEndsTheTouch) {
+    auto a = Node::create();
+    auto b = Node::create();
+    scene->addChild(a, 1);
+    scene->addChild(b, 2);
+    listen(a.get(), "a", true);
+    listen(b.get(), "b", false);
+    dispatcher()->dispatchTouch(EventTouch::EventCode::BEGAN, {1, 1});
+    dispatcher()->dispatchTouch(EventTouch::EventCode::MOVED, {5, 1});
+    dispatcher()->dispatchTouch(EventTouch::EventCode::CANCELLED, {5, 1});
+    dispatcher()->dispatchTouch(EventTouch::EventCode::ENDED, {5, 1});  // touch is over: nobody
+    EXPECT_EQ(heard, (std::vector<std::string>{"b.began", "a.began", "a.moved", "a.cancelled"}));
+    EXPECT_FALSE(dispatcher()->isTouchActive(0));
+}
+
+TEST_F(EventTest, ListenersHearOnlyInTheRunningSceneAndDieWithTheirNode) {
+    auto n = Node::create();
+    listen(n.get(), "n");
+    tap({0, 0});
+    EXPECT_TRUE(heard.empty());  // not in the scene yet
+
+    scene->addChild(n);
+    tap({0, 0});
+    EXPECT_EQ(heard.size(), 2u);
+
+    heard.clear();
+    n->removeFromParent();
+    tap({0, 0});
+    EXPECT_TRUE(heard.empty());
+    const size_t before = dispatcher()->getListenerCount();
+    n.reset();
+    EXPECT_EQ(dispatcher()->getListenerCount(), before - 1);
+}
+
+TEST_F(EventTest, ListenerRemovedDuringDispatchIsNotCalled) {
+    auto a = Node::create();
+    auto b = Node::create();
+    scene->addChild(a, 2);
+    scene->addChild(b, 1);
+    auto lb = listen(b.get(), "b", false);
+    auto la = engine::EventListenerTouchOneByOne::create();
+    la->onTouchBegan = [&](engine::Touch*, engine::Event*) {
+        b->removeFromParent();
+        return false;
+    };
+    dispatcher()->addEventListenerWithSceneGraphPriority(la, a.get());
+    dispatcher()->dispatchTouch(EventTouch::EventCode::BEGAN, {0, 0});
+    EXPECT_TRUE(heard.empty());
+}
+
+TEST_F(EventTest, StopPropagationOnTheBackKeyKeepsLowerListenersDeaf) {
+    auto lower = Node::create();
+    auto upper = Node::create();
+    scene->addChild(lower, 1);
+    scene->addChild(upper, 2);
+    std::vector<std::string> keys;
+    auto add = [&](Node* node, const std::string& id, bool stop) {
+        auto l = engine::EventListenerKeyboard::create();
+        l->onKeyReleased = [&keys, id, stop](EventKeyboard::KeyCode code, engine::Event* e) {
+            if (code != EventKeyboard::KeyCode::KEY_BACK) return;
+            keys.push_back(id);
+            if (stop) e->stopPropagation();
+        };
+        dispatcher()->addEventListenerWithSceneGraphPriority(l, node);
+        return l;
+    };
+    add(lower.get(), "lower", false);
+    auto upperListener = add(upper.get(), "upper", true);
+    dispatcher()->dispatchBackKey();
+    EXPECT_EQ(keys, (std::vector<std::string>{"upper"}));
+
+    keys.clear();
+    upperListener->setEnabled(false);
+    dispatcher()->dispatchBackKey();
+    EXPECT_EQ(keys, (std::vector<std::string>{"lower"}));
+}
+
+TEST_F(EventTest, CustomEventsCarryAPayloadInNodeOrderAndTwiceAddedListensTwice) {
+    auto tableLayer = Node::create();
+    auto playLayer = Node::create();
+    auto background = Node::create();
+    scene->addChild(tableLayer);
+    tableLayer->addChild(playLayer, 3);
+    tableLayer->addChild(background, -1);
+    std::vector<std::string> got;
+    auto on = [&](Node* n, const std::string& id) {
+        auto l = engine::EventListenerCustom::create("E_EVENT_KICKED_BY_SYS", [&got, id](engine::EventCustom* e) {
+            const auto* text = e->getUserDataAs<std::string>();
+            got.push_back(id + ":" + (text ? *text : "?"));
+        });
+        dispatcher()->addEventListenerWithSceneGraphPriority(l, n);
+    };
+    on(tableLayer.get(), "table");
+    on(background.get(), "bg");
+    on(playLayer.get(), "play");
+    on(playLayer.get(), "play");
+    dispatcher()->dispatchCustomEvent("E_EVENT_KICKED_BY_SYS", std::string("bye"));
+    dispatcher()->dispatchCustomEvent("OTHER", std::string("x"));
+    EXPECT_EQ(got, (std::vector<std::string>{"play:bye", "play:bye", "table:bye", "bg:bye"}));
+}
+
+TEST_F(EventTest, NestedCustomPostsAreDeliveredAtOnce) {
+    std::vector<std::string> got;
+    dispatcher()->addCustomEventListener("outer", [&](engine::EventCustom*) {
+        got.push_back("outer.begin");
+        dispatcher()->dispatchCustomEvent("inner");
+        got.push_back("outer.end");
+    });
+    dispatcher()->addCustomEventListener("inner", [&](engine::EventCustom*) { got.push_back("inner"); });
+    dispatcher()->dispatchCustomEvent("outer");
+    EXPECT_EQ(got, (std::vector<std::string>{"outer.begin", "inner", "outer.end"}));
+}
+
+}  // namespace

@@ -1,0 +1,321 @@
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <thread>
+
+#include "engine/base/Log.h"
+#include "engine/base/MainQueue.h"
+#include "engine/network/HttpClient.h"
+#include "engine/network/XMLHttpRequest.h"
+
+namespace {
+
+using engine::HttpClient;
+using engine::HttpRequest;
+using engine::HttpResponse;
+using engine::MainQueue;
+
+// A web server on 127.0.0.1 with a few routes; /slow answers only after
+// /fast has been answered, so the order of answers is fixed.
+class LoopbackServer {
+public:
+    LoopbackServer() {
+        _server.Get("/hello",
+                    [](const httplib::Request&, httplib::Response& res) { res.set_content("hi", "text/plain"); });
+        _server.Post("/echo", [this](const httplib::Request& req, httplib::Response& res) {
+            {
+                std::lock_guard<std::mutex> lock(_mutex);
+                lastBody = req.body;
+                lastContentType = req.get_header_value("Content-Type");
+                lastQuery = req.get_param_value("SessionKey");
+            }
+            res.set_content(req.body, "text/plain");
+        });
+        _server.Delete(R"(/item/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
+            res.set_content("deleted " + req.matches[1].str(), "text/plain");
+        });
+        _server.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
+            res.status = 404;
+            res.set_content("nope", "text/plain");
+        });
+        _server.Get("/fast", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_content("fast", "text/plain");
+            std::lock_guard<std::mutex> lock(_mutex);
+            _fastDone = true;
+            _cv.notify_all();
+        });
+        _server.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
+            std::unique_lock<std::mutex> lock(_mutex);
+            _cv.wait_for(lock, std::chrono::seconds(3), [this] { return _fastDone; });
+            lock.unlock();
+            // Let the fast answer reach the client before this one leaves.
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            res.set_content("slow", "text/plain");
+        });
+        port = _server.bind_to_any_port("127.0.0.1");
+        _thread = std::thread([this] { _server.listen_after_bind(); });
+        for (int i = 0; i < 200 && !_server.is_running(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ~LoopbackServer() {
+        _server.stop();
+        _thread.join();
+    }
+    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port) + path; }
+
+    int port = 0;
+    std::string lastBody, lastContentType, lastQuery;
+
+private:
+    httplib::Server _server;
+    std::thread _thread;
+    std::mutex _mutex;
+    std::condition_variable _cv;
+    bool _fastDone = false;
+};
+
+// A port that accepts connections (the kernel does) but never answers.
+class SilentPort {
+public:
+    SilentPort() {
+        _fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(_fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        ::listen(_fd, 8);
+        socklen_t len = sizeof addr;
+        ::getsockname(_fd, reinterpret_cast<sockaddr*>(&addr), &len);
+        port = ntohs(addr.sin_port);
+    }
+    ~SilentPort() { ::close(_fd); }
+    std::string url() const { return "http://127.0.0.1:" + std::to_string(port) + "/never"; }
+    int port = 0;
+
+private:
+    int _fd = -1;
+};
+
+struct Completion {
+    int calls = 0;
+    HttpResponse response;
+    std::thread::id thread;
+};
+
+class HttpTest : public ::testing::Test {
+protected:
+    void SetUp() override { MainQueue::instance().clear(); }
+    void TearDown() override { MainQueue::instance().clear(); }
+
+    engine::HttpCallback recordInto(Completion& c, std::vector<std::string>* order = nullptr) {
+        return [&c, order](const HttpResponse& r) {
+            ++c.calls;
+            c.response = r;
+            c.thread = std::this_thread::get_id();
+            if (order) order->push_back(r.body);
+        };
+    }
+    void deliver(HttpClient& client) {
+        ASSERT_TRUE(client.waitIdle(5.0));
+        MainQueue::instance().drain();
+    }
+
+    LoopbackServer server;
+    HttpClient client;
+};
+
+TEST_F(HttpTest, GetPostDeleteCompleteOnTheMainLoopOnce) {
+    Completion get, post, del, missing;
+    client.get(server.url("/hello"), recordInto(get));
+    client.post(server.url("/echo"), "a=1&b=%E4%BD%A0", recordInto(post));
+    client.del(server.url("/item/5"), recordInto(del));
+    client.get(server.url("/missing"), recordInto(missing));
+    ASSERT_TRUE(client.waitIdle(5.0));
+    // Nothing runs before the main loop drains.
+    EXPECT_EQ(get.calls + post.calls + del.calls + missing.calls, 0);
+    MainQueue::instance().drain();
+
+    EXPECT_EQ(get.calls, 1);
+    EXPECT_TRUE(get.response.succeed);
+    EXPECT_EQ(get.response.status, 200);
+    EXPECT_EQ(get.response.body, "hi");
+    EXPECT_EQ(get.thread, std::this_thread::get_id());
+
+    EXPECT_EQ(post.response.body, "a=1&b=%E4%BD%A0");
+    EXPECT_EQ(server.lastContentType, "application/x-www-form-urlencoded");
+    EXPECT_EQ(del.response.body, "deleted 5");
+
+    EXPECT_TRUE(missing.response.succeed);
+    EXPECT_EQ(missing.response.status, 404);
+    EXPECT_EQ(missing.response.body, "nope");
+    EXPECT_TRUE(missing.response.error.empty());
+
+    MainQueue::instance().drain();
+    EXPECT_EQ(get.calls + post.calls + del.calls + missing.calls, 4);
+}
+
+TEST_F(HttpTest, AnswersCompleteInTheOrderTheyArrive) {
+    std::vector<std::string> order;
+    Completion slow, fast;
+    client.get(server.url("/slow"), recordInto(slow, &order));
+    client.get(server.url("/fast"), recordInto(fast, &order));
+    // Deliver as a frame loop would, so each answer runs when it lands.
+    for (int i = 0; i < 500 && order.size() < 2; ++i) {
+        MainQueue::instance().drain();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"fast", "slow"}));
+}
+
+TEST_F(HttpTest, NoAnswerFailsOnceAtTheTimeOut) {
+    SilentPort silent;
+    HttpRequest r;
+    r.url = silent.url();
+    r.timeoutSeconds = 0.3;
+    Completion c;
+    const auto start = std::chrono::steady_clock::now();
+    client.send(r, recordInto(c));
+    deliver(client);
+    const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_GE(waited, 0.28);
+    EXPECT_LT(waited, 3.0);
+    EXPECT_EQ(c.calls, 1);
+    EXPECT_FALSE(c.response.succeed);
+    EXPECT_EQ(c.response.status, 0);
+    EXPECT_NE(c.response.error.find("timed out"), std::string::npos) << c.response.error;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    MainQueue::instance().drain();
+    EXPECT_EQ(c.calls, 1);
+    EXPECT_DOUBLE_EQ(HttpRequest{}.timeoutSeconds, 10.0);
+}
+
+TEST_F(HttpTest, RefusedConnectionsAndForeignSchemesFail) {
+    Completion refused, file, method;
+    SilentPort* closed = new SilentPort;
+    const std::string gone = closed->url();
+    delete closed;  // nothing listens there any more
+    client.get(gone, recordInto(refused));
+    client.get("file:///etc/passwd", recordInto(file));
+    HttpRequest put;
+    put.method = "PUT";
+    put.url = server.url("/hello");
+    client.send(put, recordInto(method));
+    deliver(client);
+    for (const Completion* c : {&refused, &file, &method}) {
+        EXPECT_EQ(c->calls, 1);
+        EXPECT_FALSE(c->response.succeed);
+        EXPECT_FALSE(c->response.error.empty());
+        EXPECT_TRUE(c->response.body.empty());
+    }
+}
+
+TEST_F(HttpTest, RequestLogMasksSecretParameters) {
+    engine::LogCapture log;
+    Completion c;
+    client.post(server.url("/echo?SessionKey=s3cr3t&Uid=7&access_token=tk"),
+                "Uid=7&Key=abc123&Password=pw&OrderInfo=ord&SignKey=sig&ClientKey=dev&key=k2&Nick=x", recordInto(c));
+    deliver(client);
+    ASSERT_EQ(c.calls, 1);
+    // The server gets the real values; only the log is masked.
+    EXPECT_EQ(server.lastQuery, "s3cr3t");
+    EXPECT_NE(c.response.body.find("&Key=abc123&"), std::string::npos);
+
+    const auto entries = client.requestLog();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].method, "POST");
+    EXPECT_EQ(entries[0].url, server.url("/echo?SessionKey=***&Uid=7&access_token=***"));
+    EXPECT_EQ(entries[0].body, "Uid=7&Key=***&Password=***&OrderInfo=***&SignKey=***&ClientKey=***&key=***&Nick=x");
+    EXPECT_TRUE(log.contains("Key=***"));
+    for (const char* secret : {"abc123", "s3cr3t", "=pw", "=ord", "=sig", "=dev", "=k2", "=tk"}) {
+        EXPECT_FALSE(log.contains(secret)) << secret;
+    }
+}
+
+TEST_F(HttpTest, RequestsInFlightAreAnsweredWhenTheClientCloses) {
+    SilentPort silent;
+    Completion c;
+    {
+        HttpClient local;
+        local.get(silent.url(), recordInto(c));
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    MainQueue::instance().drain();
+    EXPECT_EQ(c.calls, 1);
+    EXPECT_FALSE(c.response.succeed);
+    EXPECT_NE(c.response.error.find("cancelled"), std::string::npos);
+}
+
+TEST_F(HttpTest, ResponderAnswersWithoutTheNetwork) {
+    client.setResponder([](const HttpRequest& r) -> std::optional<HttpResponse> {
+        if (r.url.find("/v2/") == std::string::npos) return std::nullopt;
+        return HttpResponse{true, 200, R"({"IsSuccess":true})", ""};
+    });
+    Completion ok, none;
+    client.get("http://api.invalid/v2/task", recordInto(ok));
+    client.get("http://api.invalid/other", recordInto(none));
+    EXPECT_EQ(ok.calls, 0);
+    deliver(client);
+    EXPECT_EQ(ok.response.body, R"({"IsSuccess":true})");
+    EXPECT_EQ(none.calls, 1);
+    EXPECT_FALSE(none.response.succeed);
+    EXPECT_EQ(client.requestLog().size(), 2u);
+}
+
+TEST_F(HttpTest, RequestObjectReportsReadyStateStatusAndTextOnce) {
+    int calls = 0;
+    std::weak_ptr<engine::XMLHttpRequest> watch;
+    {
+        auto xhr = engine::XMLHttpRequest::create(&client);
+        watch = xhr;
+        EXPECT_EQ(xhr->getResponseType(), engine::XMLHttpRequest::ResponseType::Json);
+        EXPECT_FALSE(xhr->send());  // not open yet
+        EXPECT_FALSE(xhr->open("PUT", server.url("/echo")));
+        ASSERT_TRUE(xhr->open("POST", server.url("/echo")));
+        xhr->setTimeout(10);
+        xhr->registerScriptHandler([&calls, raw = xhr.get()] {
+            ++calls;
+            EXPECT_EQ(raw->getReadyState(), engine::XMLHttpRequest::DONE);
+            EXPECT_EQ(raw->getStatus(), 200);
+            EXPECT_EQ(raw->getResponseText(), "Uid=1");
+            raw->unregisterScriptHandler();
+        });
+        EXPECT_TRUE(xhr->send("Uid=1"));
+        EXPECT_FALSE(xhr->send("again"));
+    }
+    // Only the pending request holds the object now.
+    EXPECT_FALSE(watch.expired());
+    deliver(client);
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(watch.expired());
+
+    SilentPort silent;
+    auto failed = engine::XMLHttpRequest::create(&client);
+    failed->open("GET", silent.url());
+    failed->setTimeout(0.2);
+    failed->send();
+    deliver(client);
+    EXPECT_EQ(failed->getReadyState(), engine::XMLHttpRequest::DONE);
+    EXPECT_EQ(failed->getStatus(), 0);
+    EXPECT_FALSE(failed->getErrorText().empty());
+}
+
+TEST(HttpMask, MasksOnlySecretNames) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"", ""},
+        {"Key=", "Key=***"},
+        {"Keys=1&MyKey=2", "Keys=1&MyKey=2"},
+        {"a=1&&Key=2&", "a=1&&Key=***&"},
+        {"BankPassword=1&Token=2&flag", "BankPassword=***&Token=***&flag"},
+    };
+    for (const auto& [in, want] : cases) EXPECT_EQ(engine::maskSecretParams(in), want) << in;
+    EXPECT_EQ(engine::maskUrl("http://h/p?Key=1"), "http://h/p?Key=***");
+    EXPECT_EQ(engine::maskUrl("http://h/p"), "http://h/p");
+}
+
+}  // namespace

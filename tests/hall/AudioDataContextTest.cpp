@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include "HallFixture.h"
+#include "hall/uibehave_3/mgrs/AudioMgr.h"
+#include "hall/uibehave_3/mgrs/HallDataMgr.h"
+#include "hall/uibehave_3/mgrs/HallEventMgr.h"
+
+namespace hall::test {
+namespace {
+
+class AudioTest : public HallFixture {};
+
+TEST_F(AudioTest, FirstStartDefaultsAndPreloads) {
+    EXPECT_FLOAT_EQ(audio().musicVolume, 0.5f);
+    EXPECT_FLOAT_EQ(audio().effectsVolume, 0.9f);
+    EXPECT_EQ(audio().preloadedMusic, std::vector<std::string>{"sound/bgm.mp3"});
+    EXPECT_EQ(audio().preloadedEffects.size(), 3u);
+    EXPECT_TRUE(theAudioMgr().getBGMSwitch());
+}
+
+TEST_F(AudioTest, EffectsOffPlaysNothing) {
+    theAudioMgr().setEffectSwitch(false);
+    theAudioMgr().playClick();
+    theAudioMgr().playEffect("x.mp3");
+    theAudioMgr().playMusic("sound/lottery.mp3", true);
+    EXPECT_TRUE(audio().effects.empty());
+    EXPECT_GT(services().flushCount(), 0);
+}
+
+TEST_F(AudioTest, LoopReplacesAndStopForgets) {
+    auto& a = theAudioMgr();
+    a.playMusic("sound/lottery.mp3", true);
+    a.playMusic("sound/lottery.mp3", true);
+    ASSERT_EQ(audio().effects.size(), 2u);
+    EXPECT_FALSE(audio().effects[0].playing);  // the replaced loop is stopped
+    a.stopMusic("sound/lottery.mp3");
+    EXPECT_FALSE(audio().effects[1].playing);
+    a.playMusic("sound/lottery.mp3", false);  // only true loops
+    EXPECT_FALSE(audio().effects[2].loop);
+    audio().effects[2].playing = true;
+    a.stopMusic("sound/lottery.mp3");  // nothing remembered any more
+    EXPECT_TRUE(audio().effects[2].playing);
+}
+
+TEST_F(AudioTest, BgmStartedFollowsTheSwitch) {
+    auto& a = theAudioMgr();
+    a.setBGMSwitch(false);
+    a.playBGM();
+    EXPECT_FALSE(audio().musicPlaying);
+    EXPECT_FALSE(a.isBGMStarted());
+    a.setBGMSwitch(true);
+    EXPECT_TRUE(a.isBGMStarted());
+}
+
+TEST_F(AudioTest, SecondInitKeepsTheCache) {
+    auto& a = theAudioMgr();
+    services().setIntegerForKey("sound-bg", 10);
+    a.init();
+    EXPECT_EQ(a.bgmVolume(), 50);
+    a.setBGMVolume(100);
+    EXPECT_FLOAT_EQ(audio().musicVolume, 1.0f);
+}
+
+struct FakeRoom : MatchRoomInfo {
+    FakeRoom(int t, int64_t i) : type(t), id(i) {}
+    int type;
+    int64_t id;
+    int GetScoreType() const override { return type; }
+    int64_t GetId() const override { return id; }
+};
+
+struct FakeDaemon : MatchRoomDaemonBase {
+    explicit FakeDaemon(int64_t id) : id(id) {}
+    int64_t id;
+    std::string name;
+    int sort = 0;
+    int connects = 0;
+    int64_t roomId() const override { return id; }
+    void setMatchName(const std::string& n) override { name = n; }
+    void setSort(int s) override { sort = s; }
+    void connect() override { ++connects; }
+    std::optional<std::string> getMatchTimer() const override { return std::nullopt; }
+    void addMatchTimer() override {}
+};
+
+class DataTest : public HallFixture {};
+
+TEST_F(DataTest, DaemonsAreMadeOncePerMatchRoom) {
+    auto& d = theHallDataMgr();
+    d.setMatchScoreType(2);
+    d.setDaemonFactory([](std::shared_ptr<MatchRoomInfo> r) { return std::make_shared<FakeDaemon>(r->GetId()); });
+    d.addMatchRoomDaemon(std::make_shared<FakeRoom>(2, 7), RoomNodeInfo{"m", 4});
+    d.addMatchRoomDaemon(std::make_shared<FakeRoom>(2, 7), RoomNodeInfo{"other", 9});
+    d.addMatchRoomDaemon(std::make_shared<FakeRoom>(1, 8), std::nullopt);
+    d.addMatchRoomDaemon(nullptr, std::nullopt);
+    d.addMatchRoomDaemon(std::make_shared<FakeRoom>(2, 9), std::nullopt);
+    ASSERT_EQ(d.matchRoomDaemonList.size(), 2u);
+    auto first = std::static_pointer_cast<FakeDaemon>(d.matchRoomDaemonList[0]);
+    EXPECT_EQ(first->name, "m");
+    EXPECT_EQ(first->sort, 4);
+    EXPECT_EQ(std::static_pointer_cast<FakeDaemon>(d.matchRoomDaemonList[1])->sort, -1);
+
+    d.matchRoomsSigned = {9, 123};
+    d.loadMatchRoomSigned();
+    EXPECT_TRUE(d.matchRoomsSigned.empty());
+    auto nine = std::static_pointer_cast<FakeDaemon>(d.matchRoomDaemonMap[9]);
+    EXPECT_EQ(nine->connects, 1);
+    EXPECT_TRUE(nine->_isReConnect && nine->_isRestartApp);
+}
+
+TEST_F(DataTest, CleanKeepsTheRunWideFields) {
+    auto& d = theHallDataMgr();
+    d.autoEnterGameBox = true;
+    d.updateJson = {{"v", 1}};
+    d.mailCount = 4;
+    d.lastRoom = {225, "node"};
+    d.hallMainGame.push_back(1);
+    d.clean();
+    EXPECT_EQ(d.autoEnterGameBox, true);
+    EXPECT_EQ(d.updateJson["v"], 1);
+    EXPECT_EQ(d.mailCount, 0);
+    EXPECT_TRUE(d.lastRoom.empty());
+    EXPECT_TRUE(d.hallMainGame.empty());
+    EXPECT_TRUE(d.inviteCodeInfo.is_null());
+}
+
+TEST_F(DataTest, ContextCreatesTheGlobalsInStartUpOrder) {
+    const std::vector<std::string> order{"UIBehave",
+                                         "theAppDelegateBase",
+                                         "thePlazaSession",
+                                         "theConfigMgr",
+                                         "AnalyticsEventDefineConstants",
+                                         "ClientString",
+                                         "HallConstants",
+                                         "ServiceString",
+                                         "theHallDataMgr",
+                                         "theGameClientLibUtil",
+                                         "theXml",
+                                         "theAudioMgr",
+                                         "theAudioMgr.init",
+                                         "theHallEventMgr",
+                                         "theHallEventMgr.registPlazaHandler",
+                                         "JSON"};
+    EXPECT_EQ(_ctx->startupLog(), order);
+    EXPECT_TRUE(theHallEventMgr().plazaHandlersRegistered());
+    EXPECT_THROW(HallContext second, std::logic_error);
+    _ctx.reset();
+    EXPECT_THROW(theHallEventMgr(), std::logic_error);
+}
+
+}  // namespace
+}  // namespace hall::test
