@@ -194,7 +194,8 @@ void HttpClient::complete(std::unique_ptr<Pending> p, HttpResponse response) {
     auto cb = std::make_shared<HttpCallback>(std::move(p->callback));
     auto resp = std::make_shared<HttpResponse>(std::move(response));
     p.reset();
-    MainQueue::instance().post([cb, resp] {
+    // Moved in, so that the worker keeps no reference once the answer is queued.
+    MainQueue::instance().post([cb = std::move(cb), resp = std::move(resp)] {
         if (*cb) (*cb)(*resp);
     });
     std::lock_guard<std::mutex> lock(_mutex);
