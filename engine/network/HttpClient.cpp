@@ -137,6 +137,8 @@ std::uint64_t HttpClient::send(HttpRequest request, HttpCallback callback) {
         p->id = _nextId++;
         _log.push_back(entry);
         _log.back().id = p->id;
+        // A long session must not grow the log without end.
+        if (_log.size() > 2 * kLogKeep) _log.erase(_log.begin(), _log.begin() + kLogKeep);
         ++_inFlight;
         responder = _responder;
     }
