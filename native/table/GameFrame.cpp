@@ -72,7 +72,20 @@ void GameFrame::DeliverScenePacket(int gameScene, const ClientPacket& packet) {
     FireEvent(FRAME_INIT_COMPLETE);
 }
 
+int GameFrame::GetCurrentRound() const {
+    return _link ? _link->currentRound() : _currentRound;
+}
+
+int64_t GameFrame::GetOwnerUserId() const {
+    return _link ? _link->ownerUserId() : _ownerUserId;
+}
+
+const std::vector<int64_t>& GameFrame::GetTotalResult() const {
+    return _link ? _link->totalResult() : _totalResult;
+}
+
 void GameFrame::SetBoxInfo(int currentRound, int64_t ownerUserId, std::vector<int64_t> totalResult) {
+    if (_link) return _link->setBoxInfo(currentRound, ownerUserId, std::move(totalResult));
     _currentRound = currentRound;
     _ownerUserId = ownerUserId;
     _totalResult = std::move(totalResult);

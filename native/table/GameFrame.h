@@ -88,10 +88,10 @@ public:
     void SendUseInteractiveItem(int itemId, int64_t targetUserId, bool payWithWealth);
 
     // Box round, 0 before the first.
-    int GetCurrentRound() const { return _currentRound; }
-    int64_t GetOwnerUserId() const { return _ownerUserId; }
+    int GetCurrentRound() const;
+    int64_t GetOwnerUserId() const;
     // The box's running totals by chair, as the server last sent them.
-    const std::vector<int64_t>& GetTotalResult() const { return _totalResult; }
+    const std::vector<int64_t>& GetTotalResult() const;
     // The frame is done: handlers dropped, detached from the session, and
     // later requests are dropped.
     void Purge();

@@ -30,10 +30,11 @@ std::shared_ptr<RoomSessionTable> RoomSessionTable::of(const std::shared_ptr<Roo
 }
 
 std::shared_ptr<TableUser> RoomSessionTable::myself() {
-    if (!_myself) {
+    if (!_myself) _myself = std::make_shared<TableUser>();
+    // The session learns who I am only at login; the handle stays the same.
+    if (_myself->GetId() == 0) {
         auto s = session();
-        const auto me = s ? s->GetMyself() : nullptr;
-        _myself = std::make_shared<TableUser>(me ? me->GetId() : 0);
+        if (const auto me = s ? s->GetMyself() : nullptr) _myself->SetId(me->GetId());
     }
     return _myself;
 }

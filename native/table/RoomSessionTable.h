@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "native/Event.h"
 #include "native/table/ClientPacket.h"
@@ -15,7 +17,8 @@ class RoomSession;
 
 // The table calls of a room session: the table the local user sits at, the
 // frame that listens to it and the server its requests go to. One per room
-// session, made on first use and dropped with the session.
+// session, made on first use and dropped with the session (the table server
+// must therefore hold the session weakly).
 class RoomSessionTable {
 public:
     // Main loop only.
@@ -41,6 +44,16 @@ public:
         if (_frame == frame) _frame = nullptr;
     }
 
+    // Box figures of a private box table, as the server last sent them.
+    void setBoxInfo(int currentRound, int64_t ownerUserId, std::vector<int64_t> totalResult) {
+        _currentRound = currentRound;
+        _ownerUserId = ownerUserId;
+        _totalResult = std::move(totalResult);
+    }
+    int currentRound() const { return _currentRound; }
+    int64_t ownerUserId() const { return _ownerUserId; }
+    const std::vector<int64_t>& totalResult() const { return _totalResult; }
+
     // Server side: hands a table event to the frame now (nothing without one).
     void deliverGamePacket(const ClientPacket& packet);
     void deliverScenePacket(int gameScene, const ClientPacket& packet);
@@ -52,6 +65,9 @@ private:
     std::shared_ptr<TableUser> _myself;
     std::shared_ptr<GameTable> _table;
     GameFrame* _frame = nullptr;
+    int _currentRound = 0;
+    int64_t _ownerUserId = 0;
+    std::vector<int64_t> _totalResult;
 };
 
 }  // namespace native

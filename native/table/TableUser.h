@@ -45,6 +45,7 @@ public:
     bool IsFieldUpdate(uint32_t field) const { return (_updatedFields & field) != 0; }
 
     // Runtime side.
+    void SetId(int64_t id) { _id = id; }
     void SetChairId(int chair);
     void SetNickName(std::string name) { _nickName = std::move(name); }
     void SetFace(std::string customFace, int faceId) {

@@ -84,6 +84,25 @@ TEST_F(TableFrame, TableAndSelfComeFromTheSession) {
     GameFrame next(session);
     EXPECT_EQ(next.GetMyself()->GetChairId(), 4);
     EXPECT_EQ(link->frame(), &next);
+
+    EXPECT_EQ(next.GetCurrentRound(), 0);
+    link->setBoxInfo(3, 9001, {10, -10, 0, 0, 0});
+    EXPECT_EQ(next.GetCurrentRound(), 3);
+    EXPECT_EQ(next.GetOwnerUserId(), 9001);
+    EXPECT_EQ(next.GetTotalResult().at(1), -10);
+    table->SetMinRound(8);
+    EXPECT_EQ(next.GetTable()->GetMinRound(), 8);
+}
+
+TEST_F(TableFrame, MyTableUserTakesTheSessionsIdentity) {
+    GameFrame frame(session);
+    auto me = frame.GetMyself();
+    EXPECT_EQ(me->GetId(), 0);
+    auto user = std::make_shared<native::SessionUser>();
+    user->id = 123456;
+    session->setMyself(user);
+    EXPECT_EQ(frame.GetMyself(), me);
+    EXPECT_EQ(me->GetId(), 123456);
 }
 
 TEST_F(TableFrame, PurgeStopsEventsAndRequests) {
