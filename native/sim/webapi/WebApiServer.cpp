@@ -216,6 +216,9 @@ bool WebApiServer::start(int port) {
         res.status = r.status;
         res.set_content(r.body, r.contentType.c_str());
     };
+    // One request per connection: an idle kept-alive connection would hold
+    // stop() for the whole keep-alive time-out.
+    _server->set_keep_alive_max_count(1);
     _server->Get(".*", serve);
     _server->Post(".*", serve);
     _server->Delete(".*", serve);
