@@ -76,8 +76,5 @@ void HallEventMgr::removeUIAllMess() {
     _owners.clear();
 }
 
-void HallEventMgr::registPlazaHandler() {
-    _plazaHandlersRegistered = true;
-}
 
 }  // namespace hall
