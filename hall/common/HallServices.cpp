@@ -1,11 +1,10 @@
 #include "hall/common/HallServices.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-
-#include <cstdint>
 
 #include "native/Runtime.h"
 

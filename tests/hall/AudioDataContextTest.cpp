@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "native/Defines.h"
-#include "native/Records.h"
-
 #include "HallFixture.h"
 #include "hall/uibehave_3/mgrs/AudioMgr.h"
 #include "hall/uibehave_3/mgrs/HallDataMgr.h"
 #include "hall/uibehave_3/mgrs/HallEventMgr.h"
+#include "native/Defines.h"
+#include "native/Records.h"
 
 namespace hall::test {
 namespace {

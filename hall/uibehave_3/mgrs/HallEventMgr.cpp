@@ -76,5 +76,4 @@ void HallEventMgr::removeUIAllMess() {
     _owners.clear();
 }
 
-
 }  // namespace hall

@@ -2,8 +2,8 @@
 
 #include <functional>
 #include <map>
-#include <nlohmann/json.hpp>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <typeinfo>
@@ -12,6 +12,7 @@
 #include "hall/uibehave_3/core/HallEventArgs.h"
 #include "hall/uibehave_3/core/HallEventType.h"
 #include "native/Event.h"
+#include "native/MessageBoxLayer.h"
 #include "native/Records.h"
 
 namespace hall {
@@ -118,6 +119,10 @@ private:
         int64_t roomId = 0, gameId = 0;
     };
     std::optional<PendingJoin> _pendingJoin;
+    // The native box is only weakly held by the runtime; the bridge keeps the
+    // boxes it shows until they close so their answers still arrive.
+    void keepBox(std::shared_ptr<native::MessageBoxLayer> box);
+    std::vector<std::shared_ptr<native::MessageBoxLayer>> _boxes;
 
     // Pop-up queue.
     void showPopUpHead();

@@ -236,8 +236,8 @@ void HallEventMgr::onLoginBank(int64_t code, int64_t bankWealth) {
     } else if (code == native::UserDefine::LOGIN_BANK_ERR_PASSWORD_WRONG) {
         native::theMyself().SetBankPasswd("");
         native::thePlazaController().saveAccount();
-        native::MessageBoxLayer::show(ClientString::get("STRING_BANK_PWD_ERROR"), native::MSGBOX_TYPE_OK,
-                                      [](native::MessageBoxLayer&) { addLayer(module("BankLoginLayer"), 0); });
+        keepBox(native::MessageBoxLayer::show(ClientString::get("STRING_BANK_PWD_ERROR"), native::MSGBOX_TYPE_OK,
+                                              [](native::MessageBoxLayer&) { addLayer(module("BankLoginLayer"), 0); }));
     }
     send(HE::EVENT_LOGIN_BANK, code, bankWealth);
 }
@@ -337,17 +337,22 @@ void HallEventMgr::onShowTostLayer(const std::string& text, int64_t seconds) {
 }
 
 void HallEventMgr::onAddRechargeMessageLayer() {
-    native::MessageBoxLayer::show(ClientString::get("STRING_GOTO_RECHARGE"), native::MSGBOX_TYPE_OK_CANCEL,
-                                  [](native::MessageBoxLayer& box) {
-                                      if (box.getResult() != native::MSGBOX_RESULT_OK) return;
-                                      auto layer = createLayer(module("RechargeLayer"));
-                                      auto scene = targetScene();
-                                      if (!layer || !scene) return;
-                                      if (auto c = std::dynamic_pointer_cast<RechargeLayerContract>(layer)) {
-                                          c->showWithDiamond();
-                                      }
-                                      scene->addChild(layer);
-                                  });
+    keepBox(native::MessageBoxLayer::show(ClientString::get("STRING_GOTO_RECHARGE"), native::MSGBOX_TYPE_OK_CANCEL,
+                                          [](native::MessageBoxLayer& box) {
+                                              if (box.getResult() != native::MSGBOX_RESULT_OK) return;
+                                              auto layer = createLayer(module("RechargeLayer"));
+                                              auto scene = targetScene();
+                                              if (!layer || !scene) return;
+                                              if (auto c = std::dynamic_pointer_cast<RechargeLayerContract>(layer)) {
+                                                  c->showWithDiamond();
+                                              }
+                                              scene->addChild(layer);
+                                          }));
+}
+
+void HallEventMgr::keepBox(std::shared_ptr<native::MessageBoxLayer> box) {
+    std::erase_if(_boxes, [](const auto& b) { return !b->isOpen(); });
+    if (box) _boxes.push_back(std::move(box));
 }
 
 void HallEventMgr::onExitGameApp() {
