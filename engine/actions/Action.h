@@ -63,6 +63,7 @@ public:
     void step(float dt) override;
     void startWithTarget(Node* target) override;
     float getElapsed() const { return static_cast<float>(_elapsed); }
+    double getElapsedTime() const { return _elapsed; }
     std::shared_ptr<ActionInterval> cloneInterval() const { return std::static_pointer_cast<ActionInterval>(clone()); }
 
 protected:

@@ -186,4 +186,25 @@ TEST_F(EventTest, NestedCustomPostsAreDeliveredAtOnce) {
     EXPECT_EQ(got, (std::vector<std::string>{"outer.begin", "inner", "outer.end"}));
 }
 
+TEST_F(EventTest, ReplacingTheSceneFromATouchIsSafe) {
+    auto button = Node::create();
+    scene->addChild(button);
+    auto next = engine::Scene::create();
+    auto l = engine::EventListenerTouchOneByOne::create();
+    l->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
+    l->onTouchEnded = [this, next](engine::Touch*, engine::Event*) {
+        director->replaceScene(next);
+        heard.push_back("replaced");
+    };
+    dispatcher()->addEventListenerWithSceneGraphPriority(l, button.get());
+    button.reset();  // the scene is the only owner
+    tap({0, 0});
+    director->step(0);
+    scene.reset();
+    EXPECT_EQ(heard, (std::vector<std::string>{"replaced"}));
+    EXPECT_EQ(director->getRunningScene(), next);
+    tap({0, 0});  // the old button is gone with its scene
+    EXPECT_EQ(heard.size(), 1u);
+}
+
 }  // namespace
