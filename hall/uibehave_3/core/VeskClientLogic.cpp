@@ -232,7 +232,7 @@ bool VeskClientLogic::checkUpdateGame(int gameId) {
         const std::string text =
             ClientString::replacePlaceholder(ClientString::get("STRING_DOWNLOAD_WITH_LTE"), "NetworkStatus", "3G/4G");
         std::weak_ptr<int> life = _life;
-        native::MessageBoxLayer::show(
+        _downloadBox = native::MessageBoxLayer::show(
             text, HallConstants::MSGBOX_TYPE_OK_CANCEL, [life, app](native::MessageBoxLayer& box) {
                 if (!life.lock() || !native::Runtime::current()) return;
                 if (box.getResult() == HallConstants::MSGBOX_RESULT_OK) {

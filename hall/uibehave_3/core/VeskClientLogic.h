@@ -14,6 +14,7 @@ class Scheduler;
 }
 namespace native {
 class GameTreeNode;
+class MessageBoxLayer;
 class RoomInfo;
 }  // namespace native
 
@@ -83,6 +84,8 @@ private:
 
     GameUrlHook _gameUrlHook;
     ToastFunc _toast;
+    // The mobile-data question lives until answered; nothing else holds it here.
+    std::shared_ptr<native::MessageBoxLayer> _downloadBox;
     engine::Scheduler* _scheduler = nullptr;  // the one schedulerID belongs to
     // Answers that arrive after this object is gone find the token expired.
     std::shared_ptr<int> _life = std::make_shared<int>(0);
