@@ -261,3 +261,19 @@ TEST_F(ActionsTest, ReverseReturnsToTheStart) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ActionsTest, ActionStartedByACallbackBeginsNextFrame) {
+    auto first = onScene();
+    auto second = onScene();
+    // `second` already runs something, so it is stepped after `first` in this frame.
+    second->runAction(DelayTime::create(10));
+    first->runAction(CallFunc::create([&] { second->runAction(MoveBy::create(1, {60, 0})); }));
+    director->step(1.0 / 60);
+    EXPECT_EQ(second->getPositionX(), 0);
+    director->step(0.5);
+    EXPECT_NEAR(second->getPositionX(), 30, 1e-3);
+}
+
+}  // namespace
