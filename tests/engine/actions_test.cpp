@@ -239,10 +239,6 @@ TEST_F(ActionsTest, CloneRunsIndependently) {
     EXPECT_NEAR(b->getPositionY(), 5, 1e-3);
 }
 
-}  // namespace
-
-namespace {
-
 TEST_F(ActionsTest, ReverseReturnsToTheStart) {
     auto n = onScene();
     n->setPosition(5, 5);
@@ -260,10 +256,6 @@ TEST_F(ActionsTest, ReverseReturnsToTheStart) {
     EXPECT_EQ(Sequence::create(MoveTo::create(1, {0, 0}))->reverse(), nullptr);  // MoveTo has no reverse
 }
 
-}  // namespace
-
-namespace {
-
 TEST_F(ActionsTest, ActionStartedByACallbackBeginsNextFrame) {
     auto first = onScene();
     auto second = onScene();
@@ -274,6 +266,16 @@ TEST_F(ActionsTest, ActionStartedByACallbackBeginsNextFrame) {
     EXPECT_EQ(second->getPositionX(), 0);
     director->step(0.5);
     EXPECT_NEAR(second->getPositionX(), 30, 1e-3);
+}
+
+TEST_F(ActionsTest, SpeedHalfTakesTwiceAsLong) {
+    auto n = onScene();
+    n->runAction(Speed::create(MoveBy::create(1, {10, 0}), 0.5f));
+    director->step(1);
+    EXPECT_NEAR(n->getPositionX(), 5, 1e-3);
+    director->step(1);
+    EXPECT_NEAR(n->getPositionX(), 10, 1e-3);
+    EXPECT_EQ(n->getNumberOfRunningActions(), 0u);
 }
 
 }  // namespace
