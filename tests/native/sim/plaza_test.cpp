@@ -478,6 +478,21 @@ TEST_F(SimPlazaTest, SpeakerTakesAHornAndBroadcasts) {
     EXPECT_EQ(code(PS::EVENT_UNREAD_LETTER_COUNT), 2);
 }
 
+TEST_F(SimPlazaTest, ServerTimeAndLettersArriveAsEvents) {
+    loginAs("alice", "alice123");
+    native::setNativeClockForTest(1767225600);
+    rt->plazaSession().SendSysSync();
+    plaza->sendLetter(10001, "系统", "欢迎");
+    plaza->sendLetter(10002, "系统", "not logged in");
+    run();
+    native::setNativeClockForTest(0);
+    EXPECT_EQ(rt->plazaController().formatTimeToString(eventArg<native::NativeTime>(last.at(PS::EVENT_SERVER_TIME), 0)),
+              "1767225600");
+    const auto& letter = last.at(PS::EVENT_NEW_LETTER);
+    EXPECT_EQ(eventArg<std::string>(letter, 3), "欢迎");
+    EXPECT_EQ(std::count_if(steps.begin(), steps.end(), [](auto& s) { return s.first == PS::EVENT_NEW_LETTER; }), 1);
+}
+
 TEST_F(SimPlazaTest, EquipAndUnwield) {
     using namespace native::UserDefine;
     loginAs("alice", "alice123");
