@@ -7,6 +7,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/MainQueue.h"
 #include "native/Runtime.h"
+#include "native/WaitingLayer.h"
 #include "native/sim/SimPlaza.h"
 
 namespace {
@@ -253,8 +254,10 @@ TEST_F(SimPlazaTest, RefusedLoginsGiveTheirCodesAndNoSuccess) {
         rt->plazaController().RegisterScriptHandler(native::PlazaController::EVENT_SHOW_TOAST_LAYER,
                                                     [&](const EventArgs& a) { toast = eventArg<std::string>(a, 0); });
         c.set(rt->plazaController());
+        native::WaitingLayer::show(true, true, 0);
         rt->plazaController().connectPlaza();
         run();
+        EXPECT_FALSE(native::WaitingLayer::isShown()) << c.what;
         EXPECT_FALSE(got(PS::EVENT_LOGIN_SUCCESS)) << c.what;
         ASSERT_TRUE(got(PS::EVENT_LOGIN_ERROR)) << c.what;
         EXPECT_EQ(code(PS::EVENT_LOGIN_ERROR), c.code) << c.what;
