@@ -70,8 +70,9 @@ protected:
 
     // Records every post of an event id on the bus.
     void listen(int eventId) {
-        _ctx->hallEventMgr().registerUiHandler(eventId, _listener,
-                                               [this, eventId](const HallEventArgs& a) { events.push_back({eventId, a}); });
+        _ctx->hallEventMgr().registerUiHandler(eventId, _listener, [this, eventId](const HallEventArgs& a) {
+            events.push_back({eventId, a});
+        });
     }
 
     void step(float seconds, int frames = 1) {

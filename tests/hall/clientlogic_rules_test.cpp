@@ -102,8 +102,8 @@ TEST_F(LogicFixture, PluginModuleNamesFollowTheBuild) {
               is64 ? "plugin.veskPluginShop.src.64bit.ShopBtnLayer" : "plugin.veskPluginShop.src.ShopBtnLayer");
     EXPECT_EQ(_logic->getPluginEntryByJsonEx(entry),
               is64 ? "plugin.veskPluginShopEx.src.64bit.ShopBtnLayer" : "plugin.veskPluginShopEx.src.ShopBtnLayer");
-    for (const json& bad : {json(), json::object(), json{{"pluginName", ""}}, json{{"pluginName", 3}},
-                            json{{"pluginName", "../x"}}}) {
+    for (const json& bad :
+         {json(), json::object(), json{{"pluginName", ""}}, json{{"pluginName", 3}}, json{{"pluginName", "../x"}}}) {
         EXPECT_EQ(_logic->getPluginEntryByJson(bad), "") << bad.dump();
         EXPECT_FALSE(_logic->isPluginEntryExist(bad)) << bad.dump();
     }

@@ -10,9 +10,9 @@
 namespace hall::test {
 namespace {
 
-using nlohmann::json;
 using native::sdk::PluginAnswer;
 using native::sdk::StandInPaymentPlugin;
+using nlohmann::json;
 using When = PluginAnswer::When;
 
 class PayTest : public LogicFixture {
@@ -133,7 +133,8 @@ TEST_F(PayTest, TheOrderIsSavedBeforeThePluginPaysAndKeptUntilAFinalResult) {
 }
 
 TEST_F(PayTest, ReplaceOrderHandsTheKeptOrderOver) {
-    plugin->answers().setAnswers({{HallConstants::kPayTimeOut, "", When::Now}, {HallConstants::kPaySuccess, "", When::Later}});
+    plugin->answers().setAnswers(
+        {{HallConstants::kPayTimeOut, "", When::Now}, {HallConstants::kPaySuccess, "", When::Later}});
     _pay->payInPlugin(product, plugin);
     const json kept = saved();
     ASSERT_FALSE(kept.empty());
