@@ -51,6 +51,8 @@ public:
     std::shared_ptr<FiniteTimeAction> cloneFinite() const {
         return std::static_pointer_cast<FiniteTimeAction>(clone());
     }
+    // The action played backwards, for the kinds that have one; nullptr otherwise.
+    virtual std::shared_ptr<FiniteTimeAction> reverse() const { return nullptr; }
 
 protected:
     float _duration = 0;

@@ -60,3 +60,17 @@ void Place::update(float) {
 }
 
 }  // namespace engine
+
+namespace engine {
+
+std::shared_ptr<FiniteTimeAction> CallFunc::reverse() const {
+    return create(_fn);
+}
+std::shared_ptr<FiniteTimeAction> Show::reverse() const {
+    return Hide::create();
+}
+std::shared_ptr<FiniteTimeAction> Hide::reverse() const {
+    return Show::create();
+}
+
+}  // namespace engine

@@ -12,6 +12,7 @@ class CallFunc : public ActionInstant {
 public:
     static std::shared_ptr<CallFunc> create(std::function<void()> fn);
     std::shared_ptr<Action> clone() const override { return create(_fn); }
+    std::shared_ptr<FiniteTimeAction> reverse() const override;
     void update(float) override;
 
 private:
@@ -43,6 +44,7 @@ class Show : public ActionInstant {
 public:
     static std::shared_ptr<Show> create() { return std::make_shared<Show>(); }
     std::shared_ptr<Action> clone() const override { return create(); }
+    std::shared_ptr<FiniteTimeAction> reverse() const override;
     void update(float) override;
 };
 
@@ -50,6 +52,7 @@ class Hide : public ActionInstant {
 public:
     static std::shared_ptr<Hide> create() { return std::make_shared<Hide>(); }
     std::shared_ptr<Action> clone() const override { return create(); }
+    std::shared_ptr<FiniteTimeAction> reverse() const override;
     void update(float) override;
 };
 

@@ -542,3 +542,65 @@ void TargetedAction::update(float t) {
 }
 
 }  // namespace engine
+
+namespace engine {
+
+// --- Reverses ------------------------------------------------------------------------------------------------------
+
+std::shared_ptr<FiniteTimeAction> Sequence::reverse() const {
+    std::vector<FiniteTimeActionPtr> back;
+    for (auto it = _actions.rbegin(); it != _actions.rend(); ++it) {
+        auto r = (*it)->reverse();
+        if (!r) return nullptr;
+        back.push_back(r);
+    }
+    return createWithVector(back);
+}
+
+std::shared_ptr<FiniteTimeAction> Spawn::reverse() const {
+    std::vector<FiniteTimeActionPtr> back;
+    for (const auto& a : _actions) {
+        auto r = a->reverse();
+        if (!r) return nullptr;
+        back.push_back(r);
+    }
+    return createWithVector(back);
+}
+
+std::shared_ptr<FiniteTimeAction> Repeat::reverse() const {
+    auto r = _inner ? _inner->reverse() : nullptr;
+    return r ? create(r, _times) : nullptr;
+}
+
+std::shared_ptr<FiniteTimeAction> DelayTime::reverse() const {
+    return create(_duration);
+}
+std::shared_ptr<FiniteTimeAction> MoveBy::reverse() const {
+    return MoveBy::create(_duration, -_delta);
+}
+std::shared_ptr<FiniteTimeAction> ScaleBy::reverse() const {
+    if (_byX == 0 || _byY == 0) return nullptr;
+    return ScaleBy::create(_duration, 1 / _byX, 1 / _byY);
+}
+std::shared_ptr<FiniteTimeAction> RotateBy::reverse() const {
+    return RotateBy::create(_duration, -_deltaX, -_deltaY);
+}
+std::shared_ptr<FiniteTimeAction> FadeIn::reverse() const {
+    return FadeOut::create(_duration);
+}
+std::shared_ptr<FiniteTimeAction> FadeOut::reverse() const {
+    return FadeIn::create(_duration);
+}
+std::shared_ptr<FiniteTimeAction> JumpBy::reverse() const {
+    return JumpBy::create(_duration, -_delta, _height, _jumps);
+}
+std::shared_ptr<FiniteTimeAction> BezierBy::reverse() const {
+    // The same curve walked from its end back to its start.
+    ccBezierConfig r;
+    r.endPosition = -_config.endPosition;
+    r.controlPoint_1 = _config.controlPoint_2 - _config.endPosition;
+    r.controlPoint_2 = _config.controlPoint_1 - _config.endPosition;
+    return BezierBy::create(_duration, r);
+}
+
+}  // namespace engine

@@ -41,6 +41,7 @@ public:
     static std::shared_ptr<Sequence> createWithVector(const std::vector<FiniteTimeActionPtr>& actions);
 
     std::shared_ptr<Action> clone() const override;
+    std::shared_ptr<FiniteTimeAction> reverse() const override;
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(float t) override;
@@ -64,6 +65,7 @@ public:
     static std::shared_ptr<Spawn> createWithVector(const std::vector<FiniteTimeActionPtr>& actions);
 
     std::shared_ptr<Action> clone() const override;
+    std::shared_ptr<FiniteTimeAction> reverse() const override;
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(float t) override;
@@ -77,6 +79,7 @@ class Repeat : public ActionInterval {
 public:
     static std::shared_ptr<Repeat> create(const FiniteTimeActionPtr& action, unsigned int times);
     std::shared_ptr<Action> clone() const override;
+    std::shared_ptr<FiniteTimeAction> reverse() const override;
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(float t) override;
@@ -108,6 +111,7 @@ class DelayTime : public ActionInterval {
 public:
     static std::shared_ptr<DelayTime> create(float d);
     std::shared_ptr<Action> clone() const override { return create(_duration); }
+    std::shared_ptr<FiniteTimeAction> reverse() const override;
     void update(float) override {}
 };
 
@@ -117,6 +121,7 @@ class MoveBy : public ActionInterval {
 public:
     static std::shared_ptr<MoveBy> create(float d, const Vec2& delta);
     std::shared_ptr<Action> clone() const override { return create(_duration, _delta); }
+    std::shared_ptr<FiniteTimeAction> reverse() const override;
     void startWithTarget(Node* target) override;
     void update(float t) override;
 
@@ -128,6 +133,8 @@ class MoveTo : public MoveBy {
 public:
     static std::shared_ptr<MoveTo> create(float d, const Vec2& position);
     std::shared_ptr<Action> clone() const override { return create(_duration, _end); }
+    // An absolute target has no way back.
+    std::shared_ptr<FiniteTimeAction> reverse() const override { return nullptr; }
     void startWithTarget(Node* target) override;
 
 private:
@@ -151,6 +158,7 @@ public:
     static std::shared_ptr<ScaleBy> create(float d, float s) { return create(d, s, s); }
     static std::shared_ptr<ScaleBy> create(float d, float sx, float sy);
     std::shared_ptr<Action> clone() const override { return create(_duration, _byX, _byY); }
+    std::shared_ptr<FiniteTimeAction> reverse() const override;
     void startWithTarget(Node* target) override;
 
 private:
@@ -176,6 +184,7 @@ public:
     static std::shared_ptr<RotateBy> create(float d, float delta) { return create(d, delta, delta); }
     static std::shared_ptr<RotateBy> create(float d, float deltaX, float deltaY);
     std::shared_ptr<Action> clone() const override { return create(_duration, _deltaX, _deltaY); }
+    std::shared_ptr<FiniteTimeAction> reverse() const override;
     void startWithTarget(Node* target) override;
     void update(float t) override;
 
@@ -198,12 +207,14 @@ class FadeIn : public FadeTo {
 public:
     static std::shared_ptr<FadeIn> create(float d);
     std::shared_ptr<Action> clone() const override { return create(_duration); }
+    std::shared_ptr<FiniteTimeAction> reverse() const override;
 };
 
 class FadeOut : public FadeTo {
 public:
     static std::shared_ptr<FadeOut> create(float d);
     std::shared_ptr<Action> clone() const override { return create(_duration); }
+    std::shared_ptr<FiniteTimeAction> reverse() const override;
 };
 
 class TintTo : public ActionInterval {
@@ -225,6 +236,7 @@ class JumpBy : public ActionInterval {
 public:
     static std::shared_ptr<JumpBy> create(float d, const Vec2& delta, float height, int jumps);
     std::shared_ptr<Action> clone() const override { return create(_duration, _delta, _height, _jumps); }
+    std::shared_ptr<FiniteTimeAction> reverse() const override;
     void startWithTarget(Node* target) override;
     void update(float t) override;
 
@@ -238,6 +250,8 @@ class JumpTo : public JumpBy {
 public:
     static std::shared_ptr<JumpTo> create(float d, const Vec2& position, float height, int jumps);
     std::shared_ptr<Action> clone() const override { return create(_duration, _end, _height, _jumps); }
+    // An absolute target has no way back.
+    std::shared_ptr<FiniteTimeAction> reverse() const override { return nullptr; }
     void startWithTarget(Node* target) override;
 
 private:
@@ -255,6 +269,7 @@ class BezierBy : public ActionInterval {
 public:
     static std::shared_ptr<BezierBy> create(float d, const ccBezierConfig& config);
     std::shared_ptr<Action> clone() const override { return create(_duration, _config); }
+    std::shared_ptr<FiniteTimeAction> reverse() const override;
     void startWithTarget(Node* target) override;
     void update(float t) override;
 
@@ -268,6 +283,8 @@ class BezierTo : public BezierBy {
 public:
     static std::shared_ptr<BezierTo> create(float d, const ccBezierConfig& config);
     std::shared_ptr<Action> clone() const override { return create(_duration, _absolute); }
+    // An absolute target has no way back.
+    std::shared_ptr<FiniteTimeAction> reverse() const override { return nullptr; }
     void startWithTarget(Node* target) override;
 
 private:

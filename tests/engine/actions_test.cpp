@@ -240,3 +240,24 @@ TEST_F(ActionsTest, CloneRunsIndependently) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ActionsTest, ReverseReturnsToTheStart) {
+    auto n = onScene();
+    n->setPosition(5, 5);
+    auto there = Sequence::create(MoveBy::create(0.2f, {10, 0}), RotateBy::create(0.2f, 30), ScaleBy::create(0.2f, 2),
+                                  JumpBy::create(0.2f, {0, 8}, 4, 2),
+                                  BezierBy::create(0.2f, ccBezierConfig{{6, 6}, {0, 3}, {3, 6}}));
+    auto back = there->reverse();
+    ASSERT_TRUE(back);
+    n->runAction(Sequence::create(there, back));
+    director->step(2);
+    EXPECT_NEAR(n->getPositionX(), 5, 1e-3);
+    EXPECT_NEAR(n->getPositionY(), 5, 1e-3);
+    EXPECT_NEAR(n->getRotation(), 0, 1e-3);
+    EXPECT_NEAR(n->getScale(), 1, 1e-4);
+    EXPECT_EQ(Sequence::create(MoveTo::create(1, {0, 0}))->reverse(), nullptr);  // MoveTo has no reverse
+}
+
+}  // namespace

@@ -207,4 +207,26 @@ TEST_F(EventTest, ReplacingTheSceneFromATouchIsSafe) {
     EXPECT_EQ(heard.size(), 1u);
 }
 
+TEST_F(EventTest, ADialogClosingItselfFromItsOwnTouchIsSafe) {
+    auto dialog = engine::LayerColor::create(engine::Color4B(0, 0, 0, 191));
+    scene->addChild(dialog, 10000);
+    auto l = engine::EventListenerTouchOneByOne::create();
+    l->setSwallowTouches(true);
+    l->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
+    l->onTouchEnded = [this, d = dialog.get()](engine::Touch* t, engine::Event* e) {
+        EXPECT_EQ(e->getCurrentTarget(), d);
+        d->removeFromParent();  // the scene held the only reference
+        heard.push_back("closed at " + std::to_string(int(t->getLocation().x)));
+    };
+    dispatcher()->addEventListenerWithSceneGraphPriority(l, dialog.get());
+    std::weak_ptr<engine::Node> weak = dialog;
+    dialog.reset();
+    dispatcher()->dispatchTouch(EventTouch::EventCode::BEGAN, {3, 3});
+    dispatcher()->dispatchTouch(EventTouch::EventCode::MOVED, {7, 3});
+    dispatcher()->dispatchTouch(EventTouch::EventCode::ENDED, {9, 3});
+    EXPECT_EQ(heard, (std::vector<std::string>{"closed at 9"}));
+    EXPECT_TRUE(weak.expired());
+    EXPECT_EQ(dispatcher()->getListenerCount(), 0u);
+}
+
 }  // namespace

@@ -87,7 +87,7 @@ void VeskApiClientLua::send(const char* method, const std::string& url, const st
     req.method = method;
     req.url = url;
     req.body = body;
-    req.timeoutSeconds = kTimeoutSeconds;
+    req.timeoutSeconds = _timeout;
     http().send(std::move(req), [callback = std::move(callback), type, url](const engine::HttpResponse& resp) {
         bool ok = resp.succeed && resp.status >= 200 && resp.status <= 206;
         nlohmann::json data;

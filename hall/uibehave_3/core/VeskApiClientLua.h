@@ -24,7 +24,9 @@ public:
     static constexpr double kTimeoutSeconds = 10.0;
 
     // The engine's shared client unless another one is given.
-    explicit VeskApiClientLua(engine::HttpClient* http = nullptr) : _http(http) {}
+    // The time-out may only be shortened by tests that wait for one.
+    explicit VeskApiClientLua(engine::HttpClient* http = nullptr, double timeoutSeconds = kTimeoutSeconds)
+        : _http(http), _timeout(timeoutSeconds) {}
 
     void getDataFromUrl(const std::string& url, Callback callback, VeskResponseType type = VeskResponseType::JSON);
     void postDataFromUrl(const std::string& url, Callback callback, const std::string& body,
@@ -41,6 +43,7 @@ private:
     engine::HttpClient& http() { return _http ? *_http : engine::HttpClient::getInstance(); }
 
     engine::HttpClient* _http;
+    double _timeout;
 };
 
 VeskApiClientLua& theVeskApiClientLua();

@@ -61,9 +61,7 @@ VeskApiEnv VeskApiEnv::defaults() {
     e.GetGameId = [rt]() -> int64_t { return rt() ? rt()->configMgr().GetGameId() : 0; };
     e.GetId = [rt]() -> int64_t { return rt() ? rt()->myself().GetId() : 0; };
     e.GetSessionKey = [rt] { return rt() ? rt()->myself().GetSessionKey() : std::string(); };
-    e.getAppChannel = [] {
-        return HallContext::current() ? theHallServices().appChannel() : std::string("release");
-    };
+    e.getAppChannel = [] { return HallContext::current() ? theHallServices().appChannel() : std::string("release"); };
     e.getSpm = [] { return std::string(); };
     e.getDeviceId = [rt] { return rt() ? rt()->appDelegate().getDeviceId() : std::string(); };
     e.getVersion = [rt] { return rt() ? rt()->appDelegate().getVersion() : std::string(); };
@@ -194,8 +192,7 @@ void VeskApiRequestLua::requestSMS(const std::string& tel, Callback callback) {
 }
 
 void VeskApiRequestLua::requestBindMobile(const std::string& code, const std::string& tel, Callback callback) {
-    post("/v2/BindMobile",
-         {{"UserId", uid()}, {"SessionKey", key()}, {"Code", code}, {"Tel", tel}, {"AppId", appId()}},
+    post("/v2/BindMobile", {{"UserId", uid()}, {"SessionKey", key()}, {"Code", code}, {"Tel", tel}, {"AppId", appId()}},
          toCallback(std::move(callback)));
 }
 
@@ -205,8 +202,7 @@ void VeskApiRequestLua::requestGetBindMobile() {
 }
 
 void VeskApiRequestLua::requestUpgradeAccountVerifyImg(Callback callback) {
-    get("/v2/Code/ValidateCode", {{"uid", uid()}, {"key", key()}, {"AppId", appId()}},
-        toCallback(std::move(callback)));
+    get("/v2/Code/ValidateCode", {{"uid", uid()}, {"key", key()}, {"AppId", appId()}}, toCallback(std::move(callback)));
 }
 
 void VeskApiRequestLua::requestValidateCode(const std::string& code, const std::string& tel, Callback callback) {
@@ -273,8 +269,7 @@ void VeskApiRequestLua::requestTaskInfo(std::optional<int64_t> type) {
 
 void VeskApiRequestLua::requestTaskReward(const std::string& taskId) {
     if (!isDecimal(taskId)) return failLater(toEvent(EVENT_TASK_REWARD));
-    post("/v2/TaskReward/" + taskId, {{"Uid", uid()}, {"Key", key()}, {"AppId", appId()}},
-         toEvent(EVENT_TASK_REWARD));
+    post("/v2/TaskReward/" + taskId, {{"Uid", uid()}, {"Key", key()}, {"AppId", appId()}}, toEvent(EVENT_TASK_REWARD));
 }
 
 void VeskApiRequestLua::requestOneKeyTaskCollection(std::optional<int64_t> type, std::optional<int64_t> game) {
@@ -352,8 +347,7 @@ void VeskApiRequestLua::requestMailListDetele() {
 }
 
 void VeskApiRequestLua::requestMailListReceive() {
-    post("/v2/MailAttachments", {{"Uid", uid()}, {"Key", key()}, {"AppId", appId()}},
-         toEvent(EVENT_MAIL_LIST_RECEIVE));
+    post("/v2/MailAttachments", {{"Uid", uid()}, {"Key", key()}, {"AppId", appId()}}, toEvent(EVENT_MAIL_LIST_RECEIVE));
 }
 
 void VeskApiRequestLua::requestMailIdReceive(const std::string& mailId) {
@@ -364,8 +358,7 @@ void VeskApiRequestLua::requestMailIdReceive(const std::string& mailId) {
 
 void VeskApiRequestLua::requestMailIdRead(const std::string& mailId) {
     if (!isDecimal(mailId)) return failLater(toEvent(EVENT_MAIL_ID_READ));
-    post("/v2/MailReaded/" + mailId, {{"Uid", uid()}, {"Key", key()}, {"AppId", appId()}},
-         toEvent(EVENT_MAIL_ID_READ));
+    post("/v2/MailReaded/" + mailId, {{"Uid", uid()}, {"Key", key()}, {"AppId", appId()}}, toEvent(EVENT_MAIL_ID_READ));
 }
 
 void VeskApiRequestLua::requestMailListRead() {
@@ -448,17 +441,17 @@ std::optional<int> pagedEvent(int64_t pageIndex, int first, int next) {
 }
 }  // namespace
 
-#define VESK_PAGED(NAME, METHOD, PATH, FIRST, NEXT)                                                            \
-    void VeskApiRequestLua::NAME(int64_t pageIndex, int64_t pageSize) {                                        \
-        const auto ev = pagedEvent(pageIndex, FIRST, NEXT);                                                    \
-        METHOD(PATH,                                                                                           \
-               {{"Uid", uid()},                                                                                \
-                {"Key", key()},                                                                                \
-                {"PageIndex", std::to_string(pageIndex)},                                                      \
-                {"PageSize", std::to_string(pageSize)},                                                        \
-                {"AppId", appId()},                                                                            \
-                {"PrizeExchangeType", "1"}},                                                                   \
-               ev ? toEvent(*ev) : Answer([](bool, const json&) {}));                                          \
+#define VESK_PAGED(NAME, METHOD, PATH, FIRST, NEXT)                     \
+    void VeskApiRequestLua::NAME(int64_t pageIndex, int64_t pageSize) { \
+        const auto ev = pagedEvent(pageIndex, FIRST, NEXT);             \
+        METHOD(PATH,                                                    \
+               {{"Uid", uid()},                                         \
+                {"Key", key()},                                         \
+                {"PageIndex", std::to_string(pageIndex)},               \
+                {"PageSize", std::to_string(pageSize)},                 \
+                {"AppId", appId()},                                     \
+                {"PrizeExchangeType", "1"}},                            \
+               ev ? toEvent(*ev) : Answer([](bool, const json&) {}));   \
     }
 VESK_PAGED(requestAwardTicketList, get, "/v2/Prize/PrizeTemplateList", EVENT_AWARD_TICKET_LIST,
            EVENT_AWARD_TICKET_NEXT_LIST)
@@ -597,8 +590,12 @@ std::optional<std::string> VeskApiRequestLua::signKey() const {
 }
 
 VeskApiRequestLua::Params VeskApiRequestLua::signedParams(const std::string& sign) const {
-    return {{"AppId", appId()},       {"GameId", gameId()}, {"Uid", uid()},
-            {"Key", key()},           {"Channel", _env.getAppChannel()}, {"SignKey", sign},
+    return {{"AppId", appId()},
+            {"GameId", gameId()},
+            {"Uid", uid()},
+            {"Key", key()},
+            {"Channel", _env.getAppChannel()},
+            {"SignKey", sign},
             {"ClientKey", _env.getDeviceId()}};
 }
 
@@ -629,8 +626,7 @@ void VeskApiRequestLua::requestGetReliefWealth() {
 void VeskApiRequestLua::requestBoxRecordList(const std::vector<int64_t>& gameIds) {
     std::string ids;
     for (int64_t id : gameIds) ids += (ids.empty() ? "" : "&") + std::to_string(id);
-    const int64_t cursor =
-        HallContext::current() ? theHallDataMgr().lastRoundLog.value_or(0) : 0;
+    const int64_t cursor = HallContext::current() ? theHallDataMgr().lastRoundLog.value_or(0) : 0;
     get("/v2/GameBox/RoundLogs",
         {{"uid", uid()}, {"key", key()}, {"gameId", ids}, {"appId", appId()}, {"TimeStamp", std::to_string(cursor)}},
         [this](bool ok, const json& data) {

@@ -32,8 +32,7 @@ std::string decodeForm(const std::string& s) {
     for (size_t i = 0; i < s.size(); ++i) {
         if (s[i] == '+') {
             out.push_back(' ');
-        } else if (s[i] == '%' && i + 2 < s.size() && hexValue(s[i + 1]) >= 0 &&
-                   hexValue(s[i + 2]) >= 0) {
+        } else if (s[i] == '%' && i + 2 < s.size() && hexValue(s[i + 1]) >= 0 && hexValue(s[i + 2]) >= 0) {
             out.push_back(static_cast<char>(hexValue(s[i + 1]) * 16 + hexValue(s[i + 2])));
             i += 2;
         } else {
@@ -217,6 +216,9 @@ bool WebApiServer::start(int port) {
         res.status = r.status;
         res.set_content(r.body, r.contentType.c_str());
     };
+    // One request per connection: an idle kept-alive connection would hold
+    // stop() for the whole keep-alive time-out.
+    _server->set_keep_alive_max_count(1);
     _server->Get(".*", serve);
     _server->Post(".*", serve);
     _server->Delete(".*", serve);
@@ -305,8 +307,7 @@ void WebApiServer::persist() {
     }
 }
 
-WebApiServer::Reply WebApiServer::handle(const std::string& method, const std::string& path,
-                                         const WebParams& params) {
+WebApiServer::Reply WebApiServer::handle(const std::string& method, const std::string& path, const WebParams& params) {
     std::lock_guard lock(_mutex);
     for (const Route& r : _routes) {
         if (r.method != method) continue;
@@ -324,8 +325,8 @@ WebApiServer::Reply WebApiServer::handle(const std::string& method, const std::s
             if (!call.params.emplace(k, v).second) return answer(refusal("Duplicate parameter " + k));
         }
         for (const auto& [k, v] : call.params) {
-            const bool known = std::any_of(r.params.begin(), r.params.end(),
-                                           [&](const ParamSpec& s) { return s.name == k; });
+            const bool known =
+                std::any_of(r.params.begin(), r.params.end(), [&](const ParamSpec& s) { return s.name == k; });
             if (!known) return answer(refusal("Unknown parameter " + k));
         }
         for (const ParamSpec& s : r.params) {
@@ -392,8 +393,11 @@ void WebApiServer::buildRoutes() {
         return j;
     };
     auto userInfo = [](const json& u) {
-        return json{{"UserId", u["UserId"]},     {"Account", u["Account"]},         {"NickName", u["NickName"]},
-                    {"SessionKey", u["SessionKey"]}, {"Guest", u.value("Guest", false)}};
+        return json{{"UserId", u["UserId"]},
+                    {"Account", u["Account"]},
+                    {"NickName", u["NickName"]},
+                    {"SessionKey", u["SessionKey"]},
+                    {"Guest", u.value("Guest", false)}};
     };
     auto captcha = [](const std::string& code) { return engine::base64Encode("captcha:" + code); };
     auto codeOf = [this](const char* key, const char* def) { return _world.value(key, std::string(def)); };
@@ -420,8 +424,9 @@ void WebApiServer::buildRoutes() {
         if (infos.empty()) infos.push_back(userInfo(newUser(clientKey)));
         return ok({{"UserInfos", infos}, {"UserId", infos[0]["UserId"]}});
     });
-    add("GET", "/v2/Login/ArithmeticValidateCode", {"Uid:int", "Key", "AppId:int", "Tel:int"}, "", "",
-        [=](Call&) { return ok({{"Base64Str", captcha(codeOf("arithmeticCode", "8"))}}); });
+    add("GET", "/v2/Login/ArithmeticValidateCode", {"Uid:int", "Key", "AppId:int", "Tel:int"}, "", "", [=](Call&) {
+        return ok({{"Base64Str", captcha(codeOf("arithmeticCode", "8"))}});
+    });
     add("POST", "/v2/Login/CheckArithmeticValidateCode", {"Uid:int", "Key", "AppId:int", "ValidateCode", "Tel:int"}, "",
         "", [=](Call& c) {
             return c.text("ValidateCode") == codeOf("arithmeticCode", "8") ? ok() : refusal("Wrong answer");
@@ -460,8 +465,9 @@ void WebApiServer::buildRoutes() {
         const std::string m = c.user->value("Mobile", "");
         return m.empty() ? refusal("No phone bound") : ok({{"MobileNum", m}});
     });
-    add("GET", "/v2/Code/ValidateCode", {"uid:int", "key", "AppId:int"}, "uid", "key",
-        [=](Call&) { return ok({{"Base64Str", captcha(codeOf("captchaCode", "4711"))}}); });
+    add("GET", "/v2/Code/ValidateCode", {"uid:int", "key", "AppId:int"}, "uid", "key", [=](Call&) {
+        return ok({{"Base64Str", captcha(codeOf("captchaCode", "4711"))}});
+    });
     add("POST", "/v2/Code/ValidateCode", {"Uid:int", "Key", "ValidateCode", "Tel", "AppId:int"}, "Uid", "Key",
         [=](Call& c) {
             return c.text("ValidateCode") == codeOf("captchaCode", "4711") ? ok() : refusal("Wrong captcha");
@@ -477,8 +483,8 @@ void WebApiServer::buildRoutes() {
             (*c.user)["Password"] = c.text("Password");
             return ok();
         });
-    add("POST", "/user/Guest2Normal",
-        {"uid:int", "key", "username", "AppId:int", "password", "nickname", "sex:int"}, "uid", "key", [=](Call& c) {
+    add("POST", "/user/Guest2Normal", {"uid:int", "key", "username", "AppId:int", "password", "nickname", "sex:int"},
+        "uid", "key", [=](Call& c) {
             if (!c.user->value("Guest", false)) return refusal("Not a guest account");
             (*c.user)["Guest"] = false;
             (*c.user)["Account"] = c.text("username");
@@ -487,12 +493,13 @@ void WebApiServer::buildRoutes() {
             return ok();
         });
     add("GET", "/v2/User/RandomNick", {"Uid:int", "Key", "AppId:int"}, "Uid", "Key", [this](Call&) {
-           const json names = _world.value("nicknames", json::array({"无名氏"}));
-           std::mt19937 rng(_drawSeed++);
-           return names.empty() ? json("无名氏") : names[rng() % names.size()];
-       })->answersText = true;
-    add("GET", "/update/check", {"version?", "app?", "channel?", "percentile?:int"}, "", "",
-        [this](Call&) { return _world.value("update", json{{"version", ""}, {"path", ""}}); });
+        const json names = _world.value("nicknames", json::array({"无名氏"}));
+        std::mt19937 rng(_drawSeed++);
+        return names.empty() ? json("无名氏") : names[rng() % names.size()];
+    })->answersText = true;
+    add("GET", "/update/check", {"version?", "app?", "channel?", "percentile?:int"}, "", "", [this](Call&) {
+        return _world.value("update", json{{"version", ""}, {"path", ""}});
+    });
 
     // Tasks.
     auto tasksOf = [this](Call& c) {
@@ -506,16 +513,27 @@ void WebApiServer::buildRoutes() {
         return out;
     };
     auto rewardOf = [](const json& task) {
-        json r = {{"DiamondCount", 0}, {"WealthCount", 0}, {"TicketCount", 0}, {"ActiveScore", 0},
-                  {"Items", json::array()}};
+        json r = {
+            {"DiamondCount", 0}, {"WealthCount", 0}, {"TicketCount", 0}, {"ActiveScore", 0}, {"Items", json::array()}};
         for (const json& p : task.value("Package", json::object()).value("PackageItem", json::array())) {
             switch (num(p, "PackageType", -1)) {
-                case 0: r["WealthCount"] = num(r, "WealthCount") + num(p, "Param1"); break;
-                case 2: r["Items"].push_back({{"ItemId", num(p, "Param1")}, {"ItemCount", num(p, "Param2")}}); break;
-                case 4: r["TicketCount"] = num(r, "TicketCount") + num(p, "Param1"); break;
-                case 11: r["DiamondCount"] = num(r, "DiamondCount") + num(p, "Param1"); break;
-                case 13: r["ActiveScore"] = num(r, "ActiveScore") + num(p, "Param1"); break;
-                default: break;
+                case 0:
+                    r["WealthCount"] = num(r, "WealthCount") + num(p, "Param1");
+                    break;
+                case 2:
+                    r["Items"].push_back({{"ItemId", num(p, "Param1")}, {"ItemCount", num(p, "Param2")}});
+                    break;
+                case 4:
+                    r["TicketCount"] = num(r, "TicketCount") + num(p, "Param1");
+                    break;
+                case 11:
+                    r["DiamondCount"] = num(r, "DiamondCount") + num(p, "Param1");
+                    break;
+                case 13:
+                    r["ActiveScore"] = num(r, "ActiveScore") + num(p, "Param1");
+                    break;
+                default:
+                    break;
             }
         }
         return r;
@@ -534,7 +552,8 @@ void WebApiServer::buildRoutes() {
         const int64_t id = c.pathInt(1);
         for (const json& t : tasksOf(c)) {
             if (num(t, "QuestId") != id) continue;
-            if (!claimable(t)) return refusal(t.value("Rewarded", false) ? "Reward already taken" : "Task not finished");
+            if (!claimable(t))
+                return refusal(t.value("Rewarded", false) ? "Reward already taken" : "Task not finished");
             const json r = rewardOf(t);
             objectAt(*c.user, "Tasks")[std::to_string(id)]["Rewarded"] = true;
             giveReward(*c.user, r);
@@ -570,9 +589,9 @@ void WebApiServer::buildRoutes() {
                     {"MaxContSignInTimes", num(s, "MaxCont")},
                     {"Rewards", rewards}};
     };
-    add("GET", R"(/v2/SignIn/ClassId/(\d+)/UserId/(\d+))", {"SessionKey", "AppId:int"}, "", "SessionKey",
-        [=](Call& c) { return signInClassOk(c) ? ok(signInRecord(c)) : refusal("No such sign-in"); })
-        ->pathUser = 2;
+    add("GET", R"(/v2/SignIn/ClassId/(\d+)/UserId/(\d+))", {"SessionKey", "AppId:int"}, "", "SessionKey", [=](Call& c) {
+        return signInClassOk(c) ? ok(signInRecord(c)) : refusal("No such sign-in");
+    })->pathUser = 2;
     add("POST", R"(/v2/SignIn/ClassId/(\d+)/UserId/(\d+))", {"SessionKey", "AppId:int"}, "", "SessionKey",
         [=, this](Call& c) {
             if (!signInClassOk(c)) return refusal("No such sign-in");
@@ -615,11 +634,12 @@ void WebApiServer::buildRoutes() {
         if (!day.contains(key)) day[key] = num(findLottery(id), "DailyCount", 1);
         return &day[key];
     };
-    add("GET", "/v2/Lottery/DrawResults", {"LotteryId:int", "PageSize:int", "PageIndex:int", "AppId:int", "Uid?:int",
-                                           "Key?"},
-        "", "", [=, this](Call& c) {
+    add("GET", "/v2/Lottery/DrawResults",
+        {"LotteryId:int", "PageSize:int", "PageIndex:int", "AppId:int", "Uid?:int", "Key?"}, "", "",
+        [=, this](Call& c) {
             if (findLottery(c.integer("LotteryId")).is_null()) return refusal("No such lottery");
-            if (c.has("Uid") != c.has("Key")) return refusal("Missing parameter " + std::string(c.has("Uid") ? "Key" : "Uid"));
+            if (c.has("Uid") != c.has("Key"))
+                return refusal("Missing parameter " + std::string(c.has("Uid") ? "Key" : "Uid"));
             if (c.has("Uid")) {
                 json* u = user(c.integer("Uid"));
                 if (!u || u->value("SessionKey", "") != c.text("Key")) return refusal("Please log in again");
@@ -699,15 +719,22 @@ void WebApiServer::buildRoutes() {
             group.push_back(g);
             json reward;
             switch (num(g, "GiveItemType", -1)) {
-                case 0: reward["WealthCount"] = num(g, "GiveItemCount"); break;
-                case 11: reward["DiamondCount"] = num(g, "GiveItemCount"); break;
-                case 4: reward["TicketCount"] = num(g, "GiveItemCount"); break;
+                case 0:
+                    reward["WealthCount"] = num(g, "GiveItemCount");
+                    break;
+                case 11:
+                    reward["DiamondCount"] = num(g, "GiveItemCount");
+                    break;
+                case 4:
+                    reward["TicketCount"] = num(g, "GiveItemCount");
+                    break;
                 case 2:
-                    reward["Items"] = json::array({{{"ItemId", num(g, "GiveItemParam1")},
-                                                    {"ItemCount", num(g, "GiveItemCount")}}});
+                    reward["Items"] =
+                        json::array({{{"ItemId", num(g, "GiveItemParam1")}, {"ItemCount", num(g, "GiveItemCount")}}});
                     items.push_back({{"Id", num(g, "GiveItemParam1")}, {"Count", num(g, "GiveItemCount")}});
                     break;
-                default: break;
+                default:
+                    break;
             }
             giveReward(u, reward);
         }
@@ -777,8 +804,9 @@ void WebApiServer::buildRoutes() {
         [=](Call& c) { return rankAnswer(c, "vipRank", "RBStatus", 1); });
     add("GET", "/v2/Rank/UserScoreRank", {"AppId:int", "GameId:int", "Uid:int", "Key"}, "Uid", "Key",
         [=](Call& c) { return rankAnswer(c, "scoreRank", "RbStatus", 3); });
-    add("GET", "/v2/Rank/GameWinRoundRank", {"uid:int", "key", "AppId:int"}, "uid", "key",
-        [=, this](Call&) { return ok({{"Rank", _world.value("winRoundRank", json::array())}}); });
+    add("GET", "/v2/Rank/GameWinRoundRank", {"uid:int", "key", "AppId:int"}, "uid", "key", [=, this](Call&) {
+        return ok({{"Rank", _world.value("winRoundRank", json::array())}});
+    });
     add("POST", "/v2/Rank/EditRBStatus", {"Uid:int", "Key", "RBStatus:int", "Type:int", "AppId:int"}, "Uid", "Key",
         [=](Call& c) {
             const int64_t type = c.integer("Type"), status = c.integer("RBStatus");
@@ -801,9 +829,8 @@ void WebApiServer::buildRoutes() {
             (*c.user)["InviteCode"] = code;
             return ok();
         });
-    add("POST", "/v2/User/CheckBindingInviteCode", {"Uid:int", "Key", "AppId:int"}, "Uid", "Key", [=](Call& c) {
-        return c.user->contains("InviteCode") ? refusal("An invite code is already bound") : ok();
-    });
+    add("POST", "/v2/User/CheckBindingInviteCode", {"Uid:int", "Key", "AppId:int"}, "Uid", "Key",
+        [=](Call& c) { return c.user->contains("InviteCode") ? refusal("An invite code is already bound") : ok(); });
 
     // Prizes.
     auto templateOf = [this](int64_t id) -> json* {
@@ -918,7 +945,8 @@ void WebApiServer::buildRoutes() {
         const json names = _world.value("itemNames", json::object());
         for (auto& [id, count] : objectAt(*c.user, "Items").items()) {
             if (count.get<int64_t>() > 0) {
-                records.push_back({{"ItemId", std::stoll(id)}, {"ItemName", names.value(id, "")}, {"ItemCount", count}});
+                records.push_back(
+                    {{"ItemId", std::stoll(id)}, {"ItemName", names.value(id, "")}, {"ItemCount", count}});
             }
         }
         return ok({{"Records", records}});
@@ -930,9 +958,9 @@ void WebApiServer::buildRoutes() {
         }
         return ok({{"Records", mine}});
     });
-    add("POST", "/v2/Auction/ItemAuction", {"Uid:int", "Key", "ItemId:int", "Price:int", "AuctionCount:int",
-                                            "AppId:int"},
-        "Uid", "Key", [=, this](Call& c) {
+    add("POST", "/v2/Auction/ItemAuction",
+        {"Uid:int", "Key", "ItemId:int", "Price:int", "AuctionCount:int", "AppId:int"}, "Uid", "Key",
+        [=, this](Call& c) {
             const int64_t count = c.integer("AuctionCount"), price = c.integer("Price");
             if (count < 1 || price < 1) return refusal("Wrong price or count");
             json& items = objectAt(*c.user, "Items");
@@ -960,17 +988,16 @@ void WebApiServer::buildRoutes() {
         }
         return nullptr;
     };
-    add("POST", "/v2/Auction/ItemCancel", {"Uid:int", "Key", "AuctionId:int", "AppId:int"}, "Uid", "Key",
-        [=](Call& c) {
-            json* o = offerAt(c.integer("AuctionId"));
-            if (!o || num(*o, "AuctioneerId") != c.userId) return refusal("No such offer");
-            if (num(*o, "AuctionStatus") != 1) return refusal("The offer is closed");
-            (*o)["AuctionStatus"] = 3;
-            json& items = objectAt(*c.user, "Items");
-            const std::string id = std::to_string(num(*o, "ItemId"));
-            items[id] = num(items, id.c_str()) + num(*o, "AuctionCount");
-            return ok();
-        });
+    add("POST", "/v2/Auction/ItemCancel", {"Uid:int", "Key", "AuctionId:int", "AppId:int"}, "Uid", "Key", [=](Call& c) {
+        json* o = offerAt(c.integer("AuctionId"));
+        if (!o || num(*o, "AuctioneerId") != c.userId) return refusal("No such offer");
+        if (num(*o, "AuctionStatus") != 1) return refusal("The offer is closed");
+        (*o)["AuctionStatus"] = 3;
+        json& items = objectAt(*c.user, "Items");
+        const std::string id = std::to_string(num(*o, "ItemId"));
+        items[id] = num(items, id.c_str()) + num(*o, "AuctionCount");
+        return ok();
+    });
     add("POST", "/v2/Auction/BuyProps", {"Uid:int", "Key", "AuctionId:int", "AppId:int"}, "Uid", "Key",
         [=, this](Call& c) {
             json* o = offerAt(c.integer("AuctionId"));
@@ -1004,8 +1031,9 @@ void WebApiServer::buildRoutes() {
             if (r.is_null()) return refusal("No such package");
             const int64_t order = num(_world, "nextOrderId", 1);
             _world["nextOrderId"] = order + 1;
-            arrayAt(*c.user, "Orders").push_back({{"OrderId", order}, {"RechargeId", c.integer("RechargeId")},
-                                                  {"Channel", c.text("Channel")}});
+            arrayAt(*c.user, "Orders")
+                .push_back(
+                    {{"OrderId", order}, {"RechargeId", c.integer("RechargeId")}, {"Channel", c.text("Channel")}});
             return ok({{"OrderId", "SIM" + std::to_string(order)},
                        {"Price", r.value("Price", json(0))},
                        {"ProductName", r.value("Name", "")},
@@ -1037,8 +1065,9 @@ void WebApiServer::buildRoutes() {
         (*c.user)["Wealth"] = num(*c.user, "Wealth") + wealth;
         return ok({{"DailyWealth", wealth}, {"Days", m["Days"]}, {"MonthCard", monthCard()}});
     });
-    add("GET", "/v2/UserRechargeData/MonthCardList", {"Uid:int", "Key", "AppId:int"}, "Uid", "Key",
-        [=, this](Call&) { return ok({{"MonthCardItem", _world.value("monthCardItems", json::array())}}); });
+    add("GET", "/v2/UserRechargeData/MonthCardList", {"Uid:int", "Key", "AppId:int"}, "Uid", "Key", [=, this](Call&) {
+        return ok({{"MonthCardItem", _world.value("monthCardItems", json::array())}});
+    });
     auto reliefParams = {"AppId:int", "GameId:int", "Uid:int", "Key", "Channel?", "SignKey", "ClientKey"};
     auto signed_ = [this](Call& c) {
         const std::string constant = _world.value("signConstant", std::string());

@@ -496,6 +496,68 @@ TEST_F(SimPlazaTest, EquipAndUnwield) {
     EXPECT_FALSE(rt->myself().IsItemEquiped(501, native::ITEM_SLOT_HEAD_FRAME));
 }
 
+TEST_F(SimPlazaTest, EnteringRoomsStartsTheGameOnARoomSession) {
+    loginAs("alice", "alice123");
+    std::vector<EventArgs> starts;
+    int exits = 0, recharge = 0;
+    auto& app = rt->gameAppRuntime();
+    app.RegisterScriptHandler(native::GameAppRuntime::EVENT_START_APP,
+                              [&](const EventArgs& a) { starts.push_back(a); });
+    app.RegisterScriptHandler(native::GameAppRuntime::EVENT_EXIT_APP, [&](const EventArgs&) { ++exits; });
+    rt->roomController().RegisterScriptHandler(native::RoomController::EVENT_ADD_RECHARGE_MESSAGE_LAYER,
+                                               [&](const EventArgs&) { ++recharge; });
+
+    rt->roomController().FastStartGame(rt->objectMgr().GetGame(528)->GetGameTreeNode());
+    run();
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_TRUE(eventArg<bool>(starts[0], 0));
+    EXPECT_EQ(eventArg<int64_t>(starts[0], 1), 52801);
+    EXPECT_EQ(eventArg<int64_t>(starts[0], 2), 528);
+    ASSERT_TRUE(app.GetRoomSession());
+    EXPECT_EQ(app.GetRoomSession()->GetId(), 52801);
+    EXPECT_EQ(app.GetRoomSession()->GetGameRoom()->GetScoreType(), native::ScoreType::WEALTH);
+    EXPECT_TRUE(app.IsStarted());
+    app.Exit();
+    app.Exit();  // already closing
+    run();
+    EXPECT_EQ(exits, 1);
+    EXPECT_FALSE(app.IsStarted());
+    EXPECT_EQ(rt->sessionMgr().count(), 0u);
+
+    // A wealth room below its minimum asks for a recharge instead.
+    native::UserRecord poor = rt->myself().record();
+    poor.wealth = 10;
+    rt->myself().setRecord(poor);
+    rt->roomController().EnterRoom(rt->objectMgr().GetRoom(52802));
+    run();
+    EXPECT_EQ(recharge, 1);
+    EXPECT_EQ(starts.size(), 1u);
+
+    // A private room of the user is joined; an unknown code is refused.
+    std::string error;
+    rt->roomController().RegisterScriptHandler(native::RoomController::EVENT_ENTER_GAMEBOX_ERROR,
+                                               [&](const EventArgs& a) { error = eventArg<std::string>(a, 0); });
+    rt->plazaController().tryEnterGameBox(808080);
+    rt->plazaController().tryEnterGameBox(123);
+    run();
+    const auto& join = last.at(PS::EVENT_USER_JOIN_BOX);
+    EXPECT_EQ(eventArg<int64_t>(join, 0), 808080);
+    EXPECT_EQ(eventArg<int64_t>(join, 1), 52820);
+    EXPECT_EQ(eventArg<int64_t>(join, 2), 528);
+    EXPECT_FALSE(error.empty());
+}
+
+TEST_F(SimPlazaTest, LoginPlazaRestoresTheLastSavedAccount) {
+    loginAs("alice", "alice123");
+    start();
+    rt->plazaController().loginPlaza(false);
+    run();
+    EXPECT_TRUE(got(PS::EVENT_LOGIN_SUCCESS));
+    EXPECT_EQ(rt->myself().GetId(), 10001);
+    EXPECT_EQ(rt->myself().GetPasswd(), native::MD5String("alice123"));
+    EXPECT_EQ(rt->plazaController().getLoginType(), native::GlobalDef::LOGIN_T_USER_NAME);
+}
+
 TEST(SimPlazaWorld, ABrokenWorldGivesAnEmptyPlazaAndALogLine) {
     char tmpl[] = "/tmp/vesk-simw-XXXXXX";
     std::string d = mkdtemp(tmpl);

@@ -1,0 +1,455 @@
+#include "engine/cocostudio/CSLoader.h"
+
+#include <functional>
+#include <map>
+#include <optional>
+
+#include "engine/2d/Layer.h"
+#include "engine/2d/SpriteFrameCache.h"
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/text/Codecs.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/LayoutComponent.h"
+#include "engine/ui/Text.h"
+
+namespace engine {
+
+namespace {
+
+using nlohmann::json;
+using ui::Widget;
+
+// Nested layouts ("ProjectNode") deeper than this are taken for a cycle.
+constexpr int kMaxNesting = 8;
+
+// Reads typed properties of one node object; the first wrong one is kept as
+// the error and stops the load.
+class Props {
+public:
+    Props(const json& j, std::string where, std::string& error) : _j(j), _where(std::move(where)), _error(error) {}
+
+    bool has(const char* key) const { return _j.contains(key); }
+    bool ok() const { return _error.empty(); }
+    void fail(const std::string& why) const {
+        if (_error.empty()) _error = _where + ": " + why;
+    }
+
+    std::optional<std::string> str(const char* key) const {
+        if (!has(key)) return std::nullopt;
+        if (!_j[key].is_string()) return bad(key, "a text"), std::nullopt;
+        return _j[key].get<std::string>();
+    }
+    std::optional<float> num(const char* key) const {
+        if (!has(key)) return std::nullopt;
+        if (!_j[key].is_number()) return bad(key, "a number"), std::nullopt;
+        return _j[key].get<float>();
+    }
+    std::optional<int> integer(const char* key) const {
+        if (!has(key)) return std::nullopt;
+        if (!_j[key].is_number_integer()) return bad(key, "a whole number"), std::nullopt;
+        return _j[key].get<int>();
+    }
+    std::optional<bool> flag(const char* key) const {
+        if (!has(key)) return std::nullopt;
+        if (!_j[key].is_boolean()) return bad(key, "true or false"), std::nullopt;
+        return _j[key].get<bool>();
+    }
+    std::optional<std::pair<float, float>> pair(const char* key) const {
+        if (!has(key)) return std::nullopt;
+        const auto& v = _j[key];
+        if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
+            return bad(key, "a list of two numbers"), std::nullopt;
+        return std::make_pair(v[0].get<float>(), v[1].get<float>());
+    }
+    std::optional<Vec2> vec(const char* key) const {
+        auto p = pair(key);
+        return p ? std::optional<Vec2>(Vec2(p->first, p->second)) : std::nullopt;
+    }
+    std::optional<Size> size(const char* key) const {
+        auto p = pair(key);
+        if (p && (p->first < 0 || p->second < 0)) return bad(key, "a size of two numbers not below 0"), std::nullopt;
+        return p ? std::optional<Size>(Size(p->first, p->second)) : std::nullopt;
+    }
+    // [r, g, b] or [r, g, b, a], each 0..255.
+    std::optional<Color4B> color(const char* key) const {
+        if (!has(key)) return std::nullopt;
+        const auto& v = _j[key];
+        if (!v.is_array() || (v.size() != 3 && v.size() != 4))
+            return bad(key, "[r, g, b] or [r, g, b, a]"), std::nullopt;
+        uint8_t c[4] = {255, 255, 255, 255};
+        for (size_t i = 0; i < v.size(); ++i) {
+            if (!v[i].is_number_integer() || v[i].get<int>() < 0 || v[i].get<int>() > 255)
+                return bad(key, "colour parts from 0 to 255"), std::nullopt;
+            c[i] = static_cast<uint8_t>(v[i].get<int>());
+        }
+        return Color4B(c[0], c[1], c[2], c[3]);
+    }
+    std::optional<Rect> rect(const char* key) const {
+        if (!has(key)) return std::nullopt;
+        const auto& v = _j[key];
+        if (!v.is_array() || v.size() != 4) return bad(key, "[x, y, w, h]"), std::nullopt;
+        float r[4];
+        for (size_t i = 0; i < 4; ++i) {
+            if (!v[i].is_number()) return bad(key, "[x, y, w, h]"), std::nullopt;
+            r[i] = v[i].get<float>();
+        }
+        return Rect(r[0], r[1], r[2], r[3]);
+    }
+    const json& raw(const char* key) const { return _j[key]; }
+    const std::string& where() const { return _where; }
+
+private:
+    void bad(const char* key, const char* what) const { fail(std::string("\"") + key + "\" must be " + what); }
+    const json& _j;
+    std::string _where;
+    std::string& _error;
+};
+
+Widget::TextureResType resType(const Props& p) {
+    const auto t = p.str("resType");
+    return (t && *t == "plist") ? Widget::TextureResType::PLIST : Widget::TextureResType::LOCAL;
+}
+
+class Builder {
+public:
+    explicit Builder(std::string& error) : _error(error) {}
+
+    std::shared_ptr<Node> build(const json& j, const std::string& where, int nesting);
+
+private:
+    std::shared_ptr<Node> make(const std::string& type, const Props& p, int nesting);
+    void applyNode(Node& n, const Props& p);
+    void applyWidget(Widget& w, const Props& p);
+    void applyKind(Node& n, const Props& p);
+    void applyLayoutComponent(Widget& w, const Props& p);
+
+    std::string& _error;
+};
+
+std::shared_ptr<Node> loadFile(const std::string& filename, int nesting, std::string& error, json* docOut);
+
+std::shared_ptr<Node> Builder::make(const std::string& type, const Props& p, int nesting) {
+    static const std::map<std::string, std::function<std::shared_ptr<Node>()>> kinds = {
+        {"Node", [] { return Node::create(); }},
+        {"Layer", [] { return Layer::create(); }},
+        {"Widget", [] { return Widget::create(); }},
+        {"Panel", [] { return ui::Layout::create(); }},
+        {"Layout", [] { return ui::Layout::create(); }},
+        {"Button", [] { return ui::Button::create(); }},
+        {"ImageView", [] { return ui::ImageView::create(); }},
+        {"Text", [] { return ui::Text::create(); }},
+        {"TextAtlas", [] { return ui::TextAtlas::create(); }},
+        {"TextBMFont", [] { return ui::TextBMFont::create(); }},
+        {"TextField", [] { return ui::TextField::create(); }},
+    };
+    if (type == "ProjectNode") {
+        const auto file = p.str("file");
+        if (!file) {
+            p.fail("a \"ProjectNode\" needs a \"file\"");
+            return nullptr;
+        }
+        if (nesting >= kMaxNesting) {
+            p.fail("layouts nested too deep (a layout that contains itself?)");
+            return nullptr;
+        }
+        std::string inner;
+        json doc;
+        auto node = loadFile(*file, nesting + 1, inner, &doc);
+        if (!node) {
+            p.fail("nested layout " + *file + ": " + inner);
+            return nullptr;
+        }
+        if (doc.contains("timeline")) {
+            std::string terr;
+            auto tl = cocostudio::timeline::ActionTimeline::fromJson(doc["timeline"], &terr);
+            if (!tl) {
+                p.fail("nested layout " + *file + ": " + terr);
+                return nullptr;
+            }
+            // The nested layout's own timeline is attached, not played, and
+            // known by the tag of the node that holds it.
+            tl->setTag(p.integer("tag").value_or(Node::INVALID_TAG));
+            node->runAction(tl);
+        }
+        return node;
+    }
+    auto it = kinds.find(type);
+    if (it == kinds.end()) {
+        p.fail("unknown type \"" + type + "\"");
+        return nullptr;
+    }
+    return it->second();
+}
+
+std::shared_ptr<Node> Builder::build(const json& j, const std::string& where, int nesting) {
+    if (!j.is_object()) {
+        if (_error.empty()) _error = where + ": a node must be an object";
+        return nullptr;
+    }
+    Props p(j, where, _error);
+    const std::string type = p.str("type").value_or("Node");
+    const std::string name = p.str("name").value_or("");
+    const std::string here = where + "/" + (name.empty() ? type : name);
+    Props props(j, here, _error);
+    auto node = make(type, props, nesting);
+    if (!node || !props.ok()) return nullptr;
+    applyNode(*node, props);
+    if (auto* w = dynamic_cast<Widget*>(node.get())) applyWidget(*w, props);
+    applyKind(*node, props);
+    if (!props.ok()) return nullptr;
+    if (j.contains("children")) {
+        const auto& cs = j["children"];
+        if (!cs.is_array()) {
+            props.fail("\"children\" must be a list");
+            return nullptr;
+        }
+        for (const auto& c : cs) {
+            auto child = build(c, here, nesting);
+            if (!child) return nullptr;
+            node->addChild(child, child->getLocalZOrder());
+        }
+    }
+    return node;
+}
+
+void Builder::applyNode(Node& n, const Props& p) {
+    if (auto v = p.str("name")) n.setName(*v);
+    if (auto v = p.integer("tag")) n.setTag(*v);
+    if (auto v = p.integer("userTag")) n.setUserTag(*v);
+    if (auto v = p.integer("zOrder")) n.setLocalZOrder(*v);
+    if (auto v = p.vec("anchor")) n.setAnchorPoint(*v);
+    if (auto v = p.size("size")) n.setContentSize(*v);
+    if (auto v = p.vec("position")) n.setPosition(*v);
+    if (p.has("scale")) {
+        if (p.raw("scale").is_number()) {
+            n.setScale(p.raw("scale").get<float>());
+        } else if (auto v = p.pair("scale")) {
+            n.setScale(v->first, v->second);
+        }
+    }
+    if (auto v = p.num("rotation")) n.setRotation(*v);
+    if (auto v = p.pair("rotationSkew")) {
+        n.setRotationSkewX(v->first);
+        n.setRotationSkewY(v->second);
+    }
+    if (auto v = p.flag("visible")) n.setVisible(*v);
+    if (auto v = p.integer("opacity")) {
+        if (*v < 0 || *v > 255)
+            p.fail("\"opacity\" must be from 0 to 255");
+        else
+            n.setOpacity(static_cast<uint8_t>(*v));
+    }
+    if (auto v = p.color("color")) n.setColor(Color3B(v->r, v->g, v->b));
+    if (auto v = p.flag("cascadeColor")) n.setCascadeColorEnabled(*v);
+    if (auto v = p.flag("cascadeOpacity")) n.setCascadeOpacityEnabled(*v);
+}
+
+void Builder::applyWidget(Widget& w, const Props& p) {
+    // A size in the file is the widget's size unless the file says to follow the image.
+    if (p.has("size")) w.ignoreContentAdaptWithSize(false);
+    if (auto v = p.flag("ignoreSize")) w.ignoreContentAdaptWithSize(*v);
+    if (auto v = p.flag("touchEnabled")) w.setTouchEnabled(*v);
+    if (auto v = p.flag("swallowTouches")) w.setSwallowTouches(*v);
+    if (auto v = p.flag("enabled")) w.setEnabled(*v);
+    if (auto v = p.flag("bright")) w.setBright(*v);
+    if (p.has("layout")) applyLayoutComponent(w, p);
+}
+
+void Builder::applyLayoutComponent(Widget& w, const Props& outer) {
+    const json& j = outer.raw("layout");
+    if (!j.is_object()) {
+        outer.fail("\"layout\" must be an object");
+        return;
+    }
+    Props p(j, outer.where() + " layout", _error);
+    auto* c = w.getOrCreateLayoutComponent();
+    using H = ui::LayoutComponent::HorizontalEdge;
+    using V = ui::LayoutComponent::VerticalEdge;
+    if (auto v = p.str("horizontalEdge")) {
+        static const std::map<std::string, H> m = {
+            {"none", H::None}, {"left", H::Left}, {"right", H::Right}, {"center", H::Center}};
+        if (auto it = m.find(*v); it != m.end())
+            c->setHorizontalEdge(it->second);
+        else
+            p.fail("\"horizontalEdge\" must be none, left, right or center");
+    }
+    if (auto v = p.str("verticalEdge")) {
+        static const std::map<std::string, V> m = {
+            {"none", V::None}, {"bottom", V::Bottom}, {"top", V::Top}, {"center", V::Center}};
+        if (auto it = m.find(*v); it != m.end())
+            c->setVerticalEdge(it->second);
+        else
+            p.fail("\"verticalEdge\" must be none, bottom, top or center");
+    }
+    if (auto v = p.num("left")) c->setLeftMargin(*v);
+    if (auto v = p.num("right")) c->setRightMargin(*v);
+    if (auto v = p.num("top")) c->setTopMargin(*v);
+    if (auto v = p.num("bottom")) c->setBottomMargin(*v);
+    if (auto v = p.num("percentX")) {
+        c->setPositionPercentXEnabled(true);
+        c->setPositionPercentX(*v);
+    }
+    if (auto v = p.num("percentY")) {
+        c->setPositionPercentYEnabled(true);
+        c->setPositionPercentY(*v);
+    }
+    if (auto v = p.num("percentWidth")) {
+        c->setPercentWidthEnabled(true);
+        c->setPercentWidth(*v);
+    }
+    if (auto v = p.num("percentHeight")) {
+        c->setPercentHeightEnabled(true);
+        c->setPercentHeight(*v);
+    }
+    if (auto v = p.flag("stretchWidth")) c->setStretchWidthEnabled(*v);
+    if (auto v = p.flag("stretchHeight")) c->setStretchHeightEnabled(*v);
+}
+
+void Builder::applyKind(Node& n, const Props& p) {
+    if (auto* b = dynamic_cast<ui::Button*>(&n)) {
+        const auto type = resType(p);
+        const bool keepSize = p.has("size") && !p.flag("ignoreSize").value_or(false);
+        b->ignoreContentAdaptWithSize(!keepSize);
+        b->loadTextures(p.str("normal").value_or(""), p.str("pressed").value_or(""), p.str("disabled").value_or(""),
+                        type);
+        if (auto v = p.str("title")) b->setTitleText(*v);
+        if (auto v = p.num("fontSize")) b->setTitleFontSize(*v);
+        if (auto v = p.str("fontName")) b->setTitleFontName(*v);
+        if (auto v = p.color("titleColor")) b->setTitleColor(Color3B(v->r, v->g, v->b));
+        if (auto v = p.flag("scale9")) b->setScale9Enabled(*v);
+        if (auto v = p.rect("capInsets")) b->setCapInsets(*v);
+        if (auto v = p.flag("enabled")) b->setEnabled(*v);
+        return;
+    }
+    if (auto* iv = dynamic_cast<ui::ImageView*>(&n)) {
+        const bool keepSize = p.has("size") && !p.flag("ignoreSize").value_or(false);
+        iv->ignoreContentAdaptWithSize(!keepSize);
+        if (auto v = p.flag("scale9")) iv->setScale9Enabled(*v);
+        if (auto v = p.rect("capInsets")) iv->setCapInsets(*v);
+        if (auto v = p.str("image")) iv->loadTexture(*v, resType(p));
+        if (auto v = p.flag("flipX")) iv->setFlippedX(*v);
+        if (auto v = p.flag("flipY")) iv->setFlippedY(*v);
+        return;
+    }
+    if (auto* t = dynamic_cast<ui::Text*>(&n)) {
+        if (auto v = p.num("fontSize")) t->setFontSize(*v);
+        if (auto v = p.str("fontName")) t->setFontName(*v);
+        if (auto v = p.color("textColor")) t->setTextColor(*v);
+        if (auto v = p.size("areaSize")) t->setTextAreaSize(*v);
+        if (auto v = p.str("hAlign")) {
+            t->setTextHorizontalAlignment(*v == "center"  ? ui::TextHAlignment::CENTER
+                                          : *v == "right" ? ui::TextHAlignment::RIGHT
+                                                          : ui::TextHAlignment::LEFT);
+        }
+        if (auto v = p.str("vAlign")) {
+            t->setTextVerticalAlignment(*v == "center"   ? ui::TextVAlignment::CENTER
+                                        : *v == "bottom" ? ui::TextVAlignment::BOTTOM
+                                                         : ui::TextVAlignment::TOP);
+        }
+        const bool keepSize = p.has("size") && !p.flag("ignoreSize").value_or(false);
+        t->ignoreContentAdaptWithSize(!keepSize);
+        if (auto v = p.str("text")) t->setString(*v);
+        return;
+    }
+    if (auto* a = dynamic_cast<ui::TextAtlas*>(&n)) {
+        a->setProperty(p.str("text").value_or(""), p.str("charMap").value_or(""), p.integer("itemWidth").value_or(0),
+                       p.integer("itemHeight").value_or(0), p.str("startChar").value_or("0"));
+        return;
+    }
+    if (auto* f = dynamic_cast<ui::TextBMFont*>(&n)) {
+        if (auto v = p.str("font")) f->setFntFile(*v);
+        if (auto v = p.num("fontSize")) f->setFontSize(*v);
+        if (auto v = p.str("text")) f->setString(*v);
+        return;
+    }
+    if (auto* tf = dynamic_cast<ui::TextField*>(&n)) {
+        if (auto v = p.str("placeholder")) tf->setPlaceHolder(*v);
+        if (auto v = p.color("placeholderColor")) tf->setPlaceHolderColor(*v);
+        if (auto v = p.color("textColor")) tf->setTextColor(*v);
+        if (auto v = p.num("fontSize")) tf->setFontSize(*v);
+        if (auto v = p.str("fontName")) tf->setFontName(*v);
+        if (auto v = p.integer("maxLength")) {
+            tf->setMaxLengthEnabled(*v > 0);
+            tf->setMaxLength(*v);
+        }
+        if (auto v = p.flag("password")) tf->setPasswordEnabled(*v);
+        if (auto v = p.str("text")) tf->setString(*v);
+        return;
+    }
+    if (auto* l = dynamic_cast<ui::Layout*>(&n)) {
+        if (auto v = p.color("backgroundColor")) {
+            l->setBackGroundColorType(ui::Layout::BackGroundColorType::SOLID);
+            l->setBackGroundColor(Color3B(v->r, v->g, v->b));
+            l->setBackGroundColorOpacity(v->a);
+        }
+        if (auto v = p.integer("backgroundOpacity")) l->setBackGroundColorOpacity(static_cast<uint8_t>(*v & 0xFF));
+        if (auto v = p.str("backgroundImage")) l->setBackGroundImage(*v, resType(p));
+        if (auto v = p.flag("clipping")) l->setClippingEnabled(*v);
+        return;
+    }
+}
+
+std::shared_ptr<Node> loadFile(const std::string& filename, int nesting, std::string& error, json* docOut) {
+    const std::string path = jsonPathFor(filename);
+    const auto text = FileUtils::getInstance().readFile(path);
+    if (!text) {
+        error = "file not found";
+        return nullptr;
+    }
+    auto doc = parseJson(*text);
+    if (!doc || !doc->is_object()) {
+        error = "not a JSON object";
+        return nullptr;
+    }
+    if (!doc->contains("root")) {
+        error = "no \"root\" node";
+        return nullptr;
+    }
+    Builder b(error);
+    auto node = b.build((*doc)["root"], filename, nesting);
+    if (!node) return nullptr;
+    if (docOut) *docOut = std::move(*doc);
+    return node;
+}
+
+}  // namespace
+
+std::shared_ptr<Node> CSLoader::createNode(const std::string& filename) {
+    std::string error;
+    auto node = loadFile(filename, 0, error, nullptr);
+    if (!node) cclog("CSLoader: load resource " + filename + " faild! " + error);
+    return node;
+}
+
+std::shared_ptr<cocostudio::timeline::ActionTimeline> CSLoader::createTimeline(const std::string& filename) {
+    const auto text = FileUtils::getInstance().readFile(jsonPathFor(filename));
+    auto doc = text ? parseJson(*text) : std::nullopt;
+    if (!doc || !doc->is_object()) {
+        cclog("CSLoader: load timeline " + filename + " faild! file not found or not JSON");
+        return nullptr;
+    }
+    if (!doc->contains("timeline")) return nullptr;
+    std::string error;
+    auto t = cocostudio::timeline::ActionTimeline::fromJson((*doc)["timeline"], &error);
+    if (!t) cclog("CSLoader: load timeline " + filename + " faild! " + error);
+    return t;
+}
+
+std::shared_ptr<Node> CSLoader::createNodeFromJson(const nlohmann::json& doc, const std::string& what,
+                                                   std::string* error) {
+    std::string err;
+    std::shared_ptr<Node> node;
+    if (!doc.is_object() || !doc.contains("root")) {
+        err = "no \"root\" node";
+    } else {
+        Builder b(err);
+        node = b.build(doc["root"], what, 0);
+    }
+    if (error) *error = err;
+    return node;
+}
+
+}  // namespace engine
