@@ -2,21 +2,25 @@
 
 #include <stdexcept>
 
+#include "engine/2d/Scene.h"
+#include "engine/base/Director.h"
 #include "engine/base/Log.h"
 #include "engine/base/ModuleRegistry.h"
 #include "engine/platform/FileUtils.h"
 #include "hall/common/EngineServices.h"
+#include "native/Runtime.h"
 
 namespace app {
 
 namespace {
-// Until the login scene's package exists the module has no base type the
-// start-up could name, so it only checks that the module is there and builds it.
+// A normal start: the login scene without arguments, which may log in by itself.
 void showLoginScene() {
     const std::string name = std::string(hall::UIBehave) + ".ui.LoginScene";
     auto& registry = engine::ModuleRegistry::instance();
     if (!registry.exists(name)) throw std::runtime_error("module '" + name + "' not found");
-    throw std::runtime_error("module '" + name + "' has no scene type the start-up knows");
+    auto scene = registry.create<engine::Scene>(name);
+    if (!scene) throw std::runtime_error("module '" + name + "' gave no scene");
+    engine::Director::getInstance()->replaceScene(scene);
 }
 }  // namespace
 
@@ -36,6 +40,9 @@ StartupResult runHallStartup(std::vector<std::string> searchPaths) {
     options.audio = std::make_unique<hall::EngineAudioBackend>();
     options.searchPaths = std::move(searchPaths);
     result.context = std::make_unique<hall::HallContext>(std::move(options));
+    // The native runtime keeps its accounts and per-user folders in the app's writable folder.
+    native::Runtime& rt = result.context->runtime();
+    if (rt.writablePath().empty()) rt.setWritablePath(engine::FileUtils::getInstance().getWritablePath());
     try {
         showLoginScene();
         result.loginSceneShown = true;

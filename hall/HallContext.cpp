@@ -10,6 +10,7 @@
 #include "hall/uibehave_3/mgrs/AudioMgr.h"
 #include "hall/uibehave_3/mgrs/HallDataMgr.h"
 #include "hall/uibehave_3/mgrs/HallEventMgr.h"
+#include "native/Runtime.h"
 
 namespace hall {
 
@@ -37,12 +38,16 @@ HallContext::HallContext(Options options) {
     _services = options.services ? std::move(options.services) : std::make_unique<HallServices>();
     _audio = options.audio ? std::move(options.audio) : std::make_unique<AudioBackend>();
     if (!options.searchPaths.empty()) _services->setSearchPaths(std::move(options.searchPaths));
+    if (!native::Runtime::current()) _ownRuntime = std::make_unique<native::Runtime>();
+    _runtime = native::Runtime::current();
     g_current = this;
 
     // Each later global relies on the earlier ones. Globals whose packages are
     // not built yet take their place in this order when they are.
     step("UIBehave");
+    _appDelegate = &native::AppDelegateBase::getInstance();
     step("theAppDelegateBase");
+    _plazaSession = &native::theGameAppRuntime().GetPlazaSession();
     step("thePlazaSession");
     _configMgr = std::make_unique<ConfigMgr>(*_services);
     step("theConfigMgr");
@@ -66,11 +71,16 @@ HallContext::HallContext(Options options) {
 }
 
 HallContext::~HallContext() {
+    // The bridge's handlers capture nothing that outlives the bus, but a
+    // native event fired after the hall is gone must find no handler.
+    if (_hallEventMgr) _hallEventMgr->removePlazaHandler();
+    if (_runtime) _runtime->appDelegate().removeConnection("Hall:AppWillClose");
     _hallEventMgr.reset();
     _audioMgr.reset();
     _hallDataMgr.reset();
     _configMgr.reset();
     if (g_current == this) g_current = nullptr;
+    _ownRuntime.reset();
 }
 
 HallEventMgr& theHallEventMgr() {
@@ -87,6 +97,12 @@ AudioMgr& theAudioMgr() {
 }
 HallServices& theHallServices() {
     return need().services();
+}
+native::AppDelegateBase& theAppDelegateBase() {
+    return need().appDelegate();
+}
+native::PlazaSession& thePlazaSession() {
+    return need().plazaSession();
 }
 
 std::string HallConstants::DEFAULT_BANK_PASSWORD() {

@@ -7,6 +7,12 @@
 #include "hall/common/AudioBackend.h"
 #include "hall/common/HallServices.h"
 
+namespace native {
+class AppDelegateBase;
+class PlazaSession;
+class Runtime;
+}  // namespace native
+
 namespace hall {
 
 class AudioMgr;
@@ -44,11 +50,20 @@ public:
     HallDataMgr& hallDataMgr() { return *_hallDataMgr; }
     AudioMgr& audioMgr() { return *_audioMgr; }
     HallEventMgr& hallEventMgr() { return *_hallEventMgr; }
+    // The native runtime the hall runs on: the one already current when the
+    // context was made (the app's or a test's), else one the context owns.
+    native::Runtime& runtime() { return *_runtime; }
+    native::AppDelegateBase& appDelegate() { return *_appDelegate; }
+    native::PlazaSession& plazaSession() { return *_plazaSession; }
 
 private:
     void step(std::string name);
 
     std::vector<std::string> _startupLog;
+    std::unique_ptr<native::Runtime> _ownRuntime;
+    native::Runtime* _runtime = nullptr;
+    native::AppDelegateBase* _appDelegate = nullptr;
+    native::PlazaSession* _plazaSession = nullptr;
     std::unique_ptr<HallServices> _services;
     std::unique_ptr<AudioBackend> _audio;
     std::unique_ptr<ConfigMgr> _configMgr;
@@ -63,5 +78,7 @@ ConfigMgr& theConfigMgr();
 HallDataMgr& theHallDataMgr();
 AudioMgr& theAudioMgr();
 HallServices& theHallServices();
+native::AppDelegateBase& theAppDelegateBase();
+native::PlazaSession& thePlazaSession();
 
 }  // namespace hall

@@ -97,3 +97,38 @@ void PlazaSession::SendUpdateBoxList() {
 }
 
 }  // namespace native
+
+namespace native {
+
+void PlazaSession::acceptLogin(const UserRecord& user, const std::string& sessionKey, const AccountRecord& account) {
+    auto& me = _rt.myself();
+    auto saved = _rt.configMgr().FindAccount(user.id);
+    me.reset();
+    me.setRecord(user);
+    me.setSessionKey(sessionKey);
+    me.SetPasswd(account.userPasswd);
+    AccountRecord rec = account;
+    // A remembered bank password stays with the account across logins.
+    if (saved && rec.bankPasswd.empty()) rec.bankPasswd = saved->bankPasswd;
+    me.SetBankPasswd(rec.bankPasswd);
+    _connected = true;
+    _rt.configMgr().SaveAccount(rec);
+    FireEvent(EVENT_LOGIN_SUCCESS);
+}
+
+void PlazaSession::refuseLogin(int code, const std::string& text) {
+    _connected = false;
+    FireEvent(EVENT_LOGIN_ERROR, {int64_t(code), text});
+    _rt.plazaController().FireEvent(PlazaController::EVENT_SHOW_TOAST_LAYER, {text, int64_t(2)});
+}
+
+void PlazaSession::deliverUserUpdate(const UserRecord& user) {
+    auto& me = _rt.myself();
+    auto fields = me.applyUpdate(user);
+    if (fields.empty()) return;
+    me.setUpdatedFields(std::move(fields));
+    FireEvent(EVENT_USER_UPDATE);
+    me.clearUpdatedFields();
+}
+
+}  // namespace native

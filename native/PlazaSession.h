@@ -5,6 +5,7 @@
 #include <string>
 
 #include "native/Event.h"
+#include "native/Myself.h"
 #include "native/PlazaServer.h"
 #include "native/Types.h"
 
@@ -72,6 +73,16 @@ public:
     void SendBuyItemPacket(int itemId, int count, bool flag);
     void SendUpdateBoxList();
     int GetNetworkLag() const { return _networkLag; }
+
+    // Server side, on the main loop: a plaza server hands its answers over
+    // through these, so that every server leaves the client in the same state.
+    // The login is accepted: the local user, the session key and the saved
+    // account are set, then EVENT_LOGIN_SUCCESS is delivered.
+    void acceptLogin(const UserRecord& user, const std::string& sessionKey, const AccountRecord& account);
+    // The login is refused: EVENT_LOGIN_ERROR, and a toast of the text.
+    void refuseLogin(int code, const std::string& text);
+    // Takes the new user record; EVENT_USER_UPDATE when a field changed.
+    void deliverUserUpdate(const UserRecord& user);
 
     bool IsConnected() const { return _connected; }
     void setNetworkLag(int ms) { _networkLag = ms; }

@@ -44,7 +44,7 @@ void RoomController::FastStartGame(const std::shared_ptr<GameTreeNode>& gameNode
     // The first room of the game, in tree order, that takes the user's wealth.
     std::vector<std::shared_ptr<GameTreeNode>> todo{gameNode};
     for (size_t i = 0; i < todo.size(); ++i) {
-        const auto& n = todo[i];
+        const auto n = todo[i];  // a copy: the list grows below
         if (n->GetType() == GameDefine::GTI_ROOM) {
             auto room = _rt.objectMgr().GetRoom(n->GetData());
             if (room && wealthFits(*room, wealth)) {

@@ -11,6 +11,7 @@ class Layer : public Node {
 public:
     static std::shared_ptr<Layer> create();
     bool init() override;
+    const char* getTypeName() const override { return "Layer"; }
 
 protected:
     std::shared_ptr<Node> createCloneInstance() const override { return Layer::create(); }
@@ -24,6 +25,7 @@ public:
     static std::shared_ptr<LayerColor> create(const Color4B& color, float width, float height);
 
     bool init() override;
+    const char* getTypeName() const override { return "LayerColor"; }
     virtual bool initWithColor(const Color4B& color, float width, float height);
     virtual bool initWithColor(const Color4B& color);
 

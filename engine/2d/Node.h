@@ -82,6 +82,8 @@ public:
     uint64_t getOrderOfArrival() const { return _orderOfArrival; }
 
     // --- Identity -------------------------------------------------------
+    // The kind's name as dumps show it ("Node", "Layer", "Button", ...).
+    virtual const char* getTypeName() const { return "Node"; }
     virtual void setTag(int tag) { _tag = tag; }
     int getTag() const { return _tag; }
     virtual void setName(const std::string& name) { _name = name; }

@@ -13,6 +13,7 @@ public:
     static std::shared_ptr<Scene> createWithSize(const Size& size);
     bool init() override;
     virtual bool initWithSize(const Size& size);
+    const char* getTypeName() const override { return "Scene"; }
 
 protected:
     std::shared_ptr<Node> createCloneInstance() const override { return Scene::create(); }

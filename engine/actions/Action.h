@@ -51,6 +51,8 @@ public:
     std::shared_ptr<FiniteTimeAction> cloneFinite() const {
         return std::static_pointer_cast<FiniteTimeAction>(clone());
     }
+    // The action played backwards, for the kinds that have one; nullptr otherwise.
+    virtual std::shared_ptr<FiniteTimeAction> reverse() const { return nullptr; }
 
 protected:
     float _duration = 0;
@@ -63,6 +65,7 @@ public:
     void step(float dt) override;
     void startWithTarget(Node* target) override;
     float getElapsed() const { return static_cast<float>(_elapsed); }
+    double getElapsedTime() const { return _elapsed; }
     std::shared_ptr<ActionInterval> cloneInterval() const { return std::static_pointer_cast<ActionInterval>(clone()); }
 
 protected:

@@ -33,6 +33,8 @@ void AudioEngine::destroyInstance() {
 
 void AudioEngine::record(AudioCall call) {
     _calls.push_back(std::move(call));
+    // Every click plays an effect: keep the record bounded over a long session.
+    if (_calls.size() > 2 * kCallsKeep) _calls.erase(_calls.begin(), _calls.begin() + kCallsKeep);
 }
 
 void AudioEngine::preloadBackgroundMusic(const std::string& path) {

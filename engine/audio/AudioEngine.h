@@ -55,6 +55,8 @@ public:
     std::vector<unsigned int> playingEffects() const;
     std::string effectPath(unsigned int id) const;
     bool isPreloaded(const std::string& path) const;
+    // The latest calls (at least kCallsKeep of them).
+    static constexpr size_t kCallsKeep = 1000;
     std::vector<AudioCall> calls() const;
     void clearCalls();
     // A non-looping effect ends by itself on a device; tests end it here.

@@ -71,6 +71,10 @@ public:
 
     void drawScene(Renderer& renderer);
 
+    // The frame-rate display of the start-up settings; nothing draws it headless.
+    void setDisplayStats(bool on) { _displayStats = on; }
+    bool isDisplayStats() const { return _displayStats; }
+
     // Asks the main loop to end the process (exit code 0).
     void end() { _ended = true; }
     bool isEnded() const { return _ended; }
@@ -90,6 +94,7 @@ private:
     uint64_t _totalFrames = 0;
     float _deltaTime = 0;
     bool _ended = false;
+    bool _displayStats = false;
 };
 
 }  // namespace engine

@@ -270,25 +270,21 @@ void EventDispatcher::dispatchOneTouch(EventTouch* event, Touch* touch) {
 
 void EventDispatcher::dispatchTouch(EventTouch::EventCode phase, const Vec2& worldPoint, int touchId) {
     if (!_enabled) return;
-    Touch* touch = nullptr;
+    // Held here so a listener that starts a new touch with the same id
+    // cannot free the one being delivered.
+    std::shared_ptr<Touch> touch;
     if (phase == EventTouch::EventCode::BEGAN) {
-        auto& slot = _touches[touchId];
-        slot = std::make_unique<Touch>(touchId, worldPoint);
-        touch = slot.get();
+        touch = std::make_shared<Touch>(touchId, worldPoint);
+        _touches[touchId] = touch;
     } else {
         auto it = _touches.find(touchId);
         if (it == _touches.end()) return;  // no began: nobody owns this touch
-        touch = it->second.get();
+        touch = it->second;
         touch->moveTo(worldPoint);
-    }
-    // Keep the touch alive while listeners run, even if a nested began reuses the id.
-    std::unique_ptr<Touch> ending;
-    if (phase == EventTouch::EventCode::ENDED || phase == EventTouch::EventCode::CANCELLED) {
-        ending = std::move(_touches[touchId]);
-        _touches.erase(touchId);
+        if (phase != EventTouch::EventCode::MOVED) _touches.erase(it);
     }
     EventTouch event(phase);
-    event.setTouches({touch});
+    event.setTouches({touch.get()});
     dispatchTouchEvent(&event);
 }
 

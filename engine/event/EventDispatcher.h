@@ -68,7 +68,7 @@ private:
     void dispatchOneTouch(EventTouch* event, Touch* touch);
 
     std::vector<std::shared_ptr<EventListener>> _listeners;
-    std::map<int, std::unique_ptr<Touch>> _touches;
+    std::map<int, std::shared_ptr<Touch>> _touches;
     uint64_t _nextOrder = 1;
     bool _enabled = true;
 };

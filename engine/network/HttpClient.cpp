@@ -137,6 +137,8 @@ std::uint64_t HttpClient::send(HttpRequest request, HttpCallback callback) {
         p->id = _nextId++;
         _log.push_back(entry);
         _log.back().id = p->id;
+        // A long session must not grow the log without end.
+        if (_log.size() > 2 * kLogKeep) _log.erase(_log.begin(), _log.begin() + kLogKeep);
         ++_inFlight;
         responder = _responder;
     }
@@ -194,7 +196,8 @@ void HttpClient::complete(std::unique_ptr<Pending> p, HttpResponse response) {
     auto cb = std::make_shared<HttpCallback>(std::move(p->callback));
     auto resp = std::make_shared<HttpResponse>(std::move(response));
     p.reset();
-    MainQueue::instance().post([cb, resp] {
+    // Moved in, so that the worker keeps no reference once the answer is queued.
+    MainQueue::instance().post([cb = std::move(cb), resp = std::move(resp)] {
         if (*cb) (*cb)(*resp);
     });
     std::lock_guard<std::mutex> lock(_mutex);

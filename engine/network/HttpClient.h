@@ -65,6 +65,8 @@ public:
     bool waitIdle(double timeoutSeconds);
     size_t inFlight() const;
 
+    // The latest requests (at least kLogKeep of them).
+    static constexpr size_t kLogKeep = 1000;
     std::vector<HttpLogEntry> requestLog() const;
     void clearRequestLog();
 

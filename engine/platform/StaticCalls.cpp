@@ -64,6 +64,7 @@ StaticCallResult PlatformCalls::callStaticMethod(const std::string& className, c
     {
         std::lock_guard<std::mutex> lock(_mutex);
         _calls.push_back(StaticCallRecord{className, method, signature, args});
+        if (_calls.size() > 2 * kCallsKeep) _calls.erase(_calls.begin(), _calls.begin() + kCallsKeep);
         const auto it = _classes.find(className);
         if (it != _classes.end()) cls = it->second;
     }

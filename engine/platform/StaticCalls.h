@@ -63,6 +63,8 @@ public:
     void unregisterClass(const std::string& className);
     std::shared_ptr<StaticClass> findClass(const std::string& className) const;
 
+    // The latest calls (at least kCallsKeep of them).
+    static constexpr size_t kCallsKeep = 1000;
     std::vector<StaticCallRecord> calls() const;
     void clearCalls();
 

@@ -25,7 +25,8 @@ bool WebView::isSupported() {
 
 std::shared_ptr<WebView> WebView::create() {
     if (!isSupported()) return nullptr;
-    return std::make_shared<WebView>();
+    auto view = std::make_shared<WebView>();
+    return view->init() ? view : nullptr;
 }
 
 void WebView::setAllowList(AllowList allow) {
@@ -33,21 +34,8 @@ void WebView::setAllowList(AllowList allow) {
     allowList() = std::move(allow);
 }
 
-WebView::WebView() = default;
-
-void WebView::setContentSize(float width, float height) {
-    _width = width;
-    _height = height;
-}
-
-void WebView::setPosition(float x, float y) {
-    _x = x;
-    _y = y;
-}
-
-void WebView::setAnchorPoint(float x, float y) {
-    _anchorX = x;
-    _anchorY = y;
+WebView::WebView() {
+    setAnchorPoint(Vec2(0.5f, 0.5f));
 }
 
 std::string WebView::currentURL() const {

@@ -5,13 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/2d/Node.h"
+
 namespace engine::ui {
 
-// The platform web view, present on Android, iPhone and iPad only: create()
-// gives nothing elsewhere. This build has no browser engine; the view keeps
-// its history and loads, and a test (or a port's browser) ends each load with
-// finishLoading() or failLoading().
-class WebView {
+// The platform web view, a node of the scene graph, present on Android,
+// iPhone and iPad only: create() gives nothing elsewhere. This build has no
+// browser engine; the view keeps its history and loads, and a test (or a
+// port's browser) ends each load with finishLoading() or failLoading().
+class WebView : public Node {
 public:
     using ShouldStartLoading = std::function<bool(WebView* sender, const std::string& url)>;
     using LoadNotice = std::function<void(WebView* sender, const std::string& url)>;
@@ -25,22 +27,7 @@ public:
     static void setAllowList(AllowList allow);
 
     WebView();
-    virtual ~WebView() = default;
-    WebView(const WebView&) = delete;
-    WebView& operator=(const WebView&) = delete;
-
-    // Geometry, kept until the view is a node of the scene graph.
-    void setContentSize(float width, float height);
-    float getContentWidth() const { return _width; }
-    float getContentHeight() const { return _height; }
-    void setPosition(float x, float y);
-    float getPositionX() const { return _x; }
-    float getPositionY() const { return _y; }
-    void setAnchorPoint(float x, float y);
-    float getAnchorX() const { return _anchorX; }
-    float getAnchorY() const { return _anchorY; }
-    void setVisible(bool visible) { _visible = visible; }
-    bool isVisible() const { return _visible; }
+    ~WebView() override = default;
 
     void loadURL(const std::string& url);
     void reload();
@@ -74,8 +61,6 @@ public:
 private:
     bool start(const std::string& url);
 
-    float _width = 0, _height = 0, _x = 0, _y = 0, _anchorX = 0.5f, _anchorY = 0.5f;
-    bool _visible = true;
     bool _scalesPageToFit = false;
     bool _loading = false;
     std::string _loadingURL;

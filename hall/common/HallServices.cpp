@@ -1,9 +1,12 @@
 #include "hall/common/HallServices.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include "native/Runtime.h"
 
 namespace hall {
 
@@ -37,38 +40,53 @@ std::optional<std::string> HallServices::readResource(const std::string& path) c
 
 std::optional<GameClientLibUtil::ItemPrototypeInfo> HallServices::findItemPrototype(int64_t id) const {
     if (auto it = _items.find(id); it != _items.end()) return it->second;
-    return std::nullopt;
+    if (!native::Runtime::current() || id < 0 || id > INT32_MAX) return std::nullopt;
+    const native::ItemPrototype* proto = native::theObjectMgr().FindItemPrototype(static_cast<int>(id));
+    if (!proto) return std::nullopt;
+    return GameClientLibUtil::ItemPrototypeInfo{proto->imageId, proto->name};
 }
 
-namespace {
-std::optional<std::time_t> parseLocalTime(const std::string& text) {
-    std::tm tm{};
-    int y, mo, d, h, mi, se;
-    char tail = 0;
-    if (std::sscanf(text.c_str(), " %d-%d-%d %d:%d:%d %c", &y, &mo, &d, &h, &mi, &se, &tail) != 6) return std::nullopt;
-    if (mo < 1 || mo > 12 || d < 1 || d > 31 || h < 0 || h > 23 || mi < 0 || mi > 59 || se < 0 || se > 60) {
-        return std::nullopt;
-    }
-    tm.tm_year = y - 1900;
-    tm.tm_mon = mo - 1;
-    tm.tm_mday = d;
-    tm.tm_hour = h;
-    tm.tm_min = mi;
-    tm.tm_sec = se;
-    tm.tm_isdst = -1;
-    const std::time_t t = std::mktime(&tm);
-    if (t == static_cast<std::time_t>(-1)) return std::nullopt;
-    return t;
+int HallServices::ownGameId() const {
+    return native::Runtime::current() ? native::theConfigMgr().GetGameId() : 0;
 }
-}  // namespace
+
+std::optional<std::string> HallServices::ownGameName() const {
+    if (_ownGameName) return _ownGameName;
+    const int id = ownGameId();
+    if (id == 0) return std::nullopt;
+    const auto game = native::theObjectMgr().GetGame(id);
+    if (!game) return std::nullopt;
+    return game->GetName();
+}
+
+std::string HallServices::appChannel() const {
+    if (_channel) return *_channel;
+    if (_channelSource) return _channelSource();
+    return "release";
+}
+
+std::string HallServices::currentUserDir() const {
+    if (_userDir) return *_userDir;
+    // The native folder of user 0 would be shared by everyone who has not logged in.
+    if (!native::Runtime::current() || native::theMyself().GetId() == 0) return {};
+    return native::theConfigMgr().GetCurrentUserDir();
+}
+
+std::optional<int> HallServices::appType() const {
+    if (_appType) return _appType;
+    if (!native::Runtime::current()) return std::nullopt;
+    return native::theConfigMgr().GetAppType();
+}
+
+std::time_t HallServices::now() const {
+    if (_now) return *_now;
+    return static_cast<std::time_t>(native::nativeNow().seconds());
+}
 
 std::optional<bool> HallServices::timeRangeContains(const std::string& range, std::time_t t) const {
-    const size_t sep = range.find('~');
-    if (sep == std::string::npos) return std::nullopt;
-    const auto from = parseLocalTime(range.substr(0, sep));
-    const auto to = parseLocalTime(range.substr(sep + 1));
-    if (!from || !to || *to < *from) return std::nullopt;
-    return t >= *from && t <= *to;
+    native::TimeRange r;
+    if (!r.Parse(range, false) || !r.IsValid()) return std::nullopt;
+    return r.IsInRange(native::NativeTime::fromSeconds(static_cast<int64_t>(t)));
 }
 
 bool HallServices::getBoolForKey(const std::string& key, bool def) const {

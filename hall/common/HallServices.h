@@ -1,6 +1,7 @@
 #pragma once
 
 #include <ctime>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -24,22 +25,29 @@ public:
     void setSearchPaths(std::vector<std::string> paths) { _searchPaths = std::move(paths); }
     const std::vector<std::string>& searchPaths() const { return _searchPaths; }
 
-    // Native runtime.
+    // Native runtime: each reads the current native runtime unless a value was
+    // pinned with its setter (a port or a test pins what it must).
     virtual std::optional<GameClientLibUtil::ItemPrototypeInfo> findItemPrototype(int64_t id) const;
+    // The hall's own game id (0: none configured).
+    virtual int ownGameId() const;
     // The name of the hall's own game once the game tree holds it.
-    virtual std::optional<std::string> ownGameName() const { return _ownGameName; }
+    virtual std::optional<std::string> ownGameName() const;
     void setOwnGameName(std::optional<std::string> n) { _ownGameName = std::move(n); }
-    virtual std::string appChannel() const { return _channel; }
+    // The distribution channel. The platform app helper answers it once it
+    // exists; until then the platform's default "release".
+    virtual std::string appChannel() const;
     void setAppChannel(std::string c) { _channel = std::move(c); }
+    void setAppChannelSource(std::function<std::string()> f) { _channelSource = std::move(f); }
     // The logged-in user's folder, ending in a separator; empty before any login.
-    virtual std::string currentUserDir() const { return _userDir; }
+    virtual std::string currentUserDir() const;
     void setCurrentUserDir(std::string d) { _userDir = std::move(d); }
-    virtual std::optional<int> appType() const { return _appType; }
+    virtual std::optional<int> appType() const;
     void setAppType(std::optional<int> t) { _appType = t; }
-    virtual std::time_t now() const { return _now ? *_now : std::time(nullptr); }
+    // The native clock, in seconds since 1970.
+    virtual std::time_t now() const;
     void setNow(std::optional<std::time_t> t) { _now = t; }
-    // A native time range text ("YYYY-MM-DD HH:MM:SS~YYYY-MM-DD HH:MM:SS", local
-    // time): nothing when the text is not a valid range, else whether `t` lies in it.
+    // A native time range text: nothing when the text is not a valid range,
+    // else whether `t` lies in it.
     virtual std::optional<bool> timeRangeContains(const std::string& range, std::time_t t) const;
     void addItemPrototype(int64_t id, GameClientLibUtil::ItemPrototypeInfo info) { _items[id] = std::move(info); }
 
@@ -54,8 +62,9 @@ public:
 private:
     std::vector<std::string> _searchPaths;
     std::optional<std::string> _ownGameName;
-    std::string _channel = "release";
-    std::string _userDir;
+    std::optional<std::string> _channel;
+    std::function<std::string()> _channelSource;
+    std::optional<std::string> _userDir;
     std::optional<int> _appType;
     std::optional<std::time_t> _now;
     std::map<int64_t, GameClientLibUtil::ItemPrototypeInfo> _items;

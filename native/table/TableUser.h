@@ -3,16 +3,9 @@
 #include <cstdint>
 #include <string>
 
-namespace native {
+#include "native/Defines.h"
 
-// Fields of a table user whose change an EVENT_USER_UPDATE reports.
-struct UserGameFields {
-    static constexpr uint32_t WEALTH = 1u << 0;
-    static constexpr uint32_t SCORE = 1u << 1;
-    static constexpr uint32_t STATE = 1u << 2;
-    static constexpr uint32_t STATISTICS = 1u << 3;
-    static constexpr uint32_t CHAIR = 1u << 4;
-};
+namespace native {
 
 // A user as the table sees them: seat, looks, money and statistics. The room
 // session keeps one per user in the room and updates it in place, so a
@@ -23,9 +16,9 @@ public:
 
     static constexpr int INVALID_CHAIR_ID = 65535;
 
-    explicit TableUser(uint32_t id = 0) : _id(id) {}
+    explicit TableUser(int64_t id = 0) : _id(id) {}
 
-    uint32_t GetId() const { return _id; }
+    int64_t GetId() const { return _id; }
     // 65535 while unseated; the seat is already cleared when the user's own
     // EVENT_USER_LEFT arrives, GetLastChairId then tells which seat it was.
     int GetChairId() const { return _chairId; }
@@ -48,10 +41,11 @@ public:
     int64_t GetTicket() const { return _ticket; }
     int64_t GetCharm() const { return _charm; }
 
-    // Whether the last update changed that field (UserGameFields bits).
+    // Whether the last update changed that field (a UserGameFields bit).
     bool IsFieldUpdate(uint32_t field) const { return (_updatedFields & field) != 0; }
 
     // Runtime side.
+    void SetId(int64_t id) { _id = id; }
     void SetChairId(int chair);
     void SetNickName(std::string name) { _nickName = std::move(name); }
     void SetFace(std::string customFace, int faceId) {
@@ -74,7 +68,7 @@ public:
 private:
     int rate(int part) const;
 
-    uint32_t _id;
+    int64_t _id;
     int _chairId = INVALID_CHAIR_ID;
     int _lastChairId = INVALID_CHAIR_ID;
     std::string _nickName;

@@ -95,11 +95,11 @@ TEST_F(GameClientDecode, ShortMsgAndTuoGuanRaiseTheirArguments) {
     feed(Body().u16(3).b(true).packet(203));
     ASSERT_EQ(events.size(), 2u);
     EXPECT_EQ(events[0].id, GameClient::GAME_EVENT_SHORT_MSG);
-    EXPECT_EQ(events[0].args.get<int>(0), 4);
-    EXPECT_EQ(events[0].args.get<int>(1), 9);
+    EXPECT_EQ(native::eventArg<int64_t>(events[0].args, 0), 4);
+    EXPECT_EQ(native::eventArg<int64_t>(events[0].args, 1), 9);
     EXPECT_EQ(events[1].id, GameClient::GAME_EVENT_TUO_GUAN);
-    EXPECT_EQ(events[1].args.get<int>(0), 3);
-    EXPECT_TRUE(events[1].args.get<bool>(1));
+    EXPECT_EQ(native::eventArg<int64_t>(events[1].args, 0), 3);
+    EXPECT_TRUE(native::eventArg<bool>(events[1].args, 1));
     EXPECT_TRUE(client->GetTuoGuan(3));
 }
 
@@ -115,16 +115,16 @@ TEST_F(GameClientDecode, OutCardUpdatesThePlayersSeat) {
     EXPECT_EQ(client->GetCurChairId(), 3);
     EXPECT_EQ(client->GetTurnWinCardInfo(), (CardTypeInfo{2, 15, 1, 16}));
     ASSERT_EQ(events.back().id, GameClient::GAME_EVENT_OUT_CARD);
-    EXPECT_EQ(events.back().args.get<int>(0), 2);
-    EXPECT_EQ(events.back().args.get<CardList>(1), (CardList{0x21, 0x21, 0x5E}));
-    EXPECT_FALSE(events.back().args.get<bool>(2));
+    EXPECT_EQ(native::eventArg<int64_t>(events.back().args, 0), 2);
+    EXPECT_EQ(native::eventArg<CardList>(events.back().args, 1), (CardList{0x21, 0x21, 0x5E}));
+    EXPECT_FALSE(native::eventArg<bool>(events.back().args, 2));
 
     // Another seat: only its count and out list move; my hand stays.
     feed(testsupport::outCard(4, 3, {0x5F, 0x5F, 0x5F}, true, {3, 17, 0, 0}));
     EXPECT_EQ(client->GetHandCardCount(3), 30);
     EXPECT_EQ(client->GetHandCards(2), (CardList{0x41, 0x6E, 0x33}));
     EXPECT_EQ(client->GetOutCards(2), (CardList{0x21, 0x21, 0x5E}));
-    EXPECT_TRUE(events.back().args.get<bool>(2));
+    EXPECT_TRUE(native::eventArg<bool>(events.back().args, 2));
 }
 
 TEST_F(GameClientDecode, PassEmptiesThePassersPlayOrTheWholeTrick) {
@@ -138,8 +138,8 @@ TEST_F(GameClientDecode, PassEmptiesThePassersPlayOrTheWholeTrick) {
     EXPECT_EQ(client->GetTurnWinChairId(), 3);
     EXPECT_EQ(client->GetTurnWinCardInfo(), (CardTypeInfo{1, 4, 0, 0}));
     EXPECT_EQ(events.back().id, GameClient::GAME_EVENT_PASS);
-    EXPECT_EQ(events.back().args.get<int>(0), 0);
-    EXPECT_EQ(events.back().args.get<int>(1), 2);
+    EXPECT_EQ(native::eventArg<int64_t>(events.back().args, 0), 0);
+    EXPECT_EQ(native::eventArg<int64_t>(events.back().args, 1), 2);
 
     feed(testsupport::pass(3, 1, 65535));
     EXPECT_EQ(client->GetTurnWinChairId(), 65535);
@@ -164,8 +164,8 @@ TEST_F(GameClientDecode, GameEndReplacesHandsAndTotals) {
     EXPECT_EQ(client->GetHandCardCount(2), 6);  // counts stay as they were
     EXPECT_EQ(client->GetTotalScore(1), -20);
     EXPECT_EQ(events.back().id, GameClient::GAME_EVENT_GAME_END);
-    EXPECT_EQ(events.back().args.get<int>(0), GameShare::GameEndReason::GER_USER_LEFT);
-    EXPECT_EQ(events.back().args.get<std::vector<int32_t>>(1), (std::vector<int32_t>{4, -1, -1, -1, -1}));
+    EXPECT_EQ(native::eventArg<int64_t>(events.back().args, 0), GameShare::GameEndReason::GER_USER_LEFT);
+    EXPECT_EQ(native::eventArg<std::vector<int64_t>>(events.back().args, 1), (std::vector<int64_t>{4, -1, -1, -1, -1}));
 }
 
 TEST_F(GameClientDecode, RankRoleAndSinglePackets) {
@@ -177,8 +177,8 @@ TEST_F(GameClientDecode, RankRoleAndSinglePackets) {
     feed(Body().u16(4).b(true).packet(210));
     EXPECT_TRUE(client->GetKickFlag(4));
     EXPECT_EQ(events.back().id, GameClient::GAME_EVENT_KICK);
-    EXPECT_EQ(events.back().args.get<int>(0), 4);
-    EXPECT_TRUE(events.back().args.get<bool>(1));
+    EXPECT_EQ(native::eventArg<int64_t>(events.back().args, 0), 4);
+    EXPECT_TRUE(native::eventArg<bool>(events.back().args, 1));
 
     feed(Body().packet(211));
     EXPECT_EQ(events.back().id, GameClient::GAME_EVENT_PROTECT_REVLOT_SINGLE);
@@ -190,7 +190,7 @@ TEST_F(GameClientDecode, RankRoleAndSinglePackets) {
     feed(Body().u16(3).packet(214));
     EXPECT_TRUE(client->GetRotectRevoltFlag(3));
     EXPECT_EQ(events.back().id, GameClient::GAME_EVENT_REVOLT_SINGLE);
-    EXPECT_EQ(events.back().args.get<int>(0), 3);
+    EXPECT_EQ(native::eventArg<int64_t>(events.back().args, 0), 3);
 
     feed(testsupport::ascend(1, {0x5F}));
     feed(Body().packet(212));
@@ -211,8 +211,8 @@ TEST_F(GameClientDecode, ProtectRevoltResultMovesToKickOnlyWithAFlag) {
         EXPECT_EQ(client->_guardProtectWay, c.open);
         EXPECT_EQ(client->_farmersRevoltResult, c.revolt);
         EXPECT_EQ(events.back().id, GameClient::GAME_EVENT_PROTECT_REVOLT_RESULT);
-        EXPECT_EQ(events.back().args.get<bool>(0), c.open);
-        EXPECT_EQ(events.back().args.get<bool>(1), c.revolt);
+        EXPECT_EQ(native::eventArg<bool>(events.back().args, 0), c.open);
+        EXPECT_EQ(native::eventArg<bool>(events.back().args, 1), c.revolt);
     }
 }
 
@@ -230,8 +230,8 @@ TEST_F(GameClientDecode, AscensionOfMySeatSortsTheExtraCardsIn) {
     baohuang::GameLogic::SortCardList(sorted);
     EXPECT_EQ(client->GetHandCards(2), sorted);
     EXPECT_EQ(events.back().id, GameClient::GAME_EVENT_DENGJI);
-    EXPECT_FALSE(events.back().args.hasValue(0));
-    EXPECT_TRUE(events.back().args.get<bool>(1));
+    EXPECT_FALSE(events.back().args.at(0).has_value());
+    EXPECT_TRUE(native::eventArg<bool>(events.back().args, 1));
 }
 
 TEST_F(GameClientDecode, AscensionOfAnotherSeatLeavesMyHandInReceivedOrder) {
@@ -248,7 +248,7 @@ TEST_F(GameClientDecode, AbdicationMovesTheCandidateAndOneCard) {
     EXPECT_EQ(client->GetHandCardCount(1), 32);
     EXPECT_EQ(client->GetHandCards(2), kHand);
     EXPECT_EQ(client->GetGameScene(), GameShare::GAME_SCENE_ASCEND);
-    EXPECT_FALSE(events.back().args.get<bool>(1));
+    EXPECT_FALSE(native::eventArg<bool>(events.back().args, 1));
 
     feed(testsupport::abdicate(4, 2, 0x21));
     EXPECT_EQ(client->GetHandCards(2), (CardList{0x41, 0x21, 0x5E, 0x6E, 0x33}));
@@ -298,7 +298,7 @@ TEST_F(GameClientDecode, ScenePacketInAPlayingSceneRestoresTheTable) {
     b.bx5({false, false, false, false, true}).bx5({true, false, false, false, false});
     bool frameComplete = false;
     client->RegisterScriptHandler(native::GameFrame::EventType::FRAME_INIT_COMPLETE,
-                                  [&](const native::GameFrame::ScriptArgs&) { frameComplete = true; });
+                                  [&](const native::EventArgs&) { frameComplete = true; });
     scene(GameShare::GAME_SCENE_OUT_CARD, b.packet(0));
     EXPECT_TRUE(frameComplete);
     EXPECT_TRUE(client->isInFrameResume());
@@ -406,12 +406,12 @@ TEST_F(GameClientDecode, MalformedScenePacketChangesNothing) {
 TEST_F(GameClientDecode, AFailingHandlerIsLoggedAndTheStateStands) {
     deal();
     client->registerGameEventHandler(GameClient::GAME_EVENT_TUO_GUAN, [](const baohuang::GameEventArgs& a) {
-        a.get<std::string>(0);  // misreads the chair
+        native::eventArg<std::string>(a, 0);  // misreads the chair
     });
     engine::LogCapture log;
     feed(Body().u16(1).b(true).packet(203));
     EXPECT_TRUE(client->GetTuoGuan(1));
-    EXPECT_TRUE(log.contains("GameClient: handler of game event 2 failed: game event argument 0 has another type"));
+    EXPECT_TRUE(log.contains("GameClient: handler of game event 2 failed: native event argument 0 has another type"));
 
     client->registerGameEventHandler(GameClient::GAME_EVENT_KICK,
                                      [](const baohuang::GameEventArgs&) { throw std::runtime_error("boom"); });

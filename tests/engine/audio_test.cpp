@@ -75,4 +75,13 @@ TEST_F(AudioTest, VolumesStayBetweenZeroAndOne) {
     EXPECT_FLOAT_EQ(audio.calls().back().volume, 0.0f);  // recorded with the volume in force
 }
 
+TEST_F(AudioTest, CallRecordStaysBoundedAndKeepsTheLatest) {
+    for (size_t i = 0; i < 3 * AudioEngine::kCallsKeep; ++i) audio.playEffect("sound/click.mp3");
+    audio.stopAllEffects();
+    const auto calls = audio.calls();
+    EXPECT_GE(calls.size(), AudioEngine::kCallsKeep);
+    EXPECT_LE(calls.size(), 2 * AudioEngine::kCallsKeep + 1);
+    EXPECT_EQ(calls.back().op, "stopAllEffects");
+}
+
 }  // namespace

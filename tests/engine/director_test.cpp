@@ -74,3 +74,28 @@ TEST(DirectorReset, ResetGivesAFreshDirector) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GLViewTest, FramePointsMapToDesignPoints) {
+    struct Case {
+        ResolutionPolicy policy;
+        float frameW, frameH;
+        engine::Vec2 frame, design;
+    };
+    const Case cases[] = {
+        {ResolutionPolicy::FIXED_HEIGHT, 2340, 1080, {1170, 540}, {832, 384}},
+        {ResolutionPolicy::SHOW_ALL, 2728, 2000, {1364, 1000}, {682, 384}},  // letterboxed top and bottom
+        {ResolutionPolicy::EXACT_FIT, 682, 768, {341, 0}, {682, 0}},
+    };
+    for (const auto& c : cases) {
+        engine::GLView view;
+        view.setDesignResolutionSize(1364, 768, c.policy);
+        view.setFrameSize(c.frameW, c.frameH);
+        const auto p = view.frameToDesign(c.frame);
+        EXPECT_NEAR(p.x, c.design.x, 1e-3) << engine::resolutionPolicyName(c.policy);
+        EXPECT_NEAR(p.y, c.design.y, 1e-3) << engine::resolutionPolicyName(c.policy);
+    }
+}
+
+}  // namespace

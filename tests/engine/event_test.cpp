@@ -186,4 +186,47 @@ TEST_F(EventTest, NestedCustomPostsAreDeliveredAtOnce) {
     EXPECT_EQ(got, (std::vector<std::string>{"outer.begin", "inner", "outer.end"}));
 }
 
+TEST_F(EventTest, ReplacingTheSceneFromATouchIsSafe) {
+    auto button = Node::create();
+    scene->addChild(button);
+    auto next = engine::Scene::create();
+    auto l = engine::EventListenerTouchOneByOne::create();
+    l->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
+    l->onTouchEnded = [this, next](engine::Touch*, engine::Event*) {
+        director->replaceScene(next);
+        heard.push_back("replaced");
+    };
+    dispatcher()->addEventListenerWithSceneGraphPriority(l, button.get());
+    button.reset();  // the scene is the only owner
+    tap({0, 0});
+    director->step(0);
+    scene.reset();
+    EXPECT_EQ(heard, (std::vector<std::string>{"replaced"}));
+    EXPECT_EQ(director->getRunningScene(), next);
+    tap({0, 0});  // the old button is gone with its scene
+    EXPECT_EQ(heard.size(), 1u);
+}
+
+TEST_F(EventTest, ADialogClosingItselfFromItsOwnTouchIsSafe) {
+    auto dialog = engine::LayerColor::create(engine::Color4B(0, 0, 0, 191));
+    scene->addChild(dialog, 10000);
+    auto l = engine::EventListenerTouchOneByOne::create();
+    l->setSwallowTouches(true);
+    l->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
+    l->onTouchEnded = [this, d = dialog.get()](engine::Touch* t, engine::Event* e) {
+        EXPECT_EQ(e->getCurrentTarget(), d);
+        d->removeFromParent();  // the scene held the only reference
+        heard.push_back("closed at " + std::to_string(int(t->getLocation().x)));
+    };
+    dispatcher()->addEventListenerWithSceneGraphPriority(l, dialog.get());
+    std::weak_ptr<engine::Node> weak = dialog;
+    dialog.reset();
+    dispatcher()->dispatchTouch(EventTouch::EventCode::BEGAN, {3, 3});
+    dispatcher()->dispatchTouch(EventTouch::EventCode::MOVED, {7, 3});
+    dispatcher()->dispatchTouch(EventTouch::EventCode::ENDED, {9, 3});
+    EXPECT_EQ(heard, (std::vector<std::string>{"closed at 9"}));
+    EXPECT_TRUE(weak.expired());
+    EXPECT_EQ(dispatcher()->getListenerCount(), 0u);
+}
+
 }  // namespace

@@ -21,8 +21,8 @@ using engine::HttpRequest;
 using engine::HttpResponse;
 using engine::MainQueue;
 
-// A web server on 127.0.0.1 with a few routes; /slow answers only after
-// /fast has been answered, so the order of answers is fixed.
+// A web server on 127.0.0.1 with a few routes; /slow holds its answer until
+// the test releases it, so the order of answers is fixed.
 class LoopbackServer {
 public:
     LoopbackServer() {
@@ -31,9 +31,7 @@ public:
         _server.Post("/echo", [this](const httplib::Request& req, httplib::Response& res) {
             {
                 std::lock_guard<std::mutex> lock(_mutex);
-                lastBody = req.body;
-                lastContentType = req.get_header_value("Content-Type");
-                lastQuery = req.get_param_value("SessionKey");
+                _seen = Seen{req.body, req.get_header_value("Content-Type"), req.get_param_value("SessionKey")};
             }
             res.set_content(req.body, "text/plain");
         });
@@ -44,18 +42,11 @@ public:
             res.status = 404;
             res.set_content("nope", "text/plain");
         });
-        _server.Get("/fast", [this](const httplib::Request&, httplib::Response& res) {
-            res.set_content("fast", "text/plain");
-            std::lock_guard<std::mutex> lock(_mutex);
-            _fastDone = true;
-            _cv.notify_all();
-        });
+        _server.Get("/fast",
+                    [](const httplib::Request&, httplib::Response& res) { res.set_content("fast", "text/plain"); });
         _server.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
             std::unique_lock<std::mutex> lock(_mutex);
-            _cv.wait_for(lock, std::chrono::seconds(3), [this] { return _fastDone; });
-            lock.unlock();
-            // Let the fast answer reach the client before this one leaves.
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            _cv.wait_for(lock, std::chrono::seconds(5), [this] { return _slowReleased; });
             res.set_content("slow", "text/plain");
         });
         port = _server.bind_to_any_port("127.0.0.1");
@@ -64,20 +55,36 @@ public:
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     ~LoopbackServer() {
+        releaseSlow();
         _server.stop();
         _thread.join();
     }
+    // /slow answers only from now on.
+    void releaseSlow() {
+        std::lock_guard<std::mutex> lock(_mutex);
+        _slowReleased = true;
+        _cv.notify_all();
+    }
     std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port) + path; }
 
+    struct Seen {
+        std::string body, contentType, sessionKey;
+    };
+    // What the last /echo request carried.
+    Seen seen() {
+        std::lock_guard<std::mutex> lock(_mutex);
+        return _seen;
+    }
+
     int port = 0;
-    std::string lastBody, lastContentType, lastQuery;
 
 private:
     httplib::Server _server;
     std::thread _thread;
     std::mutex _mutex;
     std::condition_variable _cv;
-    bool _fastDone = false;
+    bool _slowReleased = false;
+    Seen _seen;
 };
 
 // A port that accepts connections (the kernel does) but never answers.
@@ -148,7 +155,7 @@ TEST_F(HttpTest, GetPostDeleteCompleteOnTheMainLoopOnce) {
     EXPECT_EQ(get.thread, std::this_thread::get_id());
 
     EXPECT_EQ(post.response.body, "a=1&b=%E4%BD%A0");
-    EXPECT_EQ(server.lastContentType, "application/x-www-form-urlencoded");
+    EXPECT_EQ(server.seen().contentType, "application/x-www-form-urlencoded");
     EXPECT_EQ(del.response.body, "deleted 5");
 
     EXPECT_TRUE(missing.response.succeed);
@@ -168,6 +175,7 @@ TEST_F(HttpTest, AnswersCompleteInTheOrderTheyArrive) {
     // Deliver as a frame loop would, so each answer runs when it lands.
     for (int i = 0; i < 500 && order.size() < 2; ++i) {
         MainQueue::instance().drain();
+        if (order.size() == 1) server.releaseSlow();
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     EXPECT_EQ(order, (std::vector<std::string>{"fast", "slow"}));
@@ -223,7 +231,7 @@ TEST_F(HttpTest, RequestLogMasksSecretParameters) {
     deliver(client);
     ASSERT_EQ(c.calls, 1);
     // The server gets the real values; only the log is masked.
-    EXPECT_EQ(server.lastQuery, "s3cr3t");
+    EXPECT_EQ(server.seen().sessionKey, "s3cr3t");
     EXPECT_NE(c.response.body.find("&Key=abc123&"), std::string::npos);
 
     const auto entries = client.requestLog();

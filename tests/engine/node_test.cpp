@@ -242,6 +242,8 @@ TEST_F(NodeTest, CloneCopiesPropertiesAndChildren) {
 
 TEST_F(NodeTest, LayersFillTheWindow) {
     auto mask = engine::LayerColor::create(engine::Color4B(0, 0, 0, 191));
+    EXPECT_STREQ(mask->getTypeName(), "LayerColor");
+    EXPECT_STREQ(mask->clone()->getTypeName(), "LayerColor");
     EXPECT_EQ(mask->getContentSize(), director->getWinSize());
     EXPECT_EQ(mask->getOpacity(), 191);
     EXPECT_EQ(mask->getFillColor(), engine::Color4B(0, 0, 0, 191));

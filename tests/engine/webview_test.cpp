@@ -100,12 +100,25 @@ TEST_F(WebViewTest, JavascriptSchemeGoesToTheJsCallback) {
     view->loadURL("vesk://close");
     EXPECT_EQ(js, "vesk://close");
     EXPECT_TRUE(view->loads().empty());
-    view->setContentSize(800, 600);
-    view->setAnchorPoint(0.5f, 0.5f);
-    view->setPosition(682, 384);
     view->setScalesPageToFit(true);
-    EXPECT_FLOAT_EQ(view->getContentWidth(), 800);
     EXPECT_TRUE(view->getScalesPageToFit());
+}
+
+TEST_F(WebViewTest, IsANodeOfThePanelItSitsIn) {
+    auto panel = engine::Node::create();
+    panel->setContentSize(800, 600);
+    view->setContentSize(panel->getContentSize());
+    view->setPosition(400, 300);
+    panel->addChild(view);
+    EXPECT_EQ(view->getParent(), panel.get());
+    EXPECT_FLOAT_EQ(view->getAnchorPoint().x, 0.5f);
+    EXPECT_FLOAT_EQ(view->getBoundingBox().origin.x, 0.0f);
+    EXPECT_FLOAT_EQ(view->getBoundingBox().size.width, 800.0f);
+    view->setVisible(false);
+    EXPECT_FALSE(view->isVisible());
+    EXPECT_EQ(panel->seekByName("web"), nullptr);
+    view->setName("web");
+    EXPECT_EQ(panel->seekByName("web"), view);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include "hall/uibehave_3/mgrs/AudioMgr.h"
 #include "hall/uibehave_3/mgrs/HallDataMgr.h"
 #include "hall/uibehave_3/mgrs/HallEventMgr.h"
+#include "native/Defines.h"
+#include "native/Records.h"
 
 namespace hall::test {
 namespace {
@@ -61,13 +63,19 @@ TEST_F(AudioTest, SecondInitKeepsTheCache) {
     EXPECT_FLOAT_EQ(audio().musicVolume, 1.0f);
 }
 
-struct FakeRoom : MatchRoomInfo {
-    FakeRoom(int t, int64_t i) : type(t), id(i) {}
-    int type;
-    int64_t id;
-    int GetScoreType() const override { return type; }
-    int64_t GetId() const override { return id; }
-};
+std::shared_ptr<native::RoomInfo> room(int scoreType, int id) {
+    auto r = std::make_shared<native::RoomInfo>();
+    r->scoreType = scoreType;
+    r->id = id;
+    return r;
+}
+
+std::shared_ptr<native::GameTreeNode> node(const std::string& name, int sort) {
+    auto n = std::make_shared<native::GameTreeNode>();
+    n->name = name;
+    n->sort = sort;
+    return n;
+}
 
 struct FakeDaemon : MatchRoomDaemonBase {
     explicit FakeDaemon(int64_t id) : id(id) {}
@@ -81,19 +89,21 @@ struct FakeDaemon : MatchRoomDaemonBase {
     void connect() override { ++connects; }
     std::optional<std::string> getMatchTimer() const override { return std::nullopt; }
     void addMatchTimer() override {}
+    void reset() override { ++resets; }
+    int resets = 0;
 };
 
 class DataTest : public HallFixture {};
 
 TEST_F(DataTest, DaemonsAreMadeOncePerMatchRoom) {
     auto& d = theHallDataMgr();
-    d.setMatchScoreType(2);
-    d.setDaemonFactory([](std::shared_ptr<MatchRoomInfo> r) { return std::make_shared<FakeDaemon>(r->GetId()); });
-    d.addMatchRoomDaemon(std::make_shared<FakeRoom>(2, 7), RoomNodeInfo{"m", 4});
-    d.addMatchRoomDaemon(std::make_shared<FakeRoom>(2, 7), RoomNodeInfo{"other", 9});
-    d.addMatchRoomDaemon(std::make_shared<FakeRoom>(1, 8), std::nullopt);
-    d.addMatchRoomDaemon(nullptr, std::nullopt);
-    d.addMatchRoomDaemon(std::make_shared<FakeRoom>(2, 9), std::nullopt);
+    const int match = native::ScoreType::MATCH;
+    d.setDaemonFactory([](std::shared_ptr<native::RoomInfo> r) { return std::make_shared<FakeDaemon>(r->GetId()); });
+    d.addMatchRoomDaemon(room(match, 7), node("m", 4));
+    d.addMatchRoomDaemon(room(match, 7), node("other", 9));
+    d.addMatchRoomDaemon(room(native::ScoreType::WEALTH, 8), nullptr);
+    d.addMatchRoomDaemon(nullptr, nullptr);
+    d.addMatchRoomDaemon(room(match, 9), nullptr);
     ASSERT_EQ(d.matchRoomDaemonList.size(), 2u);
     auto first = std::static_pointer_cast<FakeDaemon>(d.matchRoomDaemonList[0]);
     EXPECT_EQ(first->name, "m");
@@ -106,6 +116,12 @@ TEST_F(DataTest, DaemonsAreMadeOncePerMatchRoom) {
     auto nine = std::static_pointer_cast<FakeDaemon>(d.matchRoomDaemonMap[9]);
     EXPECT_EQ(nine->connects, 1);
     EXPECT_TRUE(nine->_isReConnect && nine->_isRestartApp);
+
+    // A login forgets the daemons; each is reset so its session closes.
+    d.clean();
+    EXPECT_TRUE(d.matchRoomDaemonList.empty() && d.matchRoomDaemonMap.empty());
+    EXPECT_EQ(nine->resets, 1);
+    EXPECT_EQ(first->resets, 1);
 }
 
 TEST_F(DataTest, CleanKeepsTheRunWideFields) {

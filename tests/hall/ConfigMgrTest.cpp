@@ -78,11 +78,11 @@ TEST_F(ConfigMgrTest, AddresseeDetailKeepsSlashesInsideParts) {
 }
 
 TEST_F(ConfigMgrTest, PublicFileIsReadOncePerRun) {
-    writeRes("config/config.ini", "Public.PlazaSysMsgDiffTime=45\n");
+    writeRes("config/config.ini", "[Public]\nPlazaSysMsgDiffTime=45\n");
     cfg().loadConfig();
     EXPECT_EQ(cfg()._plazaSysMsgDiffTime, 45);
     EXPECT_EQ(cfg()._hallAdRepeatTime, 10);
-    writeRes("config/config.ini", "Public.PlazaSysMsgDiffTime=5\nPublic.HallAdRepeatTime=3\n");
+    writeRes("config/config.ini", "[Public]\nPlazaSysMsgDiffTime=5\nHallAdRepeatTime=3\n");
     cfg().loadConfig();
     EXPECT_EQ(cfg()._plazaSysMsgDiffTime, 45);
     EXPECT_EQ(cfg()._hallAdRepeatTime, 10);
@@ -97,7 +97,7 @@ TEST_F(ConfigMgrTest, EditionTests) {
 }
 
 TEST_F(ConfigMgrTest, DefaultBankPasswordIsASetting) {
-    writeRes("config/config.ini", "Public.DefaultBankPassword=305174\n");
+    writeRes("config/config.ini", "[Public]\nDefaultBankPassword=305174\n");
     EXPECT_EQ(HallConstants::DEFAULT_BANK_PASSWORD(), "305174");
 }
 

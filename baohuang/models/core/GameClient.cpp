@@ -223,15 +223,11 @@ GameClient::GameClient(std::shared_ptr<native::RoomSession> session)
       _protectRevoltTimeValue(GameShare::TIME_WAIT_SHOW_REVOLT),
       _kickTimeValue(GameShare::TIME_WAIT_KICK) {
     Reset();
-    RegisterScriptHandler(EventType::EVENT_GAME_OPCODE, [this](const ScriptArgs& a) {
-        if (!a.empty()) {
-            if (const auto* p = std::any_cast<ClientPacket>(&a[0])) HandleGameOpcode(*p);
-        }
+    RegisterScriptHandler(EVENT_GAME_OPCODE, [this](const native::EventArgs& a) {
+        HandleGameOpcode(*native::eventArg<std::shared_ptr<ClientPacket>>(a, 0));
     });
-    RegisterScriptHandler(EventType::EVENT_GAME_SCENE_OPCODE, [this](const ScriptArgs& a) {
-        if (!a.empty()) {
-            if (const auto* p = std::any_cast<ClientPacket>(&a[0])) HandleFrameGameSceneOpcode(*p);
-        }
+    RegisterScriptHandler(EVENT_GAME_SCENE_OPCODE, [this](const native::EventArgs& a) {
+        HandleFrameGameSceneOpcode(*native::eventArg<std::shared_ptr<ClientPacket>>(a, 0));
     });
 }
 
@@ -345,7 +341,7 @@ void GameClient::OnShortMsg(const ClientPacket& p) {
     const auto r = packet::readShortMsg(p);
     if (!r) return reject(p.GetSubOpcode(), "truncated");
     if (!isChair(r->chair)) return reject(p.GetSubOpcode(), "chair out of range");
-    raise(GAME_EVENT_SHORT_MSG, {r->chair, r->number});
+    raise(GAME_EVENT_SHORT_MSG, {int64_t{r->chair}, int64_t{r->number}});
 }
 
 void GameClient::OnTuoGuan(const ClientPacket& p) {
@@ -353,7 +349,7 @@ void GameClient::OnTuoGuan(const ClientPacket& p) {
     if (!r) return reject(p.GetSubOpcode(), "truncated");
     if (!isChair(r->chair)) return reject(p.GetSubOpcode(), "chair out of range");
     _tuoGuan[r->chair] = r->flag;
-    raise(GAME_EVENT_TUO_GUAN, {r->chair, r->flag});
+    raise(GAME_EVENT_TUO_GUAN, {int64_t{r->chair}, r->flag});
 }
 
 void GameClient::OnOutCard(const ClientPacket& p) {
@@ -371,7 +367,7 @@ void GameClient::OnOutCard(const ClientPacket& p) {
     GameLogic::RemoveCardsList(_handCards[c], r->cards);
     _curChairId = r->curChairId;
     _turnWinCardInfo.assign(r->cardInfo.begin(), r->cardInfo.end());
-    raise(GAME_EVENT_OUT_CARD, {c, r->cards, r->gameEnd});
+    raise(GAME_EVENT_OUT_CARD, {int64_t{c}, r->cards, r->gameEnd});
 }
 
 void GameClient::OnPass(const ClientPacket& p) {
@@ -391,7 +387,7 @@ void GameClient::OnPass(const ClientPacket& p) {
             _outStatus[c] = GameShare::USER_OUT_CARD_NULL;
         }
     }
-    raise(GAME_EVENT_PASS, {r->curChairId, r->passChairId});
+    raise(GAME_EVENT_PASS, {int64_t{r->curChairId}, int64_t{r->passChairId}});
 }
 
 void GameClient::OnGameEnd(const ClientPacket& p) {
@@ -402,7 +398,7 @@ void GameClient::OnGameEnd(const ClientPacket& p) {
         _totalScore[c] = r->totals[c];
     }
     SetGameScene(GameShare::GAME_SCENE_FREE);
-    raise(GAME_EVENT_GAME_END, {r->reason, std::vector<int32_t>(r->scores.begin(), r->scores.end())});
+    raise(GAME_EVENT_GAME_END, {int64_t{r->reason}, std::vector<int64_t>(r->scores.begin(), r->scores.end())});
 }
 
 void GameClient::OnUpdateRank(const ClientPacket& p) {
@@ -455,7 +451,7 @@ void GameClient::OnKickResult(const ClientPacket& p) {
     if (!r) return reject(p.GetSubOpcode(), "truncated");
     if (!isChair(r->chair)) return reject(p.GetSubOpcode(), "chair out of range");
     _kickFlag[r->chair] = r->flag;
-    raise(GAME_EVENT_KICK, {r->chair, r->flag});
+    raise(GAME_EVENT_KICK, {int64_t{r->chair}, r->flag});
 }
 
 void GameClient::OnProtectRevoltSingle(const ClientPacket&) {
@@ -481,7 +477,7 @@ void GameClient::OnRevoltSingle(const ClientPacket& p) {
     if (!r) return reject(p.GetSubOpcode(), "truncated");
     if (!isChair(r->chair)) return reject(p.GetSubOpcode(), "chair out of range");
     _protectRevoltFlag[r->chair] = true;
-    raise(GAME_EVENT_REVOLT_SINGLE, {r->chair});
+    raise(GAME_EVENT_REVOLT_SINGLE, {int64_t{r->chair}});
 }
 
 void GameClient::OnAllUseTool(const ClientPacket& p) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "baohuang/models/core/GameLogic.h"
+#include "native/Event.h"
 #include "native/table/ByteArchive.h"
 #include "native/table/ClientPacket.h"
 #include "native/table/GameFrame.h"
@@ -21,29 +22,11 @@ namespace baohuang {
 
 using CardList = std::vector<uint8_t>;
 
-// Arguments of a client game event, read by index and type. A wrong type or
-// a missing argument throws, so a handler that misreads its event fails
-// loudly (and is logged) rather than acting on a default.
-class GameEventArgs {
-public:
-    GameEventArgs() = default;
-    GameEventArgs(std::initializer_list<std::any> args) : _args(args) {}
-
-    size_t size() const { return _args.size(); }
-    bool hasValue(size_t i) const { return i < _args.size() && _args[i].has_value(); }
-
-    template <typename T>
-    const T& get(size_t i) const {
-        if (i >= _args.size()) throw std::out_of_range("game event argument " + std::to_string(i) + " missing");
-        const T* v = std::any_cast<T>(&_args[i]);
-        if (!v) throw std::runtime_error("game event argument " + std::to_string(i) + " has another type");
-        return *v;
-    }
-
-private:
-    std::vector<std::any> _args;
-};
-
+// Arguments of a client game event, in the order the event defines, typed as
+// the native events are: chairs and numbers int64_t, flags bool, card lists
+// CardList, the round's scores std::vector<int64_t>. Read them with
+// native::eventArg, which throws on a missing argument or another type.
+using GameEventArgs = native::EventArgs;
 using GameEventHandler = std::function<void(const GameEventArgs&)>;
 
 struct UserSlotToolInfo {

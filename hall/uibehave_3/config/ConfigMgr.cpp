@@ -99,7 +99,7 @@ const std::vector<IntEntry>& intEntries() {
 
 }  // namespace
 
-IniConfig* ConfigMgr::userConfig() {
+native::Config* ConfigMgr::userConfig() {
     // Per-user files only exist for a logged-in user; writing before a login
     // would put one user's settings where the next user would find them.
     if (!_userConfig || _userConfig->source().empty()) {
@@ -115,14 +115,14 @@ void ConfigMgr::loadUserConfigValue() {
         engine::cclog("ConfigMgr.loadUserConfigValue: no user folder");
         return;
     }
-    if (!_userConfig) _userConfig = std::make_unique<IniConfig>();
+    if (!_userConfig) _userConfig = std::make_unique<native::Config>();
     _userConfig->SetSource(dir + "config.ini");
     for (const auto& e : stringEntries()) this->*(e.field) = _userConfig->GetStringDefault(e.key, "");
-    for (const auto& e : intEntries()) this->*(e.field) = _userConfig->GetIntDefault(e.key, 0);
+    for (const auto& e : intEntries()) this->*(e.field) = static_cast<int>(_userConfig->GetIntDefault(e.key, 0));
 }
 
 void ConfigMgr::writeStringUserConfig(int id) {
-    IniConfig* cfg = userConfig();
+    native::Config* cfg = userConfig();
     if (!cfg) return;
     for (const auto& e : stringEntries()) {
         if (e.id == id) cfg->SetString(e.key, this->*(e.field));
@@ -131,7 +131,7 @@ void ConfigMgr::writeStringUserConfig(int id) {
 }
 
 void ConfigMgr::writeIntUserConfig(int id) {
-    IniConfig* cfg = userConfig();
+    native::Config* cfg = userConfig();
     if (!cfg) return;
     for (const auto& e : intEntries()) {
         if (e.id == id) cfg->SetInt(e.key, this->*(e.field));
@@ -140,14 +140,14 @@ void ConfigMgr::writeIntUserConfig(int id) {
 }
 
 void ConfigMgr::loadConfig() {
-    IniConfig pub;
+    native::Config pub;
     pub.LoadText(_services.readResource("config/config.ini").value_or(""));
-    if (!_plazaSysMsgDiffTime) _plazaSysMsgDiffTime = pub.GetIntDefault("Public.PlazaSysMsgDiffTime", 30);
-    if (!_hallAdRepeatTime) _hallAdRepeatTime = pub.GetIntDefault("Public.HallAdRepeatTime", 10);
+    if (!_plazaSysMsgDiffTime) _plazaSysMsgDiffTime = static_cast<int>(pub.GetIntDefault("Public.PlazaSysMsgDiffTime", 30));
+    if (!_hallAdRepeatTime) _hallAdRepeatTime = static_cast<int>(pub.GetIntDefault("Public.HallAdRepeatTime", 10));
 }
 
 std::string ConfigMgr::defaultBankPassword() {
-    IniConfig pub;
+    native::Config pub;
     pub.LoadText(_services.readResource("config/config.ini").value_or(""));
     const std::string value = pub.GetStringDefault("Public.DefaultBankPassword", "");
     if (value.empty()) engine::cclog("ConfigMgr: Public.DefaultBankPassword is not set");
@@ -388,7 +388,7 @@ void ConfigMgr::writePayOrderInfo(const json& record) {
         engine::cclog("ConfigMgr.writePayOrderInfo: no user is logged in; the order is not saved");
         return;
     }
-    if (!_payOrderConfig) _payOrderConfig = std::make_unique<IniConfig>();
+    if (!_payOrderConfig) _payOrderConfig = std::make_unique<native::Config>();
     _payOrderConfig->SetSource(dir + "orderJson.ini");
     _payOrderConfig->SetString("Hall.OrderInfo", record.is_object() ? record.dump() : "{}");
     _payOrderConfig->Save();
@@ -397,7 +397,7 @@ void ConfigMgr::writePayOrderInfo(const json& record) {
 json ConfigMgr::loadPayOrderInfoJson() {
     const std::string dir = _services.currentUserDir();
     if (dir.empty()) return json::object();
-    if (!_payOrderConfig) _payOrderConfig = std::make_unique<IniConfig>();
+    if (!_payOrderConfig) _payOrderConfig = std::make_unique<native::Config>();
     _payOrderConfig->SetSource(dir + "orderJson.ini");
     const std::string text = _payOrderConfig->GetStringDefault("Hall.OrderInfo", "");
     if (text.empty()) return json::object();

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "hall/common/IniConfig.h"
+#include "native/Config.h"
 
 namespace hall {
 
@@ -192,11 +192,11 @@ private:
     nlohmann::json shopList(const std::string& exFile, const std::string& plainFile);
     const nlohmann::json& cached(std::optional<nlohmann::json>& slot, const std::string& path, const std::string& key,
                                  const char* sortKey, nlohmann::json def);
-    IniConfig* userConfig();
+    native::Config* userConfig();
 
     HallServices& _services;
-    std::unique_ptr<IniConfig> _userConfig;
-    std::unique_ptr<IniConfig> _payOrderConfig;
+    std::unique_ptr<native::Config> _userConfig;
+    std::unique_ptr<native::Config> _payOrderConfig;
     Cache _cache;
 };
 

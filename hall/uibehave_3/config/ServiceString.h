@@ -1,57 +1,23 @@
 #pragma once
 
+#include <string>
+#include <string_view>
+
+#include "native/Defines.h"
+
 // The protocol enumerations the hall shares with the native runtime and the
-// servers, grouped as the native side groups them.
+// servers, grouped as the native side groups them. The numbers are the native
+// runtime's own: the hall never keeps a copy that could drift from them.
 namespace hall::ServiceString {
 
-namespace UserDefine {
-inline constexpr int DEPOSIT_WEALTH_ERR_FAILED = -1;
-inline constexpr int DEPOSIT_WEALTH_ERR_SUCCESS = 0;
-inline constexpr int DEPOSIT_WEALTH_ERR_NOTENOUGH = 9;
-inline constexpr int DEPOSIT_WEALTH_ERR_LOCKED = 11;
-inline constexpr int GENDER_UNKNOWN = 0;
-inline constexpr int GENDER_MALE = 1;
-inline constexpr int GENDER_FEMALE = 2;
-inline constexpr int GUARDIAN_TYPE_NOT_AUTHORIZED = 0;
-inline constexpr int GUARDIAN_TYPE_JUVENILE = 1;
-inline constexpr int GUARDIAN_TYPE_ADULT = 2;
-inline constexpr int LOGIN_BANK_ERR_FAILED = -1;
-inline constexpr int LOGIN_BANK_ERR_SUCCESS = 0;
-inline constexpr int LOGIN_BANK_ERR_BANKPASS_UNINIT = 2;
-inline constexpr int LOGIN_BANK_ERR_PASSWORD_WRONG = 3;
-inline constexpr int LOGIN_BANK_ERR_VERIFY_CODE_WRONG = 4;
-inline constexpr int LOGIN_BANK_ERR_VERIFY_CODE_EXPIRED = 5;
-inline constexpr int MODIFY_BANK_PWD_ERR_FAILED = -1;
-inline constexpr int MODIFY_BANK_PWD_ERR_SUCCESS = 0;
-inline constexpr int MODIFY_BANK_PWD_ERR_INCORRECT = 7;
-inline constexpr int MODIFY_BANK_PWD_ERR_UNINIT = 15;
-inline constexpr int MODIFY_NICKNAME_ERR_FAILED = -1;
-inline constexpr int MODIFY_NICKNAME_ERR_SUCCESS = 0;
-inline constexpr int MODIFY_NICKNAME_ERR_NO_ITEM = 1;
-inline constexpr int MODIFY_NICKNAME_ERR_HAS_INVALID_CHAR = 2;
-inline constexpr int MODIFY_NICKNAME_ERR_TOO_LONG = 3;
-inline constexpr int MODIFY_NICKNAME_ERR_EXIST = 4;
-inline constexpr int MODIFY_PWD_ERR_FAILED = -1;
-inline constexpr int MODIFY_PWD_ERR_SUCCESS = 0;
-inline constexpr int MODIFY_PWD_ERR_INCORRECT = 4;
-inline constexpr int UT_GUEST = -100;
-inline constexpr int UT_ROBOT = -50;
-inline constexpr int UT_NORMAL = 0;
-inline constexpr int UT_MEMBER = 1;
-inline constexpr int UT_MEDIUM_MEMBER = 2;
-inline constexpr int UT_HIGH_MEMBER = 3;
-inline constexpr int UT_MEMBER_MAX = 6;
-inline constexpr int UT_MASTER = 256;
-inline constexpr int WITHDRAW_WEALTH_ERR_FAILED = -1;
-inline constexpr int WITHDRAW_WEALTH_ERR_SUCCESS = 0;
-inline constexpr int WITHDRAW_WEALTH_ERR_PASSWORD_WRONG = 7;
-inline constexpr int WITHDRAW_WEALTH_ERR_WEALTH_NOTENOUGH = 8;
-inline constexpr int WITHDRAW_WEALTH_ERR_VERIFY_CODE_WRONG = 9;
-inline constexpr int WITHDRAW_WEALTH_ERR_VERIFY_CODE_EXPIRED = 10;
-inline constexpr int WITHDRAW_WEALTH_ERR_ACCESS_TOKEN_WRONG = 11;
-inline constexpr int WITHDRAW_WEALTH_ERR_ACCESS_TOKEN_EXPIRED = 12;
-inline constexpr int WITHDRAW_WEALTH_ERR_BANKPASS_UNINIT = 15;
-}  // namespace UserDefine
+namespace GameDefine = native::GameDefine;
+namespace GlobalDef = native::GlobalDef;
+namespace LoginResult = native::LoginResult;
+namespace BuyItemResult = native::BuyItemResult;
+namespace QuestDefine = native::QuestDefine;
+namespace UserAttr = native::UserAttr;
+
+namespace UserDefine = native::UserDefine;
 
 namespace UpdateDefine {
 inline constexpr int GAMEROOM_FIELD_POPULATION = 0;
@@ -82,49 +48,57 @@ inline constexpr int USER_BOX_FIELD_SETUP_ROUND = 3;
 inline constexpr int USER_BOX_FIELD_PLAYER_COUNT = 4;
 inline constexpr int USER_BOX_FIELD_TABLE_FLAG = 5;
 inline constexpr int USER_BOX_END = 6;
-inline constexpr int USER_FIELD_ID = 0;
-inline constexpr int USER_FIELD_NAME = 1;
-inline constexpr int USER_FIELD_TYPE = 2;
-inline constexpr int USER_FIELD_NICKNAME = 3;
-inline constexpr int USER_FIELD_GENDER = 4;
-inline constexpr int USER_FIELD_FACE_ID = 5;
-inline constexpr int USER_FIELD_BIRTHDAY = 6;
-inline constexpr int USER_FIELD_TELEPHONE = 7;
-inline constexpr int USER_FIELD_EMAIL = 8;
-inline constexpr int USER_FIELD_ADDRESS = 9;
-inline constexpr int USER_FIELD_IDENTITY_NUM = 10;
-inline constexpr int USER_FIELD_TENCENTQQ = 11;
-inline constexpr int USER_FIELD_CUSTOMFACE = 12;
-inline constexpr int USER_FIELD_WEALTH = 13;
-inline constexpr int USER_FIELD_SIGNATURE = 14;
-inline constexpr int USER_FIELD_XP = 15;
-inline constexpr int USER_FIELD_HAPPYBEAN = 16;
-inline constexpr int USER_FIELD_AREA_ID = 17;
-inline constexpr int USER_FIELD_LEVEL = 18;
-inline constexpr int USER_FIELD_CHARM = 19;
-inline constexpr int USER_FIELD_AWARD_TICKET = 20;
-inline constexpr int USER_FIELD_RIGHT = 21;
-inline constexpr int USER_FIELD_GROUPNAME = 22;
-inline constexpr int USER_FIELD_GROUPID = 23;
-inline constexpr int USER_FIELD_NUMBER = 24;
-inline constexpr int USER_FIELD_WEALTHDAYDIFF = 25;
-inline constexpr int USER_FIELD_STATUS = 26;
-inline constexpr int USER_FIELD_AGE = 27;
-inline constexpr int USER_FIELD_CONTACT_VERIFY_TYPE = 28;
-inline constexpr int USER_FIELD_VIP_EXIPRE_TIME = 29;
-inline constexpr int USER_FIELD_BANK_PWD_INITED = 30;
-inline constexpr int USER_FIELD_BANK_VERIFY_TYPE = 31;
-inline constexpr int USER_FIELD_IF_BIND_MOBILE = 32;
-inline constexpr int USER_FIELD_VIP_GRADE = 33;
-inline constexpr int USER_FIELD_VIP_XP = 34;
-inline constexpr int USER_FIELD_GOLD = 35;
-inline constexpr int USER_FIELD_IF_REALNAME_AUTH = 36;
-inline constexpr int USER_FIELD_DIAMOND = 37;
-inline constexpr int USER_FIELD_GUARDIAN_TYPE = 38;
-inline constexpr int USER_FIELD_VIP_TYPE = 39;
-inline constexpr int USER_FIELD_DAILY_ACTIVE_SCORE = 40;
-inline constexpr int USER_FIELD_WEEKLY_ACTIVE_SCORE = 41;
-inline constexpr int USER_GAME_FIELD_MATCH_INST_INDEX = 34;
+inline constexpr int USER_FIELD_ID = native::UpdateDefine::USER_FIELD_ID;
+inline constexpr int USER_FIELD_NAME = native::UpdateDefine::USER_FIELD_NAME;
+inline constexpr int USER_FIELD_TYPE = native::UpdateDefine::USER_FIELD_TYPE;
+inline constexpr int USER_FIELD_NICKNAME = native::UpdateDefine::USER_FIELD_NICKNAME;
+inline constexpr int USER_FIELD_GENDER = native::UpdateDefine::USER_FIELD_GENDER;
+inline constexpr int USER_FIELD_FACE_ID = native::UpdateDefine::USER_FIELD_FACE_ID;
+inline constexpr int USER_FIELD_BIRTHDAY = native::UpdateDefine::USER_FIELD_BIRTHDAY;
+inline constexpr int USER_FIELD_TELEPHONE = native::UpdateDefine::USER_FIELD_TELEPHONE;
+inline constexpr int USER_FIELD_EMAIL = native::UpdateDefine::USER_FIELD_EMAIL;
+inline constexpr int USER_FIELD_ADDRESS = native::UpdateDefine::USER_FIELD_ADDRESS;
+inline constexpr int USER_FIELD_IDENTITY_NUM = native::UpdateDefine::USER_FIELD_IDENTITY_NUM;
+inline constexpr int USER_FIELD_TENCENTQQ = native::UpdateDefine::USER_FIELD_TENCENTQQ;
+inline constexpr int USER_FIELD_CUSTOMFACE = native::UpdateDefine::USER_FIELD_CUSTOMFACE;
+inline constexpr int USER_FIELD_WEALTH = native::UpdateDefine::USER_FIELD_WEALTH;
+inline constexpr int USER_FIELD_SIGNATURE = native::UpdateDefine::USER_FIELD_SIGNATURE;
+inline constexpr int USER_FIELD_XP = native::UpdateDefine::USER_FIELD_XP;
+inline constexpr int USER_FIELD_HAPPYBEAN = native::UpdateDefine::USER_FIELD_HAPPYBEAN;
+inline constexpr int USER_FIELD_AREA_ID = native::UpdateDefine::USER_FIELD_AREA_ID;
+inline constexpr int USER_FIELD_LEVEL = native::UpdateDefine::USER_FIELD_LEVEL;
+inline constexpr int USER_FIELD_CHARM = native::UpdateDefine::USER_FIELD_CHARM;
+inline constexpr int USER_FIELD_AWARD_TICKET = native::UpdateDefine::USER_FIELD_AWARD_TICKET;
+inline constexpr int USER_FIELD_RIGHT = native::UpdateDefine::USER_FIELD_RIGHT;
+inline constexpr int USER_FIELD_GROUPNAME = native::UpdateDefine::USER_FIELD_GROUPNAME;
+inline constexpr int USER_FIELD_GROUPID = native::UpdateDefine::USER_FIELD_GROUPID;
+inline constexpr int USER_FIELD_NUMBER = native::UpdateDefine::USER_FIELD_NUMBER;
+inline constexpr int USER_FIELD_WEALTHDAYDIFF = native::UpdateDefine::USER_FIELD_WEALTHDAYDIFF;
+inline constexpr int USER_FIELD_STATUS = native::UpdateDefine::USER_FIELD_STATUS;
+inline constexpr int USER_FIELD_AGE = native::UpdateDefine::USER_FIELD_AGE;
+inline constexpr int USER_FIELD_CONTACT_VERIFY_TYPE = native::UpdateDefine::USER_FIELD_CONTACT_VERIFY_TYPE;
+inline constexpr int USER_FIELD_VIP_EXIPRE_TIME = native::UpdateDefine::USER_FIELD_VIP_EXIPRE_TIME;
+inline constexpr int USER_FIELD_BANK_PWD_INITED = native::UpdateDefine::USER_FIELD_BANK_PWD_INITED;
+inline constexpr int USER_FIELD_BANK_VERIFY_TYPE = native::UpdateDefine::USER_FIELD_BANK_VERIFY_TYPE;
+inline constexpr int USER_FIELD_IF_BIND_MOBILE = native::UpdateDefine::USER_FIELD_IF_BIND_MOBILE;
+inline constexpr int USER_FIELD_VIP_GRADE = native::UpdateDefine::USER_FIELD_VIP_GRADE;
+inline constexpr int USER_FIELD_VIP_XP = native::UpdateDefine::USER_FIELD_VIP_XP;
+inline constexpr int USER_FIELD_GOLD = native::UpdateDefine::USER_FIELD_GOLD;
+inline constexpr int USER_FIELD_IF_REALNAME_AUTH = native::UpdateDefine::USER_FIELD_IF_REALNAME_AUTH;
+inline constexpr int USER_FIELD_DIAMOND = native::UpdateDefine::USER_FIELD_DIAMOND;
+inline constexpr int USER_FIELD_GUARDIAN_TYPE = native::UpdateDefine::USER_FIELD_GUARDIAN_TYPE;
+inline constexpr int USER_FIELD_VIP_TYPE = native::UpdateDefine::USER_FIELD_VIP_TYPE;
+inline constexpr int USER_FIELD_DAILY_ACTIVE_SCORE = native::UpdateDefine::USER_FIELD_DAILY_ACTIVE_SCORE;
+inline constexpr int USER_FIELD_WEEKLY_ACTIVE_SCORE = native::UpdateDefine::USER_FIELD_WEEKLY_ACTIVE_SCORE;
+inline constexpr int USER_GAME_FIELD_MATCH_INST_INDEX = native::UpdateDefine::USER_GAME_FIELD_MATCH_INST_INDEX;
 }  // namespace UpdateDefine
+
+// The text key paired with a room-login result; empty for LOGIN_ERR_SUCCESS
+// and for a code outside the table.
+std::string_view roomLoginErrorKey(int code);
+// What a screen shows for a failed room login: the server's message when it
+// sent one, else the paired text, else STRING_ROOM_LOGIN_ERROR with the code.
+// Empty for a success without a message.
+std::string roomLoginErrorText(int code, const std::string& message);
 
 }  // namespace hall::ServiceString

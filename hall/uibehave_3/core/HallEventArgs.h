@@ -23,6 +23,13 @@ public:
         return a;
     }
 
+    // The values of a native event, passed on as they came.
+    static HallEventArgs fromValues(std::vector<std::any> values) {
+        HallEventArgs a;
+        a._values = std::move(values);
+        return a;
+    }
+
     size_t size() const { return _values.size(); }
     bool has(size_t i) const { return i < _values.size() && _values[i].has_value(); }
 

@@ -1,5 +1,7 @@
 #include "hall/uibehave_3/mgrs/HallDataMgr.h"
 
+#include "native/Defines.h"
+
 namespace hall {
 
 void HallDataMgr::clean() {
@@ -20,7 +22,12 @@ void HallDataMgr::clean() {
     toastMsg.reset();
     accountList = nullptr;
     extra = nlohmann::json::object();
+    // Forgotten daemons are reset first, so none keeps a session or a bus handler.
+    const auto daemons = std::move(matchRoomDaemonList);
     matchRoomDaemonList.clear();
+    for (const auto& d : daemons) {
+        if (d) d->reset();
+    }
     matchRoomDaemonMap.clear();
     matchRoomsSigned.clear();
     reliefWealthInfo = nlohmann::json::object();
@@ -33,9 +40,9 @@ void HallDataMgr::cleanTree() {
     hallSubGame = nlohmann::json::array();
 }
 
-void HallDataMgr::addMatchRoomDaemon(const std::shared_ptr<MatchRoomInfo>& roomInfo,
-                                     const std::optional<RoomNodeInfo>& node) {
-    if (!roomInfo || roomInfo->GetScoreType() != _matchScoreType) return;
+void HallDataMgr::addMatchRoomDaemon(const std::shared_ptr<native::RoomInfo>& roomInfo,
+                                     const std::shared_ptr<native::GameTreeNode>& node) {
+    if (!roomInfo || roomInfo->GetScoreType() != native::ScoreType::MATCH) return;
     const int64_t id = roomInfo->GetId();
     if (matchRoomDaemonMap.contains(id) || !_daemonFactory) return;
     std::shared_ptr<MatchRoomDaemonBase> daemon = _daemonFactory(roomInfo);
@@ -43,8 +50,8 @@ void HallDataMgr::addMatchRoomDaemon(const std::shared_ptr<MatchRoomInfo>& roomI
     matchRoomDaemonList.push_back(daemon);
     matchRoomDaemonMap[id] = daemon;
     if (node) {
-        daemon->setMatchName(node->name);
-        daemon->setSort(node->sort);
+        daemon->setMatchName(node->GetName());
+        daemon->setSort(node->GetSort());
     } else {
         daemon->setSort(-1);
     }

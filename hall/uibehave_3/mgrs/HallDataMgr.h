@@ -9,21 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "native/Records.h"
+
 namespace hall {
-
-// What the shared data needs of a native room information.
-class MatchRoomInfo {
-public:
-    virtual ~MatchRoomInfo() = default;
-    virtual int GetScoreType() const = 0;
-    virtual int64_t GetId() const = 0;
-};
-
-// What the shared data needs of a game-tree node.
-struct RoomNodeInfo {
-    std::string name;
-    int sort = 0;
-};
 
 // The part of a match room daemon that the shared data drives.
 class MatchRoomDaemonBase {
@@ -35,6 +23,9 @@ public:
     virtual void connect() = 0;
     virtual std::optional<std::string> getMatchTimer() const = 0;
     virtual void addMatchTimer() = 0;
+    // Closes the daemon's room session and drops its bus handlers: a daemon
+    // the shared data forgets must not keep answering for the last user.
+    virtual void reset() = 0;
     bool _isReConnect = false;
     bool _isRestartApp = false;
 };
@@ -42,20 +33,21 @@ public:
 // The hall's shared in-memory state of the logged-in user.
 class HallDataMgr {
 public:
-    using DaemonFactory = std::function<std::shared_ptr<MatchRoomDaemonBase>(std::shared_ptr<MatchRoomInfo>)>;
+    using DaemonFactory = std::function<std::shared_ptr<MatchRoomDaemonBase>(std::shared_ptr<native::RoomInfo>)>;
 
     HallDataMgr() { clean(); }
 
     void clean();
     void cleanTree();
-    void addMatchRoomDaemon(const std::shared_ptr<MatchRoomInfo>& roomInfo, const std::optional<RoomNodeInfo>& node);
+    // Makes a daemon for a match room that has none; the tree node, when given,
+    // names and sorts it.
+    void addMatchRoomDaemon(const std::shared_ptr<native::RoomInfo>& roomInfo,
+                            const std::shared_ptr<native::GameTreeNode>& node);
     void loadMatchRoomSigned();
     void checkMatchRoomTimerLayer();
 
     // Daemons are made by the match package; until it is there none is made.
     void setDaemonFactory(DaemonFactory f) { _daemonFactory = std::move(f); }
-    // The native score type of match rooms.
-    void setMatchScoreType(int t) { _matchScoreType = t; }
 
     // Declared fields, reset by clean().
     nlohmann::json inviteCodeInfo;  // null: nothing
@@ -93,7 +85,6 @@ public:
 
 private:
     DaemonFactory _daemonFactory;
-    int _matchScoreType = 2;
 };
 
 }  // namespace hall

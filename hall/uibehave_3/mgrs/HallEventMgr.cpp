@@ -76,8 +76,4 @@ void HallEventMgr::removeUIAllMess() {
     _owners.clear();
 }
 
-void HallEventMgr::registPlazaHandler() {
-    _plazaHandlersRegistered = true;
-}
-
 }  // namespace hall

@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <typeinfo>
@@ -10,6 +11,9 @@
 
 #include "hall/uibehave_3/core/HallEventArgs.h"
 #include "hall/uibehave_3/core/HallEventType.h"
+#include "native/Event.h"
+#include "native/MessageBoxLayer.h"
+#include "native/Records.h"
 
 namespace hall {
 
@@ -48,10 +52,38 @@ public:
     bool isRegistered(const void* owner) const;
     size_t ownerCount() const { return _owners.size(); }
 
-    // The native event bridge; its handlers arrive with the bridge itself, so
-    // for now this only records that the registration point was reached.
+    // What the bridge and the pop-up queue call in packages that are built on
+    // top of the hall core. An unset hook is skipped with a log line.
+    struct Hooks {
+        std::function<void()> stopPlazaSysMsgTimer;   // client logic
+        std::function<void()> startPlazaSysMsgTimer;  // client logic
+        // The update gate before entering a game: true lets the game start.
+        // Unset: the game starts.
+        std::function<bool(int gameId)> checkUpdateGame;
+        std::function<void()> requestGetReliefWealthInfo;           // web API request table
+        std::function<void(const std::string&, double)> showToast;  // the toast
+    };
+    Hooks& hooks() { return _hooks; }
+
+    // The native event bridge: one handler for each of the 48 native events.
     void registPlazaHandler();
+    // Drops every handler but the application close, which is what runs this.
+    void removePlazaHandler();
     bool plazaHandlersRegistered() const { return _plazaHandlersRegistered; }
+    void onAddCloseLayer();
+
+    // The daily pop-up queue.
+    void cleanAllPopUpHandler();
+    void registerPopUpHandler();
+    void PopUpEvent();
+    // A pop-up closed. Only the dialog the queue opened moves the queue on:
+    // the name must be its kind (or empty), and `closing`, when given, that
+    // very dialog. Any other caller leaves the queue as it is.
+    void removePopUpHandler(const std::string& name = {}, const void* closing = nullptr);
+    // The kinds waiting, head first.
+    std::vector<std::string> popUpKinds() const;
+    // The kind the queue has on screen, if any.
+    std::optional<std::string> shownPopUp() const;
 
 private:
     struct OwnerEntry {
@@ -62,8 +94,47 @@ private:
     // Registration order keeps dispatch order reproducible; callers must not rely on it.
     std::vector<OwnerEntry> _owners;
     bool _plazaHandlersRegistered = false;
+    Hooks _hooks;
 
     OwnerEntry* find(const void* owner);
+
+    // Bridge.
+    void onLoginSuccess();
+    void onPlazaInitFinished();
+    void onLoginBank(int64_t code, int64_t bankWealth);
+    void onUserJoinBox(int64_t boxCode, int64_t roomId, int64_t gameId);
+    void enterBoxRoom(int64_t roomId, int64_t gameId);
+    void onGameAppUpdateStatusChanged(const std::shared_ptr<native::GameAppInfo>& app);
+    void onPlazaSysMessage();
+    void onMatchRoomSigned(const std::shared_ptr<native::NativeList<int64_t>>& rooms);
+    void onSwitchToHallScene();
+    void onSwitchToLoginScene();
+    void onAddRechargeLayer();
+    void onShowTostLayer(const std::string& text, int64_t seconds);
+    void onAddRechargeMessageLayer();
+    void onExitGameApp();
+    void onClose();
+    // A join that came before its game's update check ran, finished once it has.
+    struct PendingJoin {
+        int64_t roomId = 0, gameId = 0;
+    };
+    std::optional<PendingJoin> _pendingJoin;
+    // The native box is only weakly held by the runtime; the bridge keeps the
+    // boxes it shows until they close so their answers still arrive.
+    void keepBox(std::shared_ptr<native::MessageBoxLayer> box);
+    std::vector<std::shared_ptr<native::MessageBoxLayer>> _boxes;
+
+    // Pop-up queue.
+    void showPopUpHead();
+    void advancePopUp(const std::string& name);
+    bool openPopUp(const std::string& module, const std::string& kind);
+    nlohmann::json _popUps = nlohmann::json::array();
+    struct Shown {
+        std::string kind;
+        std::weak_ptr<void> dialog;
+        const void* address = nullptr;
+    };
+    std::optional<Shown> _shown;
 };
 
 }  // namespace hall

@@ -1,0 +1,68 @@
+// Time per frame of a busy scene: 2,000 nodes, each with a running action,
+// stepped through the director as the main loop does it.
+#include <benchmark/benchmark.h>
+
+#include "engine/2d/Layer.h"
+#include "engine/2d/Scene.h"
+#include "engine/actions/Actions.h"
+#include "engine/base/Director.h"
+#include "engine/event/EventDispatcher.h"
+
+namespace {
+
+std::shared_ptr<engine::Scene> buildScene(int nodes, int listeners) {
+    using namespace engine;
+    auto scene = Scene::create();
+    const int perLayer = 100;
+    std::shared_ptr<Layer> layer;
+    for (int i = 0; i < nodes; ++i) {
+        if (i % perLayer == 0) {
+            layer = Layer::create();
+            scene->addChild(layer, i / perLayer);
+        }
+        auto n = Node::create();
+        n->setContentSize(Size(40, 40));
+        n->setPosition(static_cast<float>(i % 50) * 20, static_cast<float>(i / 50) * 15);
+        layer->addChild(n, i % 7 - 3);
+        auto wiggle =
+            Sequence::create(MoveBy::create(0.5f, Vec2(10, 0)), RotateBy::create(0.3f, 15), ScaleTo::create(0.2f, 1.2f),
+                             FadeTo::create(0.4f, 100), MoveBy::create(0.5f, Vec2(-10, 0)), ScaleTo::create(0.2f, 1.0f),
+                             FadeTo::create(0.4f, 255), RotateBy::create(0.3f, -15));
+        n->runAction(RepeatForever::create(wiggle));
+        if (i < listeners) {
+            auto l = EventListenerTouchOneByOne::create();
+            l->onTouchBegan = [node = n.get()](Touch* t, Event*) {
+                return node->getBoundingBox().containsPoint(node->getParent()->convertToNodeSpace(t->getLocation()));
+            };
+            scene->getEventDispatcher()->addEventListenerWithSceneGraphPriority(l, n.get());
+        }
+    }
+    return scene;
+}
+
+void BM_StepSceneWithActions(benchmark::State& state) {
+    engine::Director::resetInstance();
+    auto* director = engine::Director::getInstance();
+    director->runWithScene(buildScene(static_cast<int>(state.range(0)), 0));
+    for (auto _ : state) director->step(director->getAnimationInterval());
+    state.counters["nodes"] = static_cast<double>(state.range(0));
+    state.counters["actions"] = static_cast<double>(director->getActionManager()->getNumberOfRunningActions());
+    engine::Director::destroyInstance();
+}
+BENCHMARK(BM_StepSceneWithActions)->Arg(2000)->Unit(benchmark::kMicrosecond);
+
+// One tap through a scene of 2,000 nodes with 200 touch listeners.
+void BM_TapThroughScene(benchmark::State& state) {
+    engine::Director::resetInstance();
+    auto* director = engine::Director::getInstance();
+    director->runWithScene(buildScene(2000, static_cast<int>(state.range(0))));
+    auto* dispatcher = director->getEventDispatcher();
+    for (auto _ : state) {
+        dispatcher->dispatchTouch(engine::EventTouch::EventCode::BEGAN, engine::Vec2(500, 300));
+        dispatcher->dispatchTouch(engine::EventTouch::EventCode::ENDED, engine::Vec2(500, 300));
+    }
+    engine::Director::destroyInstance();
+}
+BENCHMARK(BM_TapThroughScene)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

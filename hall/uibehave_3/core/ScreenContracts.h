@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+
+// What the hall core calls on screens of later packages right after creating
+// them by module name. A screen module is registered with engine::Node (a
+// dialog or layer) or engine::Scene (a whole scene) as its base; a screen
+// that offers one of these operations also derives from its contract here.
+namespace hall {
+
+// "hall.uibehave_3.ui.BankLayer"
+class BankLayerContract {
+public:
+    virtual ~BankLayerContract() = default;
+    virtual void setBankWealth(int64_t amount) = 0;
+};
+
+// "hall.uibehave_3.ui.RechargeLayer"
+class RechargeLayerContract {
+public:
+    virtual ~RechargeLayerContract() = default;
+    virtual void showWithDiamond() = 0;
+};
+
+// Module arguments:
+//   "hall.uibehave_3.ui.LoginScene": (bool switchAccount), none for a normal start
+//   "hall.uibehave_3.ui.DownloadProgressLayer": (engine::Color4B backdrop, int gameId)
+
+}  // namespace hall

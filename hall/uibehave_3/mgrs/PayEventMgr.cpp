@@ -1,0 +1,242 @@
+#include "hall/uibehave_3/mgrs/PayEventMgr.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <stdexcept>
+
+#include "engine/base/Log.h"
+#include "engine/platform/Device.h"
+#include "hall/HallContext.h"
+#include "hall/uibehave_3/config/ClientString.h"
+#include "hall/uibehave_3/config/ConfigMgr.h"
+#include "hall/uibehave_3/config/HallConstants.h"
+#include "hall/uibehave_3/core/HallEventType.h"
+#include "hall/uibehave_3/core/VeskApiRequestLua.h"
+#include "hall/uibehave_3/mgrs/HallDataMgr.h"
+#include "hall/uibehave_3/mgrs/HallEventMgr.h"
+#include "native/Runtime.h"
+#include "native/WaitingLayer.h"
+
+namespace hall {
+
+using nlohmann::json;
+
+namespace {
+PayEventMgr* g_current = nullptr;
+
+std::string textOf(const json& v) {
+    if (v.is_string()) return v.get<std::string>();
+    if (v.is_boolean()) return v.get<bool>() ? "true" : "false";
+    if (v.is_null()) return "";
+    // Numbers in decimal; tables and lists in their JSON form.
+    return v.dump();
+}
+
+std::string messageText(const json& message) {
+    return message.is_string() ? message.get<std::string>() : (message.is_null() ? "" : message.dump());
+}
+
+void createOrderOnWebApi(int64_t productId, const PayEventMgr::Plugin& plugin, PayEventMgr::OrderAnswer done) {
+    if (!VeskApi::current()) {
+        engine::cclog("PayEventMgr: no web API client is alive; the order is not created");
+        done(false, json());
+        return;
+    }
+    theVeskApiRequestLua().requestCreateOrder(
+        productId, VeskPayPluginInfo{plugin->getPluginName(), plugin->getPlatform(), plugin->getOrderInfo()},
+        std::move(done));
+}
+
+bool isWindows() {
+    return engine::Device::getTargetPlatform() == engine::TargetPlatform::Windows;
+}
+}  // namespace
+
+std::map<std::string, std::string> buildProductInfo(const json& product, const json& orderAnswer, const PayUser& user) {
+    char price[64];
+    std::snprintf(price, sizeof price, "%.2f", product.value("price", 0.0));
+    std::map<std::string, std::string> info{
+        {"coin_rate", "10000"},
+        {"product_count", "1"},
+        {"role_grade", "1"},
+        {"server_id", "1"},
+        {"product_id", textOf(product.value("id", json()))},
+        {"product_name", textOf(product.value("name", json("")))},
+        {"product_price", price},
+        {"coin_name", ClientString::get("STRING_SCORE_TYPE_WEALTH")},
+        {"role_id", std::to_string(user.id)},
+        {"role_name", user.nickname},
+        {"role_balance", std::to_string(user.wealth)},
+    };
+    if (orderAnswer.is_object()) {
+        for (auto it = orderAnswer.begin(); it != orderAnswer.end(); ++it) info[it.key()] = textOf(it.value());
+    }
+    return info;
+}
+
+std::optional<int64_t> productIdOf(const json& product) {
+    if (!product.is_object()) return std::nullopt;
+    auto it = product.find("id");
+    if (it == product.end()) return std::nullopt;
+    if (it->is_number_integer()) return it->get<int64_t>();
+    if (!it->is_string()) return std::nullopt;
+    const std::string t = it->get<std::string>();
+    if (t.empty() || t.size() > 18) return std::nullopt;
+    int64_t v = 0;
+    for (char c : t) {
+        if (c < '0' || c > '9') return std::nullopt;
+        v = v * 10 + (c - '0');
+    }
+    return v;
+}
+
+bool isFinalPayResult(int code) {
+    return code == HallConstants::kPaySuccess || code == HallConstants::kPayFail || code == HallConstants::kPayCancel;
+}
+
+PayEventMgr::PayEventMgr(CreateOrderFunc createOrder)
+    : _createOrder(createOrder ? std::move(createOrder) : CreateOrderFunc(createOrderOnWebApi)) {
+    if (g_current) throw std::logic_error("a PayEventMgr is already alive");
+    g_current = this;
+}
+
+PayEventMgr::~PayEventMgr() {
+    if (g_current == this) g_current = nullptr;
+}
+
+PayEventMgr* PayEventMgr::current() {
+    return g_current;
+}
+
+PayEventMgr& thePayEventMgr() {
+    if (!g_current) throw std::logic_error("no PayEventMgr is alive");
+    return *g_current;
+}
+
+void PayEventMgr::toast(const std::string& text) const {
+    if (_toast) {
+        _toast(text);
+    } else {
+        engine::cclog("PayEventMgr: toast " + text);
+    }
+}
+
+bool PayEventMgr::iosPayment() const {
+    return engine::Device::getPlatformName() == "ios" && _payingPluginName == "iOS";
+}
+
+void PayEventMgr::loadIAPPlugins() {
+    if (isWindows()) return;
+    // A fill starts from an empty list: plug-ins of an earlier fill that are
+    // gone now (or black-listed since) must not stay offered.
+    _iaps.clear();
+    _iapCount = 0;
+    const auto& plugins = native::theSdkAgent().getIAPPlugin();
+    if (plugins.empty()) return;
+    if (!native::theConfigMgr().IsAppVerified() && _strPluginList.empty()) return;
+
+    std::vector<std::string> black;
+    const json& doc = theConfigMgr().getBlackPayChannelJson();
+    if (doc.is_object()) {
+        if (auto it = doc.find("BlackPayChannel"); it != doc.end() && it->is_array()) {
+            for (const auto& n : *it) {
+                if (n.is_string()) black.push_back(n.get<std::string>());
+            }
+        }
+    }
+    for (const auto& [key, plugin] : plugins) {
+        if (!plugin) continue;
+        const std::string name = plugin->getPluginName();
+        if (std::find(black.begin(), black.end(), name) != black.end()) continue;
+        _iaps.push_back(plugin);
+    }
+    _iapCount = static_cast<int>(_iaps.size());
+}
+
+void PayEventMgr::payInPlugin(const json& product, const Plugin& plugin) {
+    if (product.is_null() || !plugin) return;
+    const auto productId = productIdOf(product);
+    if (!productId || !product.value("price", json()).is_number()) {
+        engine::cclog("PayEventMgr.payInPlugin: the product has no numeric id or price; nothing is paid");
+        toast(ClientString::get("STRING_FAILED_TO_GET_DATA"));
+        return;
+    }
+    native::WaitingLayer::show(true);
+    plugin->resetPayState();
+    _payingPluginName = plugin->getPluginName();
+    if (!_createOrder) {
+        engine::cclog("PayEventMgr.payInPlugin: no order request is available");
+        native::WaitingLayer::show(false);
+        toast(ClientString::get("STRING_FAILED_TO_GET_DATA"));
+        return;
+    }
+    std::weak_ptr<int> life = _life;
+    std::weak_ptr<native::PaymentPlugin> weakPlugin = plugin;
+    _createOrder(*productId, plugin, [life, product, weakPlugin](bool ok, const json& answer) {
+        if (!life.lock() || !g_current) return;
+        auto p = weakPlugin.lock();
+        if (!p) {
+            native::WaitingLayer::show(false);
+            return;
+        }
+        g_current->onOrderAnswer(product, p, ok, answer);
+    });
+}
+
+void PayEventMgr::onOrderAnswer(const json& product, const Plugin& plugin, bool ok, const json& answer) {
+    if (!ok || answer.is_null()) {
+        native::WaitingLayer::show(false);
+        toast(ClientString::get("STRING_FAILED_TO_GET_DATA"));
+        return;
+    }
+    bool paying = false;
+    if (answer.is_object() && answer.value("IsSuccess", json(false)) == json(true)) {
+        PayUser user;
+        if (native::Runtime::current()) {
+            const auto& me = native::theMyself();
+            user = PayUser{me.GetId(), me.GetNickname(), me.GetWealth()};
+        }
+        const auto info = buildProductInfo(product, answer, user);
+        // Saved before the plug-in is asked: a plug-in that is charged and
+        // then killed leaves an order that can be handed over again.
+        theConfigMgr().writePayOrderInfo(json(info));
+        listen(plugin, false);
+        plugin->payForProduct(info);
+        paying = true;
+    } else if (answer.is_object()) {
+        if (auto m = answer.find("Message"); m != answer.end() && m->is_string() && !m->get<std::string>().empty()) {
+            native::WaitingLayer::show(false);
+            toast(m->get<std::string>());
+        }
+    }
+    // With the iOS plug-in the indicator stays up; the shop hides it on the result.
+    if (!(paying && iosPayment())) native::WaitingLayer::show(false);
+}
+
+void PayEventMgr::listen(const Plugin& plugin, bool replaced) {
+    std::weak_ptr<int> life = _life;
+    // The plug-in holds its listener, so the listener holds the plug-in weakly.
+    std::weak_ptr<native::PaymentPlugin> weakPlugin = plugin;
+    plugin->setResultListener([life, weakPlugin, replaced](int code, const json& message) {
+        if (!life.lock() || !HallContext::current()) return;
+        auto p = weakPlugin.lock();
+        if (isFinalPayResult(code)) theConfigMgr().writePayOrderInfo(json::object());
+        theHallDataMgr().replaceOrder = replaced;
+        theHallEventMgr().send(HallEventType::EVENT_IAP_PLUGIN_CALL_BACK, code, messageText(message), p);
+    });
+}
+
+void PayEventMgr::replaceOrder(const Plugin& plugin) {
+    if (!plugin) return;
+    const json saved = theConfigMgr().loadPayOrderInfoJson();
+    if (iosPayment()) {
+        toast(ClientString::get("STRING_REPLACING_ORDER"));
+    } else if (!saved.is_object() || saved.empty()) {
+        toast(ClientString::get("STRING_REPLACE_ORDER_ERROR"));
+        return;
+    }
+    listen(plugin, true);
+    plugin->redeliver(saved);
+}
+
+}  // namespace hall

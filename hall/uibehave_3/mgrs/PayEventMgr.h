@@ -1,0 +1,79 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "native/SdkAgent.h"
+
+namespace hall {
+
+// What the plug-in is given for a product: the fixed and product fields, then
+// every top-level field of the order answer as text.
+struct PayUser {
+    int64_t id = 0;
+    std::string nickname;
+    int64_t wealth = 0;
+};
+std::map<std::string, std::string> buildProductInfo(const nlohmann::json& product, const nlohmann::json& orderAnswer,
+                                                    const PayUser& user);
+// A product id: a whole number, or a text of decimal digits.
+std::optional<int64_t> productIdOf(const nlohmann::json& product);
+// Whether a payment result ends the payment. A pending, timed-out or
+// network-failed payment may still be charged, so its order is kept.
+bool isFinalPayResult(int code);
+
+// The hall's only bridge to the SDK agent's payment plug-ins.
+class PayEventMgr {
+public:
+    using Plugin = std::shared_ptr<native::PaymentPlugin>;
+    using OrderAnswer = std::function<void(bool ok, const nlohmann::json& answer)>;
+    // Creates the order on the web API; by default requestCreateOrder of the
+    // request table that is alive.
+    using CreateOrderFunc = std::function<void(int64_t productId, const Plugin& plugin, OrderAnswer done)>;
+    using ToastFunc = std::function<void(const std::string& text)>;
+
+    explicit PayEventMgr(CreateOrderFunc createOrder = {});
+    ~PayEventMgr();
+    PayEventMgr(const PayEventMgr&) = delete;
+    PayEventMgr& operator=(const PayEventMgr&) = delete;
+
+    static PayEventMgr* current();
+
+    void loadIAPPlugins();
+    const std::vector<Plugin>& getIAPPlugins() const { return _iaps; }
+    int getIAPCount() const { return _iapCount; }
+
+    void payInPlugin(const nlohmann::json& product, const Plugin& plugin);
+    void replaceOrder(const Plugin& plugin);
+
+    void setCreateOrderFunc(CreateOrderFunc f) { _createOrder = std::move(f); }
+    void setToastFunc(ToastFunc f) { _toast = std::move(f); }
+    // The plug-in list text; a non-empty one admits the plug-ins of an app
+    // that the configuration store does not report verified.
+    void setPluginListText(std::string text) { _strPluginList = std::move(text); }
+
+    std::vector<Plugin> _iaps;
+    int _iapCount = 0;
+    std::string _payingPluginName;
+
+private:
+    void onOrderAnswer(const nlohmann::json& product, const Plugin& plugin, bool ok, const nlohmann::json& answer);
+    void listen(const Plugin& plugin, bool replaced);
+    bool iosPayment() const;
+    void toast(const std::string& text) const;
+
+    CreateOrderFunc _createOrder;
+    ToastFunc _toast;
+    std::string _strPluginList;
+    std::shared_ptr<int> _life = std::make_shared<int>(0);
+};
+
+// The alive instance; throws std::logic_error when there is none.
+PayEventMgr& thePayEventMgr();
+
+}  // namespace hall

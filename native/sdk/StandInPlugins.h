@@ -1,0 +1,103 @@
+#pragma once
+
+#include <deque>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "native/SdkAgent.h"
+
+namespace native::sdk {
+
+// How a stand-in plug-in answers the next request. `Now` answers inside the
+// request, `Later` on the next drain of the main loop, `Held` only when the
+// test (or the simulated world) calls answerHeld(); `Never` drops it, like a
+// payment app that was killed.
+struct PluginAnswer {
+    enum class When { Now, Later, Held, Never };
+    int code = 0;
+    std::string message;
+    When when = When::Now;
+};
+
+// Shared by the stand-ins: the answer plan and the listener.
+class AnswerQueue {
+public:
+    AnswerQueue() = default;
+    ~AnswerQueue() { *_alive = false; }
+    AnswerQueue(const AnswerQueue&) = delete;
+    AnswerQueue& operator=(const AnswerQueue&) = delete;
+
+    // Answers used in order; the last one stays for every further request.
+    void setAnswers(std::vector<PluginAnswer> answers);
+    void setAnswer(PluginAnswer a) { setAnswers({std::move(a)}); }
+    void setListener(ResultCallback cb) { _listener = std::move(cb); }
+    bool hasListener() const { return static_cast<bool>(_listener); }
+    // Called for each request; delivers per the plan.
+    void answerRequest();
+    // Delivers the oldest held answer; false when none is held.
+    bool answerHeld();
+    // Delivers a held answer with another result (a payment that ends otherwise).
+    bool answerHeldWith(int code, const std::string& message);
+    size_t heldCount() const { return _held.size(); }
+
+private:
+    void deliver(int code, const std::string& message);
+
+    std::vector<PluginAnswer> _plan{PluginAnswer{}};
+    size_t _next = 0;
+    std::deque<PluginAnswer> _held;
+    ResultCallback _listener;
+    // Later answers go through the main loop and must not outlive the plug-in.
+    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+};
+
+// A share plug-in whose answers are set from outside. It records every share.
+class StandInSharePlugin : public SharePlugin {
+public:
+    void share(const std::map<std::string, std::string>& record) override;
+    void setResultListener(ResultCallback cb) override;
+
+    AnswerQueue& answers() { return _answers; }
+    const std::vector<std::map<std::string, std::string>>& shares() const { return _shares; }
+    // Whether a listener was in place when each share was asked for.
+    const std::vector<bool>& listenerAtShare() const { return _listenerAtShare; }
+    int listenerSets() const { return _listenerSets; }
+
+private:
+    AnswerQueue _answers;
+    std::vector<std::map<std::string, std::string>> _shares;
+    std::vector<bool> _listenerAtShare;
+    int _listenerSets = 0;
+};
+
+// A payment plug-in whose answers are set from outside. It records every
+// payment and re-delivery.
+class StandInPaymentPlugin : public PaymentPlugin {
+public:
+    explicit StandInPaymentPlugin(std::string name, std::string platform = "android", std::string orderInfo = "");
+
+    std::string getPluginName() const override { return _name; }
+    std::string getPlatform() const override { return _platform; }
+    std::string getOrderInfo() const override { return _orderInfo; }
+    void resetPayState() override { ++_resets; }
+    void setResultListener(ResultCallback cb) override { _answers.setListener(std::move(cb)); }
+    void payForProduct(const std::map<std::string, std::string>& product) override;
+    void redeliver(const nlohmann::json& saved) override;
+
+    AnswerQueue& answers() { return _answers; }
+    const std::vector<std::map<std::string, std::string>>& payments() const { return _payments; }
+    const std::vector<nlohmann::json>& redeliveries() const { return _redeliveries; }
+    int resets() const { return _resets; }
+
+private:
+    std::string _name, _platform, _orderInfo;
+    AnswerQueue _answers;
+    std::vector<std::map<std::string, std::string>> _payments;
+    std::vector<nlohmann::json> _redeliveries;
+    int _resets = 0;
+};
+
+}  // namespace native::sdk

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/base/Director.h"
+#include "engine/base/MainQueue.h"
+#include "engine/base/Scheduler.h"
+#include "engine/platform/Device.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/StaticCalls.h"
+#include "engine/storage/UserDefault.h"
+#include "hall/uibehave_3/config/ClientString.h"
+#include "hall/uibehave_3/core/HallEventType.h"
+#include "hall/uibehave_3/core/VeskAppHelper.h"
+#include "hall/uibehave_3/core/VeskClientLogic.h"
+#include "hall/uibehave_3/mgrs/HallEventMgr.h"
+#include "hall/uibehave_3/mgrs/PayEventMgr.h"
+#include "native/Runtime.h"
+#include "native/sdk/StandInPlugins.h"
+#include "tests/hall/HallFixture.h"
+
+namespace hall::test {
+
+// A hall context with a native runtime, a fresh director and device store,
+// and the globals of the client logic, the platform bridge and the payment
+// bridge. Toasts and bus events are recorded.
+class LogicFixture : public HallFixture {
+protected:
+    void SetUp() override {
+        HallFixture::SetUp();
+        engine::Device::setTargetPlatform(engine::TargetPlatform::Windows);
+        engine::Director::resetInstance();
+        engine::MainQueue::instance().clear();
+        engine::FileUtils::getInstance().setWritablePath((_root / "data").string() + "/");
+        engine::UserDefault::destroyInstance();
+        engine::PlatformCalls::instance().resetAppHelpers();
+        engine::PlatformCalls::instance().clearCalls();
+        VeskAppHelper::resetChannelCacheForTest();
+        _rt = std::make_unique<native::Runtime>();
+        _logic = std::make_unique<VeskClientLogic>();
+        _logic->setToastFunc([this](const std::string& t) { toasts.push_back(t); });
+        _helper = std::make_unique<VeskAppHelper>();
+        _pay = std::make_unique<PayEventMgr>();
+        _pay->setToastFunc([this](const std::string& t) { toasts.push_back(t); });
+        _listener = std::make_shared<int>(0);
+    }
+    void TearDown() override {
+        _pay.reset();
+        _helper.reset();
+        _logic.reset();
+        _rt.reset();
+        engine::MainQueue::instance().clear();
+        engine::Director::destroyInstance();
+        engine::UserDefault::destroyInstance();
+        engine::PlatformCalls::instance().resetAppHelpers();
+        engine::PlatformCalls::instance().clearCalls();
+        VeskAppHelper::resetChannelCacheForTest();
+        engine::Device::resetTargetPlatform();
+        HallFixture::TearDown();
+    }
+
+    // Platform switches re-read the target: the bridge reads it once.
+    void setPlatform(engine::TargetPlatform p) {
+        engine::Device::setTargetPlatform(p);
+        _helper.reset();
+        _helper = std::make_unique<VeskAppHelper>();
+    }
+
+    // Records every post of an event id on the bus.
+    void listen(int eventId) {
+        _ctx->hallEventMgr().registerUiHandler(eventId, _listener,
+                                               [this, eventId](const HallEventArgs& a) { events.push_back({eventId, a}); });
+    }
+
+    void step(float seconds, int frames = 1) {
+        for (int i = 0; i < frames; ++i) engine::Director::getInstance()->getScheduler()->update(seconds);
+    }
+
+    native::CallLog& calls() { return _rt->callLog(); }
+
+    struct Posted {
+        int id;
+        HallEventArgs args;
+    };
+    std::vector<std::string> toasts;
+    std::vector<Posted> events;
+    std::unique_ptr<native::Runtime> _rt;
+    std::unique_ptr<VeskClientLogic> _logic;
+    std::unique_ptr<VeskAppHelper> _helper;
+    std::unique_ptr<PayEventMgr> _pay;
+    std::shared_ptr<int> _listener;
+};
+
+}  // namespace hall::test

@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/base/Log.h"
+#include "webapi_test_support.h"
+
+namespace hall::test {
+namespace {
+
+using nlohmann::json;
+
+class WebApiClient : public WebApiFixture {
+protected:
+    RecordingServer _server;
+};
+
+// Each answer is delivered once, with ok only for 200 to 206 and a body that is JSON (or empty).
+TEST_F(WebApiClient, StatusTable) {
+    struct Row {
+        int status;
+        const char* body;
+        bool silent;
+        bool ok;
+        json data;
+    };
+    const std::vector<Row> rows = {
+        {199, R"({"IsSuccess":true})", false, false, nullptr},
+        {200, R"({"IsSuccess":true,"A":1})", false, true, json{{"IsSuccess", true}, {"A", 1}}},
+        {204, "", false, true, nullptr},
+        {206, R"([1,2])", false, true, json::array({1, 2})},
+        {207, R"({"IsSuccess":true})", false, false, nullptr},
+        {404, R"({"IsSuccess":false})", false, false, nullptr},
+        {200, "<html>not json</html>", false, false, nullptr},
+        {200, "", true, false, nullptr},  // no answer within the time-out
+    };
+    makeApi(0.5);
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::to_string(r.status) + (r.silent ? " silent" : "") + " " + r.body);
+        _server.answer("/x", {r.status, r.body, r.silent});
+        int calls = 0;
+        bool ok = !r.ok;
+        json data = "unset";
+        _timeoutClient->getDataFromUrl(_server.base() + "/x", [&](bool o, const json& d, const engine::HttpResponse&) {
+            ++calls;
+            ok = o;
+            data = d;
+        });
+        settle();
+        settle();
+        EXPECT_EQ(calls, 1);
+        EXPECT_EQ(ok, r.ok);
+        EXPECT_EQ(data, r.data);
+    }
+}
+
+TEST_F(WebApiClient, TwoRequestsGoOutAtOnceAndComeBackAsTheyComplete) {
+    _server.answer("/slow", {200, "{}", true});
+    makeApi(1.0);
+    std::vector<std::string> order;
+    _timeoutClient->getDataFromUrl(_server.base() + "/slow",
+                                   [&](bool, const json&, const engine::HttpResponse&) { order.push_back("slow"); });
+    _timeoutClient->postDataFromUrl(
+        _server.base() + "/fast", [&](bool, const json&, const engine::HttpResponse&) { order.push_back("fast"); },
+        "a=1");
+    settle();
+    EXPECT_EQ(order, (std::vector<std::string>{"fast", "slow"}));
+    EXPECT_EQ(_server.requests().size(), 2u);
+}
+
+TEST_F(WebApiClient, OnlyHttpsLeavesTheMachine) {
+    struct Row {
+        const char* url;
+        bool allowed;
+    };
+    for (const Row& r : std::vector<Row>{{"https://api.example.com/v2", true},
+                                         {"http://127.0.0.1:8080", true},
+                                         {"http://localhost/v2", true},
+                                         {"http://[::1]:80/", true},
+                                         {"HTTP://127.0.0.1", true},
+                                         {"http://api.example.com/v2", false},
+                                         {"http://127.0.0.1.evil.com/", false},
+                                         {"http://user@10.0.0.1/", false},
+                                         {"ftp://127.0.0.1/", false},
+                                         {"/v2/User/Guest2", false},
+                                         {"", false}}) {
+        EXPECT_EQ(VeskApiClientLua::isAllowedAddress(r.url), r.allowed) << r.url;
+    }
+    engine::LogCapture log;
+    _apiBase = "http://api.example.com";
+    makeApi();
+    EXPECT_TRUE(log.contains("neither https nor loopback"));
+    api().requestTaskInfo();
+    settle();
+    ASSERT_EQ(_delivered.size(), 1u);
+    EXPECT_FALSE(_delivered[0].ok());
+    EXPECT_TRUE(log.contains("VeskApiClient: refused GET http://api.example.com/v2/UserTasks"));
+    for (const auto& line : log.lines()) EXPECT_EQ(line.find("abc123"), std::string::npos) << line;
+}
+
+}  // namespace
+}  // namespace hall::test

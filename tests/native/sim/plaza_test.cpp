@@ -1,0 +1,576 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/base/Log.h"
+#include "engine/base/MainQueue.h"
+#include "native/Runtime.h"
+#include "native/sim/SimPlaza.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using native::eventArg;
+using native::EventArgs;
+using PS = native::PlazaSession;
+
+std::string readAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// A runtime over the simulated plaza in a fresh writable folder. The world
+// can be restarted over the same folder to check what persists.
+class SimPlazaTest : public ::testing::Test {
+protected:
+    SimPlazaTest() {
+        char tmpl[] = "/tmp/vesk-sim-XXXXXX";
+        dir = mkdtemp(tmpl);
+        dir += "/";
+        engine::MainQueue::instance().clear();
+        start();
+    }
+    ~SimPlazaTest() override {
+        engine::MainQueue::instance().clear();
+        plaza.reset();
+        rt.reset();
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+    void start() {
+        plaza.reset();
+        rt.reset();
+        rt = std::make_unique<native::Runtime>();
+        rt->setWritablePath(dir);
+        plaza = sim::SimPlaza::install(*rt, std::string(VESK_SOURCE_DIR) + "/res");
+        ASSERT_TRUE(plaza->loaded());
+        steps.clear();
+        for (int e = 1; e < PS::EVENT_TYPE_COUNT; ++e)
+            rt->plazaSession().RegisterScriptHandler(e, [this, e](const EventArgs& a) {
+                steps.push_back({e, step});
+                last[e] = a;
+            });
+    }
+    // Runs the main loop until it is idle; answers the number of steps.
+    int run() {
+        int n = 0;
+        while (engine::MainQueue::instance().pending() && n < 100) {
+            ++step;
+            ++n;
+            engine::MainQueue::instance().drain();
+        }
+        return n;
+    }
+    void loginAs(const std::string& name, const std::string& typed) {
+        auto& c = rt->plazaController();
+        c.setUserName(name);
+        c.setUserPwd(c.getUserPassword(typed));
+        c.setLoginType(native::GlobalDef::LOGIN_T_USER_NAME);
+        c.connectPlaza();
+        run();
+    }
+    bool got(int e) const {
+        for (const auto& s : steps)
+            if (s.first == e) return true;
+        return false;
+    }
+    int64_t code(int e) { return eventArg<int64_t>(last.at(e), 0); }
+    std::vector<int> order() const {
+        std::vector<int> o;
+        for (const auto& s : steps) o.push_back(s.first);
+        return o;
+    }
+
+    std::string dir;
+    std::unique_ptr<native::Runtime> rt;
+    std::shared_ptr<sim::SimPlaza> plaza;
+    std::vector<std::pair<int, int>> steps;  // event, main-loop step
+    std::map<int, EventArgs> last;
+    int step = 0;
+};
+
+TEST_F(SimPlazaTest, GuestLoginDeliversSuccessThenTreeThenInitOnLaterSteps) {
+    auto& c = rt->plazaController();
+    c.setLoginType(native::GlobalDef::LOGIN_T_GUEST);
+    c.setGuestSerialId("guest-serial-0001");
+    c.connectPlaza();
+    EXPECT_TRUE(steps.empty());  // nothing before the main loop runs
+    run();
+
+    std::vector<int> want = {PS::EVENT_LOGIN_SUCCESS,       PS::EVENT_RECEIVE_GAME_TREE_BEFORE,
+                             PS::EVENT_RECEIVE_GAME_TREE,   PS::EVENT_USER_GET_BANK_WEALTH,
+                             PS::EVENT_UNREAD_LETTER_COUNT, PS::EVENT_PLAZA_SYS_MSGS,
+                             PS::EVENT_PLAZA_INIT_FINISHED};
+    EXPECT_EQ(order(), want);
+    ASSERT_GE(steps.size(), 3u);
+    EXPECT_LT(steps[0].second, steps[1].second);      // tree on a later step
+    EXPECT_LT(steps[2].second, steps.back().second);  // init later still
+    EXPECT_EQ(rt->myself().GetId(), 20001);
+    EXPECT_EQ(rt->myself().GetUserType(), native::UserDefine::UT_GUEST);
+    EXPECT_FALSE(rt->myself().GetSessionKey().empty());
+    EXPECT_TRUE(rt->plazaController().isPlazaInitFinished());
+
+    // The tree holds the card game 528 and its rooms.
+    auto game = rt->objectMgr().GetGame(528);
+    ASSERT_TRUE(game);
+    auto node = game->GetGameTreeNode();
+    ASSERT_TRUE(node);
+    EXPECT_EQ(node->GetType(), native::GameDefine::GTI_GAME);
+    EXPECT_TRUE(node->HasOption(native::GameDefine::GT_NODE_OPT_FLAG_FAST_START));
+    EXPECT_EQ(node->GetParent()->GetType(), native::GameDefine::GTI_CATEGORY);
+    ASSERT_GE(node->GetChildCount(), 3u);
+    auto roomNode = node->GetChild(0);
+    auto room = rt->scriptMgr().GetRoomInfoPtr(roomNode);
+    ASSERT_TRUE(room);
+    EXPECT_EQ(room->GetId(), roomNode->GetData());
+    EXPECT_EQ(room->GetGameId(), 528);
+    EXPECT_EQ(room->GetScoreType(), native::ScoreType::WEALTH);
+    EXPECT_FALSE(node->GetChild(99));
+    auto match = rt->objectMgr().GetRoom(52810);
+    ASSERT_TRUE(match);
+    EXPECT_EQ(match->GetGameId(), 528);
+    auto matchCat = rt->scriptMgr().GetCategoryInfoPtr(rt->objectMgr().GetGameTreeRoot()->GetChild(1));
+    ASSERT_TRUE(matchCat);
+    EXPECT_EQ(matchCat->GetType(), native::GameDefine::CATEGORY_TYPE_MATCH);
+    EXPECT_TRUE(rt->objectMgr().FindItemPrototype(2));
+    EXPECT_EQ(rt->objectMgr().GetPlazaSysMsgs().size(), 2u);
+    // The login is remembered as the last account.
+    EXPECT_EQ(rt->configMgr().GetLastLoginAccount()->loginType, native::GlobalDef::LOGIN_T_GUEST);
+}
+
+TEST_F(SimPlazaTest, EveryLoginTypeSucceedsWithItsIdentity) {
+    struct Case {
+        const char* what;
+        std::function<void(native::PlazaController&)> set;
+        int64_t userId;
+    };
+    const Case cases[] = {
+        {"user name",
+         [](native::PlazaController& c) {
+             c.setUserName("alice");
+             c.setUserPwd(c.getUserPassword("alice123"));
+             c.setLoginType(native::GlobalDef::LOGIN_T_USER_NAME);
+         },
+         10001},
+        {"mobile",
+         [](native::PlazaController& c) {
+             c.setUserId(10001);
+             c.setAccessToken("tok-alice-mobile");
+             c.setLoginMobilephoneNum("13800000001");
+             c.setLoginType(native::GlobalDef::LOGIN_T_MOBILE);
+         },
+         10001},
+        {"mobile token",
+         [](native::PlazaController& c) {
+             c.setUserId(10001);
+             c.setAccessToken("tok-alice-mobile");
+             c.setLoginType(native::GlobalDef::LOGIN_T_MOBILE_TOKEN);
+         },
+         10001},
+        {"third platform",
+         [](native::PlazaController& c) {
+             c.setThirdPlatform(10002, "weixin", "tok-bob-wx", false);
+             c.setLoginType(native::GlobalDef::LOGIN_T_THIRD_PLATFORM);
+         },
+         10002},
+        {"new guest",
+         [](native::PlazaController& c) {
+             c.setGuestSerialId("a-device-never-seen");
+             c.setLoginType(native::GlobalDef::LOGIN_T_GUEST);
+         },
+         900001},
+    };
+    for (const auto& c : cases) {
+        start();
+        c.set(rt->plazaController());
+        rt->plazaController().connectPlaza();
+        run();
+        EXPECT_TRUE(got(PS::EVENT_LOGIN_SUCCESS)) << c.what;
+        EXPECT_FALSE(got(PS::EVENT_LOGIN_ERROR)) << c.what;
+        EXPECT_EQ(rt->myself().GetId(), c.userId) << c.what;
+    }
+    // The new guest was registered and keeps its id on the next run.
+    start();
+    rt->plazaController().setGuestSerialId("a-device-never-seen");
+    rt->plazaController().setLoginType(native::GlobalDef::LOGIN_T_GUEST);
+    rt->plazaController().connectPlaza();
+    run();
+    EXPECT_EQ(rt->myself().GetId(), 900001);
+}
+
+TEST_F(SimPlazaTest, RefusedLoginsGiveTheirCodesAndNoSuccess) {
+    using namespace native::LoginResult;
+    struct Case {
+        const char* what;
+        std::function<void(native::PlazaController&)> set;
+        int64_t code;
+    };
+    const Case cases[] = {
+        {"wrong password",
+         [](native::PlazaController& c) {
+             c.setUserName("alice");
+             c.setUserPwd(c.getUserPassword("not-her-password"));
+             c.setLoginType(native::GlobalDef::LOGIN_T_USER_NAME);
+         },
+         LOGIN_ERR_PASS_WRONG},
+        {"unknown user",
+         [](native::PlazaController& c) {
+             c.setUserName("nobody");
+             c.setUserPwd(c.getUserPassword("x"));
+             c.setLoginType(native::GlobalDef::LOGIN_T_USER_NAME);
+         },
+         LOGIN_ERR_USER_NOT_EXIST},
+        {"locked user",
+         [](native::PlazaController& c) {
+             c.setUserName("carol");
+             c.setUserPwd(c.getUserPassword("carol789"));
+             c.setLoginType(native::GlobalDef::LOGIN_T_USER_NAME);
+         },
+         LOGIN_ERR_LOCKED},
+        {"wrong token",
+         [](native::PlazaController& c) {
+             c.setUserId(10001);
+             c.setAccessToken("stolen");
+             c.setLoginType(native::GlobalDef::LOGIN_T_MOBILE_TOKEN);
+         },
+         LOGIN_ERR_ACCESS_TOKEN_WRONG},
+        {"third platform token of another user",
+         [](native::PlazaController& c) {
+             c.setThirdPlatform(10001, "weixin", "tok-bob-wx", false);
+             c.setLoginType(native::GlobalDef::LOGIN_T_THIRD_PLATFORM);
+         },
+         LOGIN_ERR_ACCESS_TOKEN_WRONG},
+        {"empty guest serial", [](native::PlazaController& c) { c.setLoginType(native::GlobalDef::LOGIN_T_GUEST); },
+         LOGIN_ERR_USER_NOT_EXIST},
+    };
+    for (const auto& c : cases) {
+        start();
+        std::string toast;
+        rt->plazaController().RegisterScriptHandler(native::PlazaController::EVENT_SHOW_TOAST_LAYER,
+                                                    [&](const EventArgs& a) { toast = eventArg<std::string>(a, 0); });
+        c.set(rt->plazaController());
+        rt->plazaController().connectPlaza();
+        run();
+        EXPECT_FALSE(got(PS::EVENT_LOGIN_SUCCESS)) << c.what;
+        ASSERT_TRUE(got(PS::EVENT_LOGIN_ERROR)) << c.what;
+        EXPECT_EQ(code(PS::EVENT_LOGIN_ERROR), c.code) << c.what;
+        EXPECT_FALSE(toast.empty()) << c.what;
+        EXPECT_EQ(rt->myself().GetId(), 0) << c.what;
+        EXPECT_FALSE(rt->configMgr().GetLastLoginAccount()) << c.what;
+    }
+}
+
+TEST_F(SimPlazaTest, LoginNeverLogsThePasswordOrItsKeptForm) {
+    engine::LogCapture log;
+    rt->callLog().setEcho(true);
+    const std::string kept = rt->plazaController().getUserPassword("alice123");
+    loginAs("alice", "alice123");
+    ASSERT_TRUE(got(PS::EVENT_LOGIN_SUCCESS));
+    for (const std::string& secret : {std::string("alice123"), kept, rt->myself().GetSessionKey()}) {
+        EXPECT_FALSE(rt->callLog().contains(secret)) << secret;
+        for (const auto& line : log.lines()) EXPECT_EQ(line.find(secret), std::string::npos) << line;
+    }
+    EXPECT_TRUE(rt->callLog().contains("setUserPwd(****)"));
+}
+
+TEST_F(SimPlazaTest, DepositAboveCarriedWealthIsRefusedAndChangesNothing) {
+    loginAs("alice", "alice123");
+    const int64_t wealth = rt->myself().GetWealth();
+    rt->plazaSession().SendDepositWealth(wealth + 1);
+    run();
+    EXPECT_EQ(code(PS::EVENT_DEPOSIT_WEALTH), native::UserDefine::DEPOSIT_WEALTH_ERR_NOTENOUGH);
+    EXPECT_EQ(rt->myself().GetWealth(), wealth);
+    EXPECT_EQ(plaza->findUser(10001)->bankWealth, 100000);
+
+    // Locked wealth and nonsense amounts are refused as well.
+    plaza->setWealthLocked(10001, true);
+    rt->plazaSession().SendDepositWealth(10);
+    run();
+    EXPECT_EQ(code(PS::EVENT_DEPOSIT_WEALTH), native::UserDefine::DEPOSIT_WEALTH_ERR_LOCKED);
+    plaza->setWealthLocked(10001, false);
+    rt->plazaSession().SendDepositWealth(-5);
+    run();
+    EXPECT_EQ(code(PS::EVENT_DEPOSIT_WEALTH), native::UserDefine::DEPOSIT_WEALTH_ERR_FAILED);
+    EXPECT_EQ(rt->myself().GetWealth(), wealth);
+
+    bool wealthField = false;
+    rt->plazaSession().RegisterScriptHandler(PS::EVENT_USER_UPDATE, [&](const EventArgs&) {
+        wealthField = rt->myself().IsFieldUpdate(native::UpdateDefine::USER_FIELD_WEALTH);
+    });
+    rt->plazaSession().SendDepositWealth(1000);
+    run();
+    EXPECT_EQ(code(PS::EVENT_DEPOSIT_WEALTH), native::UserDefine::DEPOSIT_WEALTH_ERR_SUCCESS);
+    EXPECT_TRUE(wealthField);
+    EXPECT_EQ(rt->myself().GetWealth(), wealth - 1000);
+    EXPECT_EQ(code(PS::EVENT_USER_GET_BANK_WEALTH), 101000);
+}
+
+TEST_F(SimPlazaTest, WithdrawalPersistsAcrossARestartOfTheWorld) {
+    loginAs("alice", "alice123");
+    const int64_t wealth = rt->myself().GetWealth();
+    rt->plazaSession().SendWithdrawWealth("wrong", 500, native::UserDefine::BANK_VERIFY_TYPE_PWD);
+    run();
+    EXPECT_EQ(code(PS::EVENT_WITHDRAW_WEALTH), native::UserDefine::WITHDRAW_WEALTH_ERR_PASSWORD_WRONG);
+    rt->plazaSession().SendWithdrawWealth("135790", 100001, native::UserDefine::BANK_VERIFY_TYPE_PWD);
+    run();
+    EXPECT_EQ(code(PS::EVENT_WITHDRAW_WEALTH), native::UserDefine::WITHDRAW_WEALTH_ERR_WEALTH_NOTENOUGH);
+    rt->plazaSession().SendWithdrawWealth("135790", 500, native::UserDefine::BANK_VERIFY_TYPE_PWD);
+    run();
+    EXPECT_EQ(code(PS::EVENT_WITHDRAW_WEALTH), native::UserDefine::WITHDRAW_WEALTH_ERR_SUCCESS);
+    EXPECT_EQ(rt->myself().GetWealth(), wealth + 500);
+
+    start();
+    loginAs("alice", "alice123");
+    EXPECT_EQ(rt->myself().GetWealth(), wealth + 500);
+    EXPECT_EQ(code(PS::EVENT_USER_GET_BANK_WEALTH), 100000 - 500);
+    // The state file keeps no bank password in clear text.
+    EXPECT_EQ(readAll(dir + "sim/plaza_state.json").find("135790"), std::string::npos);
+}
+
+TEST_F(SimPlazaTest, BankLoginAndPasswordChangeGiveTheirCodes) {
+    using namespace native::UserDefine;
+    loginAs("alice", "alice123");
+    auto& s = rt->plazaSession();
+    s.SendCheckBankPassInit(10001);
+    run();
+    EXPECT_TRUE(eventArg<bool>(last.at(PS::EVENT_CHECK_BANK_PASS_INIT), 0));
+    s.SendLoginBank("nope", BANK_VERIFY_TYPE_PWD);
+    run();
+    EXPECT_EQ(code(PS::EVENT_LOGIN_BANK), LOGIN_BANK_ERR_PASSWORD_WRONG);
+    s.SendLoginBank("135790", BANK_VERIFY_TYPE_PWD);
+    run();
+    EXPECT_EQ(code(PS::EVENT_LOGIN_BANK), LOGIN_BANK_ERR_SUCCESS);
+    EXPECT_EQ(eventArg<int64_t>(last.at(PS::EVENT_LOGIN_BANK), 1), 100000);
+    s.SendModifyBankPass("nope", "246802");
+    run();
+    EXPECT_EQ(code(PS::EVENT_MODIFY_BANK_PASS), MODIFY_BANK_PWD_ERR_INCORRECT);
+    s.SendModifyBankPass("135790", "246802");
+    run();
+    EXPECT_EQ(code(PS::EVENT_MODIFY_BANK_PASS), MODIFY_BANK_PWD_ERR_SUCCESS);
+    s.SendLoginBank("246802", BANK_VERIFY_TYPE_PWD);
+    run();
+    EXPECT_EQ(code(PS::EVENT_LOGIN_BANK), LOGIN_BANK_ERR_SUCCESS);
+
+    // Bob has no bank password yet.
+    start();
+    rt->plazaController().setThirdPlatform(10002, "weixin", "tok-bob-wx", false);
+    rt->plazaController().setLoginType(native::GlobalDef::LOGIN_T_THIRD_PLATFORM);
+    rt->plazaController().connectPlaza();
+    run();
+    rt->plazaSession().SendLoginBank("x", BANK_VERIFY_TYPE_PWD);
+    rt->plazaSession().SendWithdrawWealth("x", 1, BANK_VERIFY_TYPE_PWD);
+    rt->plazaSession().SendModifyBankPass("x", "new");
+    run();
+    EXPECT_EQ(code(PS::EVENT_LOGIN_BANK), LOGIN_BANK_ERR_BANKPASS_UNINIT);
+    EXPECT_EQ(code(PS::EVENT_WITHDRAW_WEALTH), WITHDRAW_WEALTH_ERR_BANKPASS_UNINIT);
+    EXPECT_EQ(code(PS::EVENT_MODIFY_BANK_PASS), MODIFY_BANK_PWD_ERR_UNINIT);
+}
+
+TEST_F(SimPlazaTest, RememberedBankPasswordGoesOnlyToTheSecretStore) {
+    loginAs("alice", "alice123");
+    rt->myself().SetBankPasswd("135790");
+    rt->plazaController().saveAccount();
+    EXPECT_EQ(readAll(dir + "accounts.json").find("135790"), std::string::npos);
+    EXPECT_EQ(readAll(dir + "secrets.bin").find("135790"), std::string::npos);
+    start();
+    loginAs("alice", "alice123");
+    EXPECT_EQ(rt->myself().GetBankPasswd(), "135790");
+}
+
+TEST_F(SimPlazaTest, PasswordAndNicknameChanges) {
+    using namespace native::UserDefine;
+    loginAs("alice", "alice123");
+    auto& s = rt->plazaSession();
+    s.SendModifyPassword("wrong", "newpass1");
+    run();
+    EXPECT_EQ(code(PS::EVENT_MODIFY_PASSWORD), MODIFY_PWD_ERR_INCORRECT);
+    s.SendModifyPassword("alice123", "newpass1");
+    run();
+    EXPECT_EQ(code(PS::EVENT_MODIFY_PASSWORD), MODIFY_PWD_ERR_SUCCESS);
+
+    struct Case {
+        std::string name;
+        int64_t code;
+    };
+    const Case cases[] = {
+        {"", MODIFY_NICKNAME_ERR_FAILED},
+        {"一二三四五六七八九十一二三", MODIFY_NICKNAME_ERR_TOO_LONG},
+        {"a<b", MODIFY_NICKNAME_ERR_HAS_INVALID_CHAR},
+        {"Bob", MODIFY_NICKNAME_ERR_EXIST},
+        {"爱丽丝", MODIFY_NICKNAME_ERR_SUCCESS},
+        {"Alice2", MODIFY_NICKNAME_ERR_NO_ITEM},  // the one rename card is used up
+    };
+    for (const auto& c : cases) {
+        s.SendModifyNickname(c.name);
+        run();
+        EXPECT_EQ(code(PS::EVENT_MODIFY_NICKNAME), c.code) << c.name;
+    }
+    EXPECT_EQ(rt->myself().GetNickname(), "爱丽丝");
+
+    start();
+    loginAs("alice", "alice123");
+    EXPECT_TRUE(got(PS::EVENT_LOGIN_ERROR));
+    start();
+    loginAs("alice", "newpass1");
+    EXPECT_TRUE(got(PS::EVENT_LOGIN_SUCCESS));
+    EXPECT_EQ(rt->myself().GetNickname(), "爱丽丝");
+}
+
+TEST_F(SimPlazaTest, PurchasesGiveOneResultThenTheBalancesLater) {
+    using namespace native::BuyItemResult;
+    loginAs("alice", "alice123");
+    auto& s = rt->plazaSession();
+    struct Case {
+        int mallId, count, payType;
+        int64_t code;
+    };
+    const Case cases[] = {
+        {9999, 1, 0, BUY_ITEM_ERR_CANT_FIND},
+        {1601, 1, 0, BUY_ITEM_ERR_DENYED},
+        {1003, 1, 1, BUY_ITEM_ERR_DENYED},
+        {1501, 10, 0, BUY_ITEM_ERR_NOT_ENOUGH_VB},
+        {1501, 2, 1, BUY_ITEM_ERR_NOT_ENOUGH_WEALTH},
+        {1002, 0, 0, BUY_ITEM_ERR_DENYED},
+    };
+    const int64_t gold = rt->myself().GetGold(), wealth = rt->myself().GetWealth();
+    for (const auto& c : cases) {
+        steps.clear();
+        s.SendBuyMallItem(c.mallId, c.count, c.payType);
+        run();
+        EXPECT_EQ(code(PS::EVENT_BUY_MALL), c.code) << c.mallId;
+        const auto o = order();
+        EXPECT_EQ(std::count(o.begin(), o.end(), int(PS::EVENT_BUY_MALL)), 1);
+    }
+    EXPECT_EQ(rt->myself().GetGold(), gold);
+    EXPECT_EQ(rt->myself().GetWealth(), wealth);
+
+    steps.clear();
+    s.SendBuyMallItem(1002, 5, 0);
+    run();
+    EXPECT_EQ(code(PS::EVENT_BUY_MALL), BUY_ITEM_ERR_SUCCESS);
+    EXPECT_EQ(order(), (std::vector<int>{PS::EVENT_BUY_MALL, PS::EVENT_ITEM_UPDATE, PS::EVENT_USER_UPDATE}));
+    ASSERT_EQ(steps.size(), 3u);
+    EXPECT_LT(steps[0].second, steps[2].second);
+    EXPECT_EQ(rt->myself().GetGold(), gold - 10);
+    EXPECT_EQ(rt->myself().GetItemByID(2)->count, 8);
+
+    plaza->setWealthLocked(10001, true);
+    s.SendBuyItemPacket(2, 1, false);
+    run();
+    EXPECT_EQ(code(PS::EVENT_BUY_ITEM), BUY_ITEM_ERR_WEALTH_LOCKED);
+}
+
+TEST_F(SimPlazaTest, SpeakerTakesAHornAndBroadcasts) {
+    loginAs("alice", "alice123");
+    rt->plazaSession().SendSpeakOverAll("大家好");
+    run();
+    EXPECT_EQ(code(PS::EVENT_ITEM_UPDATE), 2);
+    const auto& m = last.at(PS::EVENT_PLAZA_MESSAGE);
+    EXPECT_EQ(eventArg<int64_t>(m, 0), native::GameDefine::MSG_TYPE_ITEM_USE);
+    EXPECT_EQ(eventArg<int64_t>(m, 1) & native::GameDefine::MSG_FLAG_SHOW_SCROLLER,
+              native::GameDefine::MSG_FLAG_SHOW_SCROLLER);
+    EXPECT_EQ(eventArg<std::string>(m, 2), "Alice：大家好");
+    EXPECT_EQ(rt->myself().GetItemByID(2)->count, 2);
+    EXPECT_EQ(code(PS::EVENT_UNREAD_LETTER_COUNT), 2);
+}
+
+TEST_F(SimPlazaTest, EquipAndUnwield) {
+    using namespace native::UserDefine;
+    loginAs("alice", "alice123");
+    EXPECT_TRUE(rt->myself().IsItemEquiped(501, native::ITEM_SLOT_HEAD_FRAME));
+    auto& s = rt->plazaSession();
+    s.SendEquipSlotEquip(native::ITEM_SLOT_HEAD_FRAME, 601);
+    run();
+    EXPECT_EQ(code(PS::EVENT_EQUIP_SLOT_EQUIP), EQUIP_SLOT_ERR_WRONG_SLOT);
+    s.SendEquipSlotEquip(native::ITEM_SLOT_THEME, 601);
+    run();
+    EXPECT_EQ(code(PS::EVENT_EQUIP_SLOT_EQUIP), EQUIP_SLOT_ERR_SUCCESS);
+    EXPECT_TRUE(native::theAppDelegateBase().isItemEquiped(601, native::ITEM_SLOT_THEME));
+    s.SendEquipSlotUnwield(native::ITEM_SLOT_HEAD_FRAME);
+    run();
+    EXPECT_EQ(code(PS::EVENT_EQUIP_SLOT_UNWIELD), EQUIP_SLOT_ERR_SUCCESS);
+    EXPECT_FALSE(rt->myself().IsItemEquiped(501, native::ITEM_SLOT_HEAD_FRAME));
+}
+
+TEST_F(SimPlazaTest, EnteringRoomsStartsTheGameOnARoomSession) {
+    loginAs("alice", "alice123");
+    std::vector<EventArgs> starts;
+    int exits = 0, recharge = 0;
+    auto& app = rt->gameAppRuntime();
+    app.RegisterScriptHandler(native::GameAppRuntime::EVENT_START_APP,
+                              [&](const EventArgs& a) { starts.push_back(a); });
+    app.RegisterScriptHandler(native::GameAppRuntime::EVENT_EXIT_APP, [&](const EventArgs&) { ++exits; });
+    rt->roomController().RegisterScriptHandler(native::RoomController::EVENT_ADD_RECHARGE_MESSAGE_LAYER,
+                                               [&](const EventArgs&) { ++recharge; });
+
+    rt->roomController().FastStartGame(rt->objectMgr().GetGame(528)->GetGameTreeNode());
+    run();
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_TRUE(eventArg<bool>(starts[0], 0));
+    EXPECT_EQ(eventArg<int64_t>(starts[0], 1), 52801);
+    EXPECT_EQ(eventArg<int64_t>(starts[0], 2), 528);
+    ASSERT_TRUE(app.GetRoomSession());
+    EXPECT_EQ(app.GetRoomSession()->GetId(), 52801);
+    EXPECT_EQ(app.GetRoomSession()->GetGameRoom()->GetScoreType(), native::ScoreType::WEALTH);
+    EXPECT_TRUE(app.IsStarted());
+    app.Exit();
+    app.Exit();  // already closing
+    run();
+    EXPECT_EQ(exits, 1);
+    EXPECT_FALSE(app.IsStarted());
+    EXPECT_EQ(rt->sessionMgr().count(), 0u);
+
+    // A wealth room below its minimum asks for a recharge instead.
+    native::UserRecord poor = rt->myself().record();
+    poor.wealth = 10;
+    rt->myself().setRecord(poor);
+    rt->roomController().EnterRoom(rt->objectMgr().GetRoom(52802));
+    run();
+    EXPECT_EQ(recharge, 1);
+    EXPECT_EQ(starts.size(), 1u);
+
+    // A private room of the user is joined; an unknown code is refused.
+    std::string error;
+    rt->roomController().RegisterScriptHandler(native::RoomController::EVENT_ENTER_GAMEBOX_ERROR,
+                                               [&](const EventArgs& a) { error = eventArg<std::string>(a, 0); });
+    rt->plazaController().tryEnterGameBox(808080);
+    rt->plazaController().tryEnterGameBox(123);
+    run();
+    const auto& join = last.at(PS::EVENT_USER_JOIN_BOX);
+    EXPECT_EQ(eventArg<int64_t>(join, 0), 808080);
+    EXPECT_EQ(eventArg<int64_t>(join, 1), 52820);
+    EXPECT_EQ(eventArg<int64_t>(join, 2), 528);
+    EXPECT_FALSE(error.empty());
+}
+
+TEST_F(SimPlazaTest, LoginPlazaRestoresTheLastSavedAccount) {
+    loginAs("alice", "alice123");
+    start();
+    rt->plazaController().loginPlaza(false);
+    run();
+    EXPECT_TRUE(got(PS::EVENT_LOGIN_SUCCESS));
+    EXPECT_EQ(rt->myself().GetId(), 10001);
+    EXPECT_EQ(rt->myself().GetPasswd(), native::MD5String("alice123"));
+    EXPECT_EQ(rt->plazaController().getLoginType(), native::GlobalDef::LOGIN_T_USER_NAME);
+}
+
+TEST(SimPlazaWorld, ABrokenWorldGivesAnEmptyPlazaAndALogLine) {
+    char tmpl[] = "/tmp/vesk-simw-XXXXXX";
+    std::string d = mkdtemp(tmpl);
+    std::ofstream(d + "/bad.json") << "{\"users\": [{\"id\": 1}], \"itemPrototypes\": [], \"gameTree\": {\"id\": 1, "
+                                      "\"type\": \"planet\"}}";
+    engine::LogCapture log;
+    native::Runtime rt;
+    auto p = std::make_shared<sim::SimPlaza>(rt, d + "/bad.json", "");
+    EXPECT_FALSE(p->loaded());
+    EXPECT_TRUE(log.contains("bad world"));
+    auto missing = std::make_shared<sim::SimPlaza>(rt, d + "/none.json", "");
+    EXPECT_FALSE(missing->loaded());
+    fs::remove_all(d);
+}
+
+}  // namespace

@@ -1,0 +1,202 @@
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/text/Codecs.h"
+#include "native/sim/webapi/WebApiServer.h"
+
+namespace sim {
+namespace {
+
+using nlohmann::json;
+
+class WebApiServerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto w = WebApiServer::loadWorld(std::string(VESK_SOURCE_DIR) + "/res/sim/webapi/world.json");
+        ASSERT_TRUE(w);
+        _world = *w;
+        _server = std::make_unique<WebApiServer>(WebApiServer::Options{_world, "", [this] { return _now; }, {}});
+        const json reg = call("POST", "/v2/User/Guest2", {{"ProductKey", "1"}, {"ClientKey", "dev"}, {"AppId", "1"}});
+        _uid = std::to_string(reg["UserId"].get<int64_t>());
+        _key = reg["UserInfos"][0]["SessionKey"].get<std::string>();
+    }
+    json call(const std::string& method, const std::string& path, const WebParams& params) {
+        auto r = _server->handle(method, path, params);
+        EXPECT_EQ(r.status, 200) << path;
+        return json::parse(r.body);
+    }
+    WebParams user(WebParams extra = {}) {
+        WebParams p{{"Uid", _uid}, {"Key", _key}, {"AppId", "1"}};
+        p.insert(p.end(), extra.begin(), extra.end());
+        return p;
+    }
+
+    json _world;
+    std::time_t _now = 1718000000;  // a fixed day
+    std::unique_ptr<WebApiServer> _server;
+    std::string _uid, _key;
+};
+
+TEST_F(WebApiServerTest, RefusesWhatIsMalformedWithAMessage) {
+    struct Row {
+        const char* name;
+        const char* method;
+        const char* path;
+        WebParams params;
+        const char* message;
+    };
+    const std::vector<Row> rows = {
+        {"missing", "GET", "/v2/mails", {{"Uid", "1"}, {"AppId", "1"}}, "Missing parameter Key"},
+        {"unknown",
+         "GET",
+         "/v2/mails",
+         {{"Uid", "1"}, {"Key", "k"}, {"AppId", "1"}, {"Admin", "1"}},
+         "Unknown parameter Admin"},
+        {"duplicate",
+         "GET",
+         "/v2/mails",
+         {{"Uid", "1"}, {"Uid", "2"}, {"Key", "k"}, {"AppId", "1"}},
+         "Duplicate parameter Uid"},
+        {"not a number",
+         "GET",
+         "/v2/mails",
+         {{"Uid", "x"}, {"Key", "k"}, {"AppId", "1"}},
+         "Parameter Uid is not a number"},
+        {"wrong app", "GET", "/v2/mails", {{"Uid", "1"}, {"Key", "k"}, {"AppId", "2"}}, "Unknown app"},
+        {"wrong key", "GET", "/v2/mails", {{"Uid", "20001"}, {"Key", "forged"}, {"AppId", "1"}}, "Please log in again"},
+    };
+    for (const Row& r : rows) {
+        const json a = call(r.method, r.path, r.params);
+        EXPECT_FALSE(a.value("IsSuccess", true)) << r.name;
+        EXPECT_EQ(a.value("Message", ""), r.message) << r.name;
+    }
+    EXPECT_EQ(_server->handle("GET", "/v2/Nothing", {}).status, 404);
+    EXPECT_EQ(_server->handle("PUT", "/v2/mails", user()).status, 404);
+}
+
+TEST_F(WebApiServerTest, ReliefFundNeedsTheRightSignature) {
+    const std::string good = engine::md5Hex(_key + _world["signConstant"].get<std::string>());
+    auto params = [&](const std::string& sign) {
+        return WebParams{{"AppId", "1"},         {"GameId", "1"},   {"Uid", _uid},       {"Key", _key},
+                         {"Channel", "release"}, {"SignKey", sign}, {"ClientKey", "dev"}};
+    };
+    EXPECT_EQ(call("GET", "/v2/Game/ReliefWealth", params(std::string(32, '0')))["Message"], "Bad signature");
+    EXPECT_EQ(call("POST", "/v2/Game/ReliefWealth", params(good + "0"))["Message"], "Bad signature");
+    const json info = call("GET", "/v2/Game/ReliefWealth", params(good));
+    EXPECT_TRUE(info["IsSuccess"]);
+    EXPECT_EQ(info["Status"], 0);  // a new guest has more than the threshold
+    EXPECT_EQ(info["CurrentCount"], 2);
+}
+
+TEST_F(WebApiServerTest, SignInOncePerDayAndCountsDaysInARow) {
+    const std::string path = "/v2/SignIn/ClassId/1/UserId/" + _uid;
+    const WebParams p{{"SessionKey", _key}, {"AppId", "1"}};
+    EXPECT_EQ(call("POST", path, p)["ContSignInTimes"], 1);
+    EXPECT_FALSE(call("POST", path, p)["IsSuccess"]);
+    _now += 24 * 3600;
+    EXPECT_EQ(call("POST", path, p)["ContSignInTimes"], 2);
+    _now += 3 * 24 * 3600;
+    EXPECT_EQ(call("POST", path, p)["ContSignInTimes"], 1);
+    const json info = call("GET", path, p);
+    EXPECT_EQ(info["TotalSignInTimes"], 3);
+    EXPECT_EQ(info["MaxContSignInTimes"], 2);
+    EXPECT_FALSE(call("GET", "/v2/SignIn/ClassId/9/UserId/" + _uid, p)["IsSuccess"]);
+    EXPECT_FALSE(call("GET", "/v2/SignIn/ClassId/1/UserId/99", p)["IsSuccess"]);
+}
+
+TEST_F(WebApiServerTest, ExchangesAuctionsAndMailsChangeTheWorld) {
+    // The addressee fields come all three or not at all.
+    EXPECT_EQ(call("POST", "/v2/Prize/PrizeTicketExchange",
+                   user({{"PrizeTemplateId", "2"}, {"ExchangeAmount", "1"}, {"ReceiverName", "n"}}))["Message"],
+              "Incomplete address");
+    EXPECT_EQ(call("POST", "/v2/Prize/PrizeTicketExchange",
+                   user({{"PrizeTemplateId", "2"}, {"ExchangeAmount", "1"}}))["Message"],
+              "Address needed");
+    EXPECT_TRUE(call("POST", "/v2/Prize/PrizeTicketExchange",
+                     user({{"PrizeTemplateId", "2"},
+                           {"ExchangeAmount", "1"},
+                           {"ReceiverAddress", "a&b"},
+                           {"ReceiverName", "n"},
+                           {"ContactTel", "13800138000"}}))["IsSuccess"]);
+    const json mine = call("POST", "/v2/Prize/MyPrizeList",
+                           user({{"PageIndex", "1"}, {"PageSize", "20"}, {"PrizeExchangeType", "1"}}));
+    ASSERT_EQ(mine["Items"].size(), 1u);
+    EXPECT_EQ(mine["Items"][0]["Receiver"]["Address"], "a&b");
+    EXPECT_EQ(mine["TotalNum"], 1);
+
+    // Selling takes the items; withdrawing gives them back.
+    const json sold =
+        call("POST", "/v2/Auction/ItemAuction", user({{"ItemId", "2"}, {"Price", "100"}, {"AuctionCount", "2"}}));
+    ASSERT_TRUE(sold["IsSuccess"]);
+    const json search = call("GET", "/v2/Auction/AuctionItemsOrder",
+                             {{"uid", _uid}, {"key", _key}, {"AuctionCode", sold["ItemAuctionCode"]}, {"AppId", "1"}});
+    ASSERT_EQ(search["Records"].size(), 1u);
+    EXPECT_EQ(call("POST", "/v2/Auction/BuyProps", user({{"AuctionId", "1000"}}))["Message"], "This is your own offer");
+    EXPECT_EQ(_server->snapshot()["users"][_uid]["Items"]["2"], 1);
+    EXPECT_TRUE(call("POST", "/v2/Auction/ItemCancel", user({{"AuctionId", "1000"}}))["IsSuccess"]);
+    EXPECT_EQ(_server->snapshot()["users"][_uid]["Items"]["2"], 3);
+    EXPECT_TRUE(call("POST", "/v2/Auction/BuyProps", user({{"AuctionId", "900"}}))["IsSuccess"]);
+
+    // A mail's attachment is taken once.
+    EXPECT_TRUE(call("POST", "/v2/MailAttachment/1", user())["IsSuccess"]);
+    EXPECT_FALSE(call("POST", "/v2/MailAttachment/1", user())["IsSuccess"]);
+    EXPECT_TRUE(call("DELETE", "/v2/mails", user())["IsSuccess"]);
+    EXPECT_EQ(call("GET", "/v2/mails", user()).size(), 1u);
+}
+
+TEST_F(WebApiServerTest, RoundLogsFollowTheCursorAndTheGameList) {
+    const int64_t uid = std::stoll(_uid);
+    _world = _server->snapshot();
+    _world["roundLogs"] = json::array({{{"TimeStamp", 10}, {"GameId", 300}, {"PlayerIds", {uid}}, {"BoxCode", 1}},
+                                       {{"TimeStamp", 20}, {"GameId", 301}, {"PlayerIds", {uid}}, {"BoxCode", 2}},
+                                       {{"TimeStamp", 30}, {"GameId", 302}, {"PlayerIds", {uid}}, {"BoxCode", 3}},
+                                       {{"TimeStamp", 40}, {"GameId", 300}, {"PlayerIds", {1}}, {"BoxCode", 4}}});
+    _server = std::make_unique<WebApiServer>(WebApiServer::Options{_world, "", [this] { return _now; }, {}});
+    auto logs = [&](const std::string& games, const std::string& since) {
+        return call("GET", "/v2/GameBox/RoundLogs",
+                    {{"uid", _uid}, {"key", _key}, {"gameId", games}, {"appId", "1"}, {"TimeStamp", since}});
+    };
+    const json a = logs("300&301", "0");
+    ASSERT_EQ(a["Data"].size(), 2u);
+    EXPECT_EQ(a["TimeStamp"], 20);
+    EXPECT_TRUE(logs("300&301", "20")["Data"].empty());
+    EXPECT_FALSE(logs("300%26301", "0")["IsSuccess"]);
+}
+
+TEST_F(WebApiServerTest, ServesOverLoopbackHttpAndKeepsStateAcrossRuns) {
+    const auto dir = std::filesystem::temp_directory_path() / ("vesk_webapi_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string state = (dir / "webapi.json").string();
+    std::string key, uid;
+    {
+        WebApiServer s({_world, state, {}, {}});
+        ASSERT_TRUE(s.start());
+        httplib::Client c("127.0.0.1", s.port());
+        auto r =
+            c.Post("/v2/User/Guest2", "ProductKey=1&ClientKey=a%26b+c&AppId=1", "application/x-www-form-urlencoded");
+        ASSERT_TRUE(r);
+        const json a = json::parse(r->body);
+        ASSERT_TRUE(a["IsSuccess"]);
+        uid = std::to_string(a["UserId"].get<int64_t>());
+        key = a["UserInfos"][0]["SessionKey"];
+        EXPECT_EQ(s.snapshot()["users"][uid]["ClientKey"], "a&b c");
+        auto nick = c.Get(("/v2/User/RandomNick?Uid=" + uid + "&Key=" + key + "&AppId=1").c_str());
+        ASSERT_TRUE(nick);
+        EXPECT_EQ(nick->get_header_value("Content-Type"), "text/plain");
+        EXPECT_FALSE(nick->body.empty());
+    }
+    WebApiServer again({_world, state, {}, {}});
+    EXPECT_TRUE(again.handle("GET", "/v2/mails", {{"Uid", uid}, {"Key", key}, {"AppId", "1"}}).body.front() == '[');
+    std::filesystem::remove_all(dir);
+}
+
+TEST(WebApiForm, DecodesPairs) {
+    EXPECT_EQ(parseFormText("a=1&b=x+y%26z&c=&d"), (WebParams{{"a", "1"}, {"b", "x y&z"}, {"c", ""}, {"d", ""}}));
+    EXPECT_EQ(parseFormText("a=%2"), (WebParams{{"a", "%2"}}));
+}
+
+}  // namespace
+}  // namespace sim
