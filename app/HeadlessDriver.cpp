@@ -7,13 +7,19 @@
 #include <ostream>
 #include <sstream>
 
+#include "engine/2d/Label.h"
 #include "engine/2d/Layer.h"
 #include "engine/2d/Scene.h"
+#include "engine/2d/Sprite.h"
 #include "engine/base/Director.h"
 #include "engine/base/MainQueue.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CheckBox.h"
+#include "engine/ui/EditBox.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/RichText.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
 
@@ -64,6 +70,11 @@ engine::Director* director() {
 }
 
 bool typeInto(engine::Node& node, const std::string& text) {
+    if (auto* eb = dynamic_cast<engine::ui::EditBox*>(&node)) {
+        if (!eb->isVisibleInTree() || !eb->isEnabled()) return false;
+        eb->typeText(text);
+        return true;
+    }
     if (auto* tf = dynamic_cast<engine::ui::TextField*>(&node)) {
         tf->setString(text);
         return true;
@@ -107,6 +118,9 @@ std::shared_ptr<engine::Node> HeadlessDriver::findPath(const std::string& path, 
 std::string HeadlessDriver::typeName(const engine::Node& node) {
     if (const auto* w = dynamic_cast<const engine::ui::Widget*>(&node)) return w->getDescription();
     if (dynamic_cast<const engine::Scene*>(&node)) return "Scene";
+    if (dynamic_cast<const engine::Sprite*>(&node)) return "Sprite";
+    if (dynamic_cast<const engine::Label*>(&node)) return "Label";
+    if (dynamic_cast<const engine::LabelAtlas*>(&node)) return "LabelAtlas";
     if (dynamic_cast<const engine::LayerColor*>(&node)) return "LayerColor";
     if (dynamic_cast<const engine::Layer*>(&node)) return "Layer";
     return "Node";
@@ -124,6 +138,12 @@ json HeadlessDriver::dump(const engine::Node& node) {
     if (const auto* t = dynamic_cast<const engine::ui::TextBMFont*>(&node)) j["text"] = t->getString();
     if (const auto* t = dynamic_cast<const engine::ui::TextField*>(&node)) j["text"] = t->getString();
     if (const auto* b = dynamic_cast<const engine::ui::Button*>(&node)) j["text"] = b->getTitleText();
+    if (const auto* e = dynamic_cast<const engine::ui::EditBox*>(&node)) j["text"] = e->getDisplayedText();
+    if (const auto* r = dynamic_cast<const engine::ui::RichText*>(&node)) j["text"] = r->getPlainText();
+    if (const auto* l = dynamic_cast<const engine::Label*>(&node)) j["text"] = l->getString();
+    if (const auto* l = dynamic_cast<const engine::LabelAtlas*>(&node)) j["text"] = l->getString();
+    if (const auto* c = dynamic_cast<const engine::ui::CheckBox*>(&node)) j["selected"] = c->isSelected();
+    if (const auto* s = dynamic_cast<const engine::ui::Slider*>(&node)) j["percent"] = s->getPercent();
     j["position"] = vec(node.getPositionX(), node.getPositionY());
     j["size"] = vec(node.getContentSize().width, node.getContentSize().height);
     if (node.getTag() != engine::Node::INVALID_TAG) j["tag"] = node.getTag();

@@ -40,7 +40,7 @@ bool ScrollView::init() {
     Layout::init();
     _innerContainer = InnerContainer::create();
     _innerContainer->setName("");
-    Node::addChild(_innerContainer, 1);
+    Node::addChild(_innerContainer, 1, INVALID_TAG);
     setClippingEnabled(true);
     setTouchEnabled(true);
     return true;
