@@ -4,6 +4,11 @@
 function(vesk_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror
     -Wno-unused-parameter -Wno-missing-field-initializers)
+  # GCC's flow analysis under the sanitizers reports maybe-uninitialized
+  # inside the standard library (std::regex, std::function); not our code.
+  if(VESK_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-maybe-uninitialized)
+  endif()
 endfunction()
 
 # vesk_package(NAME DIR <folder> [DEPS lib...])

@@ -7,6 +7,7 @@
 #include "hall/common/HallServices.h"
 #include "hall/uibehave_3/config/ConfigMgr.h"
 #include "hall/uibehave_3/config/HallConstants.h"
+#include "hall/uibehave_3/core/VeskApiRequestLua.h"
 #include "hall/uibehave_3/mgrs/AudioMgr.h"
 #include "hall/uibehave_3/mgrs/HallDataMgr.h"
 #include "hall/uibehave_3/mgrs/HallEventMgr.h"
@@ -55,6 +56,10 @@ HallContext::HallContext(Options options) {
     step("ClientString");
     step("HallConstants");
     step("ServiceString");
+    // The web API globals read the configuration store when they are made.
+    if (!VeskApi::current()) _veskApi = std::make_unique<VeskApi>();
+    step("theVeskApiClientLua");
+    step("theVeskApiRequestLua");
     _hallDataMgr = std::make_unique<HallDataMgr>();
     step("theHallDataMgr");
     step("theGameClientLibUtil");
@@ -79,6 +84,7 @@ HallContext::~HallContext() {
     _audioMgr.reset();
     _hallDataMgr.reset();
     _configMgr.reset();
+    _veskApi.reset();
     if (g_current == this) g_current = nullptr;
     _ownRuntime.reset();
 }

@@ -19,6 +19,7 @@ class AudioMgr;
 class ConfigMgr;
 class HallDataMgr;
 class HallEventMgr;
+class VeskApi;
 
 inline constexpr const char* UIBehave = "hall.uibehave_3";
 
@@ -67,6 +68,7 @@ private:
     std::unique_ptr<HallServices> _services;
     std::unique_ptr<AudioBackend> _audio;
     std::unique_ptr<ConfigMgr> _configMgr;
+    std::unique_ptr<VeskApi> _veskApi;
     std::unique_ptr<HallDataMgr> _hallDataMgr;
     std::unique_ptr<AudioMgr> _audioMgr;
     std::unique_ptr<HallEventMgr> _hallEventMgr;

@@ -1,6 +1,7 @@
 #include "native/PlazaSession.h"
 
 #include "native/Runtime.h"
+#include "native/WaitingLayer.h"
 
 namespace native {
 
@@ -118,6 +119,9 @@ void PlazaSession::acceptLogin(const UserRecord& user, const std::string& sessio
 
 void PlazaSession::refuseLogin(int code, const std::string& text) {
     _connected = false;
+    // The hall shows the indicator before it logs in and has no refusal
+    // event to hide it on; left up, it would hold the login screen.
+    WaitingLayer::show(false);
     FireEvent(EVENT_LOGIN_ERROR, {int64_t(code), text});
     _rt.plazaController().FireEvent(PlazaController::EVENT_SHOW_TOAST_LAYER, {text, int64_t(2)});
 }

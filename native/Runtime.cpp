@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
 
 namespace native {
 
@@ -36,6 +37,10 @@ void Runtime::setWritablePath(const std::string& path) {
     if (ec) engine::cclog("native: cannot create the writable folder " + _writable + ": " + ec.message());
     _secrets.open(_writable, _secretKey);
     _configMgr.loadAccounts();
+}
+
+void Runtime::setWritablePathFromEngine() {
+    setWritablePath(engine::FileUtils::getInstance().getWritablePath());
 }
 
 GameAppRuntime& theGameAppRuntime() {

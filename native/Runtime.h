@@ -35,6 +35,8 @@ public:
     // The writable folder (until the engine's file service provides it). Also
     // opens the secret store and reads the saved accounts.
     void setWritablePath(const std::string& path);
+    // The same, from the engine's file service (the app's data folder).
+    void setWritablePathFromEngine();
     const std::string& writablePath() const { return _writable; }
     // The secret-store key, when the settings give one; otherwise the per-user
     // key file is used. Set it before setWritablePath.

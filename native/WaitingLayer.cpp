@@ -1,5 +1,10 @@
 #include "native/WaitingLayer.h"
 
+#include "engine/2d/Scene.h"
+#include "engine/base/Director.h"
+#include "engine/event/EventDispatcher.h"
+#include "engine/event/EventListener.h"
+
 namespace native {
 
 namespace {
@@ -9,17 +14,41 @@ std::shared_ptr<WaitingLayer> g_shared;
 WaitingLayer::WaitingLayer(bool cancellable, float seconds, Callback cb)
     : _cancellable(cancellable), _seconds(seconds), _cb(std::move(cb)) {}
 
+bool WaitingLayer::init() {
+    if (!Layer::init()) return false;
+    setName("WaitingLayer");
+    auto modal = engine::EventListenerTouchOneByOne::create();
+    modal->setSwallowTouches(true);
+    modal->onTouchBegan = [this](engine::Touch*, engine::Event*) {
+        onCancel();
+        return true;
+    };
+    if (auto* d = getEventDispatcher()) d->addEventListenerWithSceneGraphPriority(modal, this);
+    return true;
+}
+
+void WaitingLayer::onEnter() {
+    Layer::onEnter();
+    scheduleUpdate();
+}
+
 void WaitingLayer::show(bool on, bool cancellable, float seconds, Callback cb) {
     if (g_shared) {
         auto old = g_shared;
         g_shared.reset();
         old->finish(WAITINGLAYER_RESULT_CLOSE);
     }
-    if (on) g_shared = std::make_shared<WaitingLayer>(cancellable, seconds, std::move(cb));
+    if (!on) return;
+    auto layer = std::make_shared<WaitingLayer>(cancellable, seconds, std::move(cb));
+    if (!layer->init()) return;
+    g_shared = layer;
+    if (auto* dir = engine::Director::peekInstance())
+        if (auto scene = dir->getRunningScene()) scene->addChild(layer, SHOW_Z_ORDER);
 }
 
 std::shared_ptr<WaitingLayer> WaitingLayer::create() {
-    return std::make_shared<WaitingLayer>(false, 0.f, Callback{});
+    auto layer = std::make_shared<WaitingLayer>(false, 0.f, Callback{});
+    return layer->init() ? layer : nullptr;
 }
 
 std::shared_ptr<WaitingLayer> WaitingLayer::shared() {
@@ -44,12 +73,13 @@ void WaitingLayer::finish(int result) {
     if (!_active) return;
     _active = false;
     _result = result;
-    auto self = shared_from_this();
+    auto self = std::static_pointer_cast<WaitingLayer>(shared_from_this());
     if (g_shared == self) g_shared.reset();
     if (_cb) {
         auto cb = std::move(_cb);
         cb(*this);
     }
+    removeFromParent();
 }
 
 }  // namespace native

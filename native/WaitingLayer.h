@@ -3,6 +3,8 @@
 #include <functional>
 #include <memory>
 
+#include "engine/2d/Layer.h"
+
 namespace native {
 
 enum : int {
@@ -13,11 +15,14 @@ enum : int {
     WAITINGLAYER_RESULT_CLOSE = 4,
 };
 
-// The one screen-wide modal waiting indicator (show) or a separate one
-// (create). The callback runs once when the indicator ends, with its result.
-class WaitingLayer : public std::enable_shared_from_this<WaitingLayer> {
+// The waiting indicator. show() drives the one screen-wide modal indicator on
+// the running scene; create() gives a separate one that a dialog places and
+// removes itself. The callback runs once when the indicator ends, with its
+// result; the time-out runs on the engine clock.
+class WaitingLayer : public engine::Layer {
 public:
     using Callback = std::function<void(WaitingLayer&)>;
+    static constexpr int SHOW_Z_ORDER = 29000;
 
     // on=false hides the shared indicator (result CLOSE for its callback).
     // seconds 0: no time-out.
@@ -26,11 +31,15 @@ public:
     static std::shared_ptr<WaitingLayer> shared();  // the shown one, or nullptr
     static bool isShown();
 
+    bool init() override;
+    void onEnter() override;
+    void update(float dt) override { advance(dt); }
+
     int getResult() const { return _result; }
     bool isCancellable() const { return _cancellable; }
     float timeout() const { return _seconds; }
     bool isActive() const { return _active; }
-    // A tap outside cancels a cancellable indicator.
+    // A tap on a cancellable indicator cancels it.
     void onCancel();
     // The clock moved on; an indicator with a time-out ends when it is spent.
     void advance(float dt);

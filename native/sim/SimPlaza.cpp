@@ -304,6 +304,17 @@ void SimPlaza::setWealthLocked(int64_t userId, bool locked) {
     if (auto* u = findUser(userId)) u->wealthLocked = locked;
 }
 
+void SimPlaza::sendLetter(int64_t userId, const std::string& sender, const std::string& title) {
+    auto* u = findUser(userId);
+    if (!u) return;
+    ++u->unreadLetters;
+    const int64_t letterId = u->unreadLetters;
+    if (_current != userId) return;
+    later([letterId, sender, title](SimPlaza& p) {
+        p._rt.plazaSession().FireEvent(PlazaSession::EVENT_NEW_LETTER, {letterId, int64_t(0), sender, title});
+    });
+}
+
 int64_t SimPlaza::newGuestId() const {
     int64_t id = 900001;
     for (const auto& [uid, u] : _users) id = std::max(id, uid + 1);

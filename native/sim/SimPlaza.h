@@ -57,6 +57,8 @@ public:
     bool loaded() const { return _loaded; }
     User* findUser(int64_t id);
     void setWealthLocked(int64_t userId, bool locked);
+    // A letter arrives for the user: EVENT_NEW_LETTER when that user is logged in.
+    void sendLetter(int64_t userId, const std::string& sender, const std::string& title);
 
     void login(const native::LoginIdentity& who) override;
     void logout() override;

@@ -6,6 +6,7 @@
 #include "hall/uibehave_3/mgrs/HallEventMgr.h"
 #include "native/Defines.h"
 #include "native/Records.h"
+#include "native/Runtime.h"
 
 namespace hall::test {
 namespace {
@@ -149,6 +150,8 @@ TEST_F(DataTest, ContextCreatesTheGlobalsInStartUpOrder) {
                                          "ClientString",
                                          "HallConstants",
                                          "ServiceString",
+                                         "theVeskApiClientLua",
+                                         "theVeskApiRequestLua",
                                          "theHallDataMgr",
                                          "theGameClientLibUtil",
                                          "theXml",
@@ -159,6 +162,11 @@ TEST_F(DataTest, ContextCreatesTheGlobalsInStartUpOrder) {
                                          "JSON"};
     EXPECT_EQ(_ctx->startupLog(), order);
     EXPECT_TRUE(theHallEventMgr().plazaHandlersRegistered());
+    // The real native objects, with the bridge's handlers on them.
+    EXPECT_EQ(&thePlazaSession(), &native::theGameAppRuntime().GetPlazaSession());
+    EXPECT_EQ(&theAppDelegateBase(), &native::AppDelegateBase::getInstance());
+    EXPECT_TRUE(thePlazaSession().HasScriptHandler(native::PlazaSession::EVENT_LOGIN_SUCCESS));
+    EXPECT_TRUE(theAppDelegateBase().hasConnection("Hall:AppWillClose"));
     EXPECT_THROW(HallContext second, std::logic_error);
     _ctx.reset();
     EXPECT_THROW(theHallEventMgr(), std::logic_error);

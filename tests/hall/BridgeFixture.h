@@ -38,6 +38,7 @@ protected:
         _scene = engine::Scene::create();
         engine::Director::getInstance()->runWithScene(_scene);
         login(1001);
+        theHallEventMgr().hooks().requestGetReliefWealthInfo = [this] { ++reliefRequests; };
     }
     void TearDown() override {
         _modules.clear();
@@ -101,6 +102,7 @@ protected:
     std::vector<std::shared_ptr<FakeScene>> scenes;
     std::shared_ptr<int> _listener = std::make_shared<int>(0);
     std::vector<Post> posts;
+    int reliefRequests = 0;
 };
 
 }  // namespace hall::test

@@ -320,6 +320,47 @@ TEST_F(RuntimeTest, DelegateConnectionsAreRemovedByName) {
     EXPECT_TRUE(d.hasConnection("Hall:AppWillClose"));
 }
 
+TEST_F(RuntimeTest, RoomSessionIsTheRoomsAndReportsAFailedConnectWithoutAServer) {
+    auto room = std::make_shared<native::RoomInfo>();
+    room->id = 52810;
+    room->gameId = 528;
+    auto& mgr = native::theSessionMgr();
+    EXPECT_FALSE(mgr.CreateRoomSession(nullptr));
+    auto s = mgr.CreateRoomSession(room);
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->GetId(), 52810);
+    EXPECT_EQ(s->GetGameRoom()->GetGameId(), 528);
+    EXPECT_TRUE(s->IsClosed());
+    std::vector<int> events;
+    for (int e : {native::RoomSession::EVENT_CONNECT_SUCCESS, native::RoomSession::EVENT_CONNECT_FAILED})
+        s->RegisterScriptHandler(e, [&events, e](const EventArgs&) { events.push_back(e); });
+    s->SetClientType(2);
+    s->SendLogin(10001, native::MD5String("alice123"), "", "dev");
+    s->Connect(0);
+    EXPECT_TRUE(events.empty());
+    engine::MainQueue::instance().drain();
+    EXPECT_EQ(events, std::vector<int>{native::RoomSession::EVENT_CONNECT_FAILED});
+    EXPECT_FALSE(rt.callLog().contains(native::MD5String("alice123")));
+    EXPECT_EQ(s->clientType(), 2);
+    mgr.RemoveRoomSession(s->GetId());
+    EXPECT_FALSE(mgr.find(52810));
+}
+
+TEST_F(RuntimeTest, PerUserBooleanSettingsAreKeptForThatUser) {
+    rt.setWritablePath(dir.path());
+    native::UserRecord u;
+    u.id = 77;
+    rt.myself().setRecord(u);
+    auto& cfg = native::theConfigMgr();
+    EXPECT_FALSE(cfg.GetBoolConfig(2));
+    cfg.WriteUserBoolConfig(2, true);
+    EXPECT_TRUE(cfg.GetBoolConfig(2));
+    u.id = 78;
+    rt.myself().setRecord(u);
+    EXPECT_FALSE(cfg.GetBoolConfig(2));
+    EXPECT_EQ(cfg.GetCurrentUserDir(), dir.path() + "users/78/");
+}
+
 TEST(MessageBoxLayer, ResultsReachTheCallbackOnce) {
     int calls = 0, result = 0;
     auto box = native::MessageBoxLayer::show("text", native::MSGBOX_TYPE_OK_CANCEL, [&](native::MessageBoxLayer& b) {

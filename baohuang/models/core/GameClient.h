@@ -7,9 +7,7 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <stdexcept>
 #include <string>
-#include <variant>
 #include <vector>
 
 #include "baohuang/models/core/GameLogic.h"

@@ -13,6 +13,7 @@
 #include "hall/uibehave_3/config/ConfigMgr.h"
 #include "hall/uibehave_3/config/HallConstants.h"
 #include "hall/uibehave_3/core/ScreenContracts.h"
+#include "hall/uibehave_3/core/VeskApiRequestLua.h"
 #include "hall/uibehave_3/mgrs/AudioMgr.h"
 #include "hall/uibehave_3/mgrs/HallDataMgr.h"
 #include "hall/uibehave_3/mgrs/HallEventMgr.h"
@@ -207,6 +208,8 @@ void HallEventMgr::onLoginSuccess() {
     theConfigMgr().loadConfig();
     if (_hooks.requestGetReliefWealthInfo) {
         _hooks.requestGetReliefWealthInfo();
+    } else if (VeskApi::current()) {
+        theVeskApiRequestLua().requestGetReliefWealthInfo();
     } else {
         engine::cclog("HallEventMgr.onLoginSuccess: no web API request table; relief-fund state not asked");
     }

@@ -1,3 +1,9 @@
+// GCC 12 reports a false maybe-uninitialized inside <regex> (used here and by
+// httplib's routing) when building with the sanitizers.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
 #include "native/sim/webapi/WebApiServer.h"
 
 #include <httplib.h>

@@ -7,6 +7,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/MainQueue.h"
 #include "native/Runtime.h"
+#include "native/WaitingLayer.h"
 #include "native/sim/SimPlaza.h"
 
 namespace {
@@ -253,8 +254,10 @@ TEST_F(SimPlazaTest, RefusedLoginsGiveTheirCodesAndNoSuccess) {
         rt->plazaController().RegisterScriptHandler(native::PlazaController::EVENT_SHOW_TOAST_LAYER,
                                                     [&](const EventArgs& a) { toast = eventArg<std::string>(a, 0); });
         c.set(rt->plazaController());
+        native::WaitingLayer::show(true, true, 0);
         rt->plazaController().connectPlaza();
         run();
+        EXPECT_FALSE(native::WaitingLayer::isShown()) << c.what;
         EXPECT_FALSE(got(PS::EVENT_LOGIN_SUCCESS)) << c.what;
         ASSERT_TRUE(got(PS::EVENT_LOGIN_ERROR)) << c.what;
         EXPECT_EQ(code(PS::EVENT_LOGIN_ERROR), c.code) << c.what;
@@ -476,6 +479,21 @@ TEST_F(SimPlazaTest, SpeakerTakesAHornAndBroadcasts) {
     EXPECT_EQ(eventArg<std::string>(m, 2), "Alice：大家好");
     EXPECT_EQ(rt->myself().GetItemByID(2)->count, 2);
     EXPECT_EQ(code(PS::EVENT_UNREAD_LETTER_COUNT), 2);
+}
+
+TEST_F(SimPlazaTest, ServerTimeAndLettersArriveAsEvents) {
+    loginAs("alice", "alice123");
+    native::setNativeClockForTest(1767225600);
+    rt->plazaSession().SendSysSync();
+    plaza->sendLetter(10001, "系统", "欢迎");
+    plaza->sendLetter(10002, "系统", "not logged in");
+    run();
+    native::setNativeClockForTest(0);
+    EXPECT_EQ(rt->plazaController().formatTimeToString(eventArg<native::NativeTime>(last.at(PS::EVENT_SERVER_TIME), 0)),
+              "1767225600");
+    const auto& letter = last.at(PS::EVENT_NEW_LETTER);
+    EXPECT_EQ(eventArg<std::string>(letter, 3), "欢迎");
+    EXPECT_EQ(std::count_if(steps.begin(), steps.end(), [](auto& s) { return s.first == PS::EVENT_NEW_LETTER; }), 1);
 }
 
 TEST_F(SimPlazaTest, EquipAndUnwield) {
