@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "engine/2d/Node.h"
+#include "engine/2d/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
 
@@ -285,6 +286,8 @@ void ActionTimeline::apply(float frame) {
                     iv->loadTexture(a.text);
                 else if (auto* bt = dynamic_cast<ui::Button*>(node.get()))
                     bt->loadTextureNormal(a.text);
+                else if (auto* sp = dynamic_cast<Sprite*>(node.get()))
+                    sp->setTexture(a.text);
                 break;
         }
     }

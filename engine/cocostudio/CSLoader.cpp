@@ -5,14 +5,19 @@
 #include <optional>
 
 #include "engine/2d/Layer.h"
+#include "engine/2d/ParticleSystem.h"
+#include "engine/2d/Sprite.h"
 #include "engine/2d/SpriteFrameCache.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/text/Codecs.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CheckBox.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/LayoutComponent.h"
+#include "engine/ui/ListView.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 
 namespace engine {
@@ -144,7 +149,20 @@ std::shared_ptr<Node> Builder::make(const std::string& type, const Props& p, int
         {"TextAtlas", [] { return ui::TextAtlas::create(); }},
         {"TextBMFont", [] { return ui::TextBMFont::create(); }},
         {"TextField", [] { return ui::TextField::create(); }},
+        {"Sprite", [] { return Sprite::create(); }},
+        {"CheckBox", [] { return ui::CheckBox::create(); }},
+        {"Slider", [] { return ui::Slider::create(); }},
+        {"LoadingBar", [] { return ui::LoadingBar::create(); }},
+        {"ScrollView", [] { return ui::ScrollView::create(); }},
+        {"ListView", [] { return ui::ListView::create(); }},
+        {"PageView", [] { return ui::PageView::create(); }},
     };
+    if (type == "Particle") {
+        const auto file = p.str("file");
+        auto ps = file ? ParticleSystem::create(*file) : nullptr;
+        if (!ps) p.fail("a \"Particle\" needs a \"file\" that can be loaded");
+        return ps;
+    }
     if (type == "ProjectNode") {
         const auto file = p.str("file");
         if (!file) {
@@ -309,6 +327,84 @@ void Builder::applyLayoutComponent(Widget& w, const Props& outer) {
 }
 
 void Builder::applyKind(Node& n, const Props& p) {
+    if (auto* sp = dynamic_cast<Sprite*>(&n)) {
+        if (auto v = p.str("image")) {
+            const bool ok = resType(p) == Widget::TextureResType::PLIST ? sp->setSpriteFrame(*v) : sp->setTexture(*v);
+            // A missing picture leaves an empty sprite of the layout's size.
+            if (!ok) {
+                if (auto sz = p.size("size")) sp->setContentSize(*sz);
+            }
+        }
+        if (auto v = p.flag("flipX")) sp->setFlippedX(*v);
+        if (auto v = p.flag("flipY")) sp->setFlippedY(*v);
+        return;
+    }
+    if (auto* cb = dynamic_cast<ui::CheckBox*>(&n)) {
+        const bool keepSize = p.has("size") && !p.flag("ignoreSize").value_or(false);
+        cb->ignoreContentAdaptWithSize(!keepSize);
+        cb->loadTextures(p.str("background").value_or(""), "", p.str("cross").value_or(""), "", "", resType(p));
+        if (auto v = p.flag("selected")) cb->setSelected(*v);
+        return;
+    }
+    if (auto* sl = dynamic_cast<ui::Slider*>(&n)) {
+        const bool keepSize = p.has("size") && !p.flag("ignoreSize").value_or(false);
+        sl->ignoreContentAdaptWithSize(!keepSize);
+        if (auto v = p.str("bar")) sl->loadBarTexture(*v, resType(p));
+        if (auto v = p.str("progressBar")) sl->loadProgressBarTexture(*v, resType(p));
+        if (auto v = p.str("ball")) sl->loadSlidBallTextures(*v);
+        if (auto v = p.integer("maxPercent")) sl->setMaxPercent(*v);
+        if (auto v = p.integer("percent")) sl->setPercent(*v);
+        return;
+    }
+    if (auto* lb = dynamic_cast<ui::LoadingBar*>(&n)) {
+        const bool keepSize = p.has("size") && !p.flag("ignoreSize").value_or(false);
+        lb->ignoreContentAdaptWithSize(!keepSize);
+        if (auto v = p.str("texture")) lb->loadTexture(*v, resType(p));
+        if (auto v = p.num("percent")) lb->setPercent(*v);
+        if (auto v = p.str("direction")) {
+            if (*v == "right")
+                lb->setDirection(ui::LoadingBar::Direction::RIGHT);
+            else if (*v == "left")
+                lb->setDirection(ui::LoadingBar::Direction::LEFT);
+            else
+                p.fail("\"direction\" must be left or right");
+        }
+        return;
+    }
+    if (auto* sv = dynamic_cast<ui::ScrollView*>(&n)) {
+        if (auto v = p.str("direction")) {
+            using D = ui::ScrollView::Direction;
+            static const std::map<std::string, D> m = {
+                {"none", D::NONE}, {"vertical", D::VERTICAL}, {"horizontal", D::HORIZONTAL}, {"both", D::BOTH}};
+            if (auto it = m.find(*v); it != m.end())
+                sv->setDirection(it->second);
+            else
+                p.fail("\"direction\" must be none, vertical, horizontal or both");
+        }
+        if (auto v = p.flag("bounce")) sv->setBounceEnabled(*v);
+        if (auto v = p.flag("scrollBar")) sv->setScrollBarEnabled(*v);
+        if (auto v = p.flag("clipping")) sv->setClippingEnabled(*v);
+        if (auto v = p.color("backgroundColor")) {
+            sv->setBackGroundColorType(ui::Layout::BackGroundColorType::SOLID);
+            sv->setBackGroundColor(Color3B(v->r, v->g, v->b));
+            sv->setBackGroundColorOpacity(v->a);
+        }
+        if (auto v = p.size("innerSize")) sv->setInnerContainerSize(*v);
+        if (auto* lv = dynamic_cast<ui::ListView*>(&n)) {
+            if (auto v = p.num("itemsMargin")) lv->setItemsMargin(*v);
+            if (auto v = p.str("gravity")) {
+                using G = ui::ListView::Gravity;
+                static const std::map<std::string, G> m = {
+                    {"left", G::LEFT}, {"right", G::RIGHT},   {"center_horizontal", G::CENTER_HORIZONTAL},
+                    {"top", G::TOP},   {"bottom", G::BOTTOM}, {"center_vertical", G::CENTER_VERTICAL}};
+                if (auto it = m.find(*v); it != m.end())
+                    lv->setGravity(it->second);
+                else
+                    p.fail("unknown \"gravity\"");
+            }
+        }
+        return;
+    }
     if (auto* b = dynamic_cast<ui::Button*>(&n)) {
         const auto type = resType(p);
         const bool keepSize = p.has("size") && !p.flag("ignoreSize").value_or(false);

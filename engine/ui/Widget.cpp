@@ -77,6 +77,7 @@ bool Widget::hitTest(const Vec2& worldPoint) const {
 
 bool Widget::onTouchBegan(Touch* touch, Event*) {
     _highlight = false;
+    _pressCancelled = false;
     if (!_touchEnabled || !_enabled || !isVisibleInTree()) return false;
     for (const Node* p = getParent(); p; p = p->getParent())
         if (const auto* w = dynamic_cast<const Widget*>(p); w && !w->isEnabled()) return false;
@@ -92,7 +93,7 @@ bool Widget::onTouchBegan(Touch* touch, Event*) {
 
 void Widget::onTouchMoved(Touch* touch, Event*) {
     _touchMovePosition = touch->getLocation();
-    setHighlighted(hitTest(_touchMovePosition));
+    setHighlighted(!_pressCancelled && hitTest(_touchMovePosition));
     auto keep = shared_from_this();
     propagateTouchEvent(TouchEventType::MOVED, touch);
     fireTouchEvent(TouchEventType::MOVED);
@@ -103,7 +104,7 @@ void Widget::onTouchEnded(Touch* touch, Event*) {
     auto keep = shared_from_this();
     propagateTouchEvent(TouchEventType::ENDED, touch);
     // A touch that ends outside (or once the widget was disabled) is a cancel.
-    const bool inside = _enabled && hitTest(_touchEndPosition);
+    const bool inside = _enabled && !_pressCancelled && hitTest(_touchEndPosition);
     setHighlighted(false);
     if (inside)
         releaseUpEvent();

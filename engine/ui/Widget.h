@@ -61,6 +61,11 @@ public:
     virtual void onTouchCancelled(Touch* touch, Event* event);
     // Scroll containers watch their children's touches through this.
     virtual void interceptTouchEvent(TouchEventType event, Widget* sender, Touch* touch) {}
+    // A scrolling ancestor took the current touch over: its release is no click.
+    void cancelPress() {
+        _pressCancelled = true;
+        setHighlighted(false);
+    }
 
     const Vec2& getTouchBeganPosition() const { return _touchBeganPosition; }
     const Vec2& getTouchMovePosition() const { return _touchMovePosition; }
@@ -101,7 +106,7 @@ public:
     std::shared_ptr<Widget> cloneWidget() const { return std::dynamic_pointer_cast<Widget>(clone()); }
 
     // Fired by the widget itself; kinds call it when a touch ends inside.
-    void releaseUpEvent();
+    virtual void releaseUpEvent();
 
 protected:
     std::shared_ptr<Node> createCloneInstance() const override { return Widget::create(); }
@@ -120,6 +125,7 @@ protected:
     bool _swallowTouches = true;
     bool _propagateTouchEvents = true;
     bool _highlight = false;
+    bool _pressCancelled = false;
     bool _focused = false;
     bool _ignoreSize = false;
     BrightStyle _brightStyle = BrightStyle::NONE;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
 #include "UiFixture.h"
 #include "engine/base/Log.h"
 #include "engine/cocostudio/CSLoader.h"
@@ -127,4 +130,27 @@ TEST_F(LayoutLoaderTest, DoLayoutFollowsTheWindowSize) {
     auto close = ui::Helper::seekWidgetByName(root.get(), "close_btn");
     // Right and top edges with no margin: the button's far corner at the image's corner.
     EXPECT_EQ(close->getPosition(), Vec2(800 - 30, 500 - 30));
+}
+
+TEST_F(LayoutLoaderTest, TheDocumentedExampleLoads) {
+    std::ifstream in(std::string(VESK_SOURCE_DIR) + "/res/README.md");
+    std::stringstream ss;
+    ss << in.rdbuf();
+    const std::string doc = ss.str();
+    const auto at = doc.find("### A complete example");
+    ASSERT_NE(at, std::string::npos);
+    const auto start = doc.find("```json\n", at);
+    const auto end = doc.find("```\n", start + 8);
+    ASSERT_NE(start, std::string::npos);
+    const auto json = nlohmann::json::parse(doc.substr(start + 8, end - start - 8), nullptr, false);
+    ASSERT_FALSE(json.is_discarded());
+    std::string error;
+    auto root = CSLoader::createNodeFromJson(json, "example", &error);
+    ASSERT_TRUE(root) << error;
+    for (const char* name : {"bg_panel", "bg_img", "close_btn", "title_text", "account_textfield", "item_list",
+                             "item_example", "name_text", "buy_btn", "glow"}) {
+        EXPECT_TRUE(ui::Helper::seekWidgetByName(root.get(), name)) << name;
+    }
+    std::string terr;
+    EXPECT_TRUE(cocostudio::timeline::ActionTimeline::fromJson(json["timeline"], &terr)) << terr;
 }

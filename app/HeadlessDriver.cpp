@@ -1,0 +1,272 @@
+#include "app/HeadlessDriver.h"
+
+#include <charconv>
+#include <cmath>
+#include <istream>
+#include <optional>
+#include <ostream>
+#include <sstream>
+
+#include "engine/2d/Label.h"
+#include "engine/2d/Layer.h"
+#include "engine/2d/Scene.h"
+#include "engine/2d/Sprite.h"
+#include "engine/base/Director.h"
+#include "engine/base/MainQueue.h"
+#include "engine/event/EventDispatcher.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CheckBox.h"
+#include "engine/ui/EditBox.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/RichText.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Widget.h"
+
+namespace app {
+
+using nlohmann::json;
+
+namespace {
+
+struct CommandError {
+    std::string message;
+};
+
+[[noreturn]] void fail(const std::string& message) {
+    throw CommandError{message};
+}
+
+std::optional<double> parseNumber(const std::string& s) {
+    if (s.empty()) return std::nullopt;
+    double v = 0;
+    const auto* end = s.data() + s.size();
+    auto [p, ec] = std::from_chars(s.data(), end, v);
+    if (ec != std::errc() || p != end || !std::isfinite(v)) return std::nullopt;
+    return v;
+}
+
+std::pair<std::string, std::string> splitWord(const std::string& s) {
+    const auto start = s.find_first_not_of(" \t");
+    if (start == std::string::npos) return {"", ""};
+    const auto end = s.find_first_of(" \t", start);
+    if (end == std::string::npos) return {s.substr(start), ""};
+    const auto next = s.find_first_not_of(" \t", end);
+    return {s.substr(start, end - start), next == std::string::npos ? "" : s.substr(next)};
+}
+
+std::shared_ptr<engine::Node> seekBelow(engine::Node& from, const std::string& name) {
+    for (const auto& c : from.getChildren())
+        if (auto hit = c->seekByName(name)) return hit;
+    return nullptr;
+}
+
+json vec(float x, float y) {
+    return json::array({x, y});
+}
+
+engine::Director* director() {
+    return engine::Director::getInstance();
+}
+
+bool typeInto(engine::Node& node, const std::string& text) {
+    if (auto* eb = dynamic_cast<engine::ui::EditBox*>(&node)) {
+        if (!eb->isVisibleInTree() || !eb->isEnabled()) return false;
+        eb->typeText(text);
+        return true;
+    }
+    if (auto* tf = dynamic_cast<engine::ui::TextField*>(&node)) {
+        tf->setString(text);
+        return true;
+    }
+    return false;
+}
+
+// One frame of no time: scene swaps and main-queue work that input caused.
+void settle() {
+    engine::MainQueue::instance().drain();
+    director()->step(0);
+}
+
+}  // namespace
+
+HeadlessDriver::HeadlessDriver(std::ostream& out) : _out(out) {}
+
+std::shared_ptr<engine::Node> HeadlessDriver::findPath(const std::string& path, std::string* error) {
+    auto scene = director()->getRunningScene();
+    if (!scene) {
+        if (error) *error = "no running scene";
+        return nullptr;
+    }
+    std::shared_ptr<engine::Node> node = scene;
+    std::stringstream ss(path);
+    std::string part;
+    std::string walked;
+    while (std::getline(ss, part, '/')) {
+        if (part.empty()) continue;
+        auto next = seekBelow(*node, part);
+        walked += (walked.empty() ? "" : "/") + part;
+        if (!next) {
+            if (error) *error = "no node \"" + walked + "\"";
+            return nullptr;
+        }
+        node = next;
+    }
+    return node;
+}
+
+std::string HeadlessDriver::typeName(const engine::Node& node) {
+    if (const auto* w = dynamic_cast<const engine::ui::Widget*>(&node)) return w->getDescription();
+    if (dynamic_cast<const engine::Scene*>(&node)) return "Scene";
+    if (dynamic_cast<const engine::Sprite*>(&node)) return "Sprite";
+    if (dynamic_cast<const engine::Label*>(&node)) return "Label";
+    if (dynamic_cast<const engine::LabelAtlas*>(&node)) return "LabelAtlas";
+    if (dynamic_cast<const engine::LayerColor*>(&node)) return "LayerColor";
+    if (dynamic_cast<const engine::Layer*>(&node)) return "Layer";
+    return "Node";
+}
+
+json HeadlessDriver::dump(const engine::Node& node) {
+    json j;
+    j["type"] = typeName(node);
+    j["name"] = node.getName();
+    j["visible"] = node.isVisible();
+    const auto* w = dynamic_cast<const engine::ui::Widget*>(&node);
+    j["enabled"] = w ? w->isEnabled() : true;
+    if (const auto* t = dynamic_cast<const engine::ui::Text*>(&node)) j["text"] = t->getString();
+    if (const auto* t = dynamic_cast<const engine::ui::TextAtlas*>(&node)) j["text"] = t->getString();
+    if (const auto* t = dynamic_cast<const engine::ui::TextBMFont*>(&node)) j["text"] = t->getString();
+    if (const auto* t = dynamic_cast<const engine::ui::TextField*>(&node)) j["text"] = t->getString();
+    if (const auto* b = dynamic_cast<const engine::ui::Button*>(&node)) j["text"] = b->getTitleText();
+    if (const auto* e = dynamic_cast<const engine::ui::EditBox*>(&node)) j["text"] = e->getDisplayedText();
+    if (const auto* r = dynamic_cast<const engine::ui::RichText*>(&node)) j["text"] = r->getPlainText();
+    if (const auto* l = dynamic_cast<const engine::Label*>(&node)) j["text"] = l->getString();
+    if (const auto* l = dynamic_cast<const engine::LabelAtlas*>(&node)) j["text"] = l->getString();
+    if (const auto* c = dynamic_cast<const engine::ui::CheckBox*>(&node)) j["selected"] = c->isSelected();
+    if (const auto* s = dynamic_cast<const engine::ui::Slider*>(&node)) j["percent"] = s->getPercent();
+    j["position"] = vec(node.getPositionX(), node.getPositionY());
+    j["size"] = vec(node.getContentSize().width, node.getContentSize().height);
+    if (node.getTag() != engine::Node::INVALID_TAG) j["tag"] = node.getTag();
+    json children = json::array();
+    for (const auto& c : node.getChildren()) children.push_back(dump(*c));
+    j["children"] = std::move(children);
+    return j;
+}
+
+json HeadlessDriver::runCommand(const std::string& cmd, const std::string& rest) {
+    json r;
+    auto* dispatcher = director()->getEventDispatcher();
+    auto need = [&](const std::string& path) {
+        if (path.empty()) fail("missing PATH");
+        std::string error;
+        auto node = findPath(path, &error);
+        if (!node) fail(error);
+        return node;
+    };
+    auto touchAt = [&](const engine::Vec2& p) {
+        dispatcher->dispatchTouch(engine::EventTouch::EventCode::BEGAN, p);
+        dispatcher->dispatchTouch(engine::EventTouch::EventCode::ENDED, p);
+        settle();
+        r["at"] = vec(p.x, p.y);
+    };
+
+    if (cmd == "tap") {
+        auto node = need(rest);
+        if (!node->isVisibleInTree()) fail("\"" + rest + "\" is not visible");
+        const engine::Size s = node->getContentSize();
+        touchAt(node->convertToWorldSpace(engine::Vec2(s.width / 2, s.height / 2)));
+    } else if (cmd == "touch") {
+        auto [xs, ys] = splitWord(rest);
+        auto x = parseNumber(xs), y = parseNumber(splitWord(ys).first);
+        if (!x || !y) fail("usage: touch X Y");
+        touchAt(engine::Vec2(static_cast<float>(*x), static_cast<float>(*y)));
+    } else if (cmd == "key") {
+        if (splitWord(rest).first != "back") fail("usage: key back");
+        dispatcher->dispatchBackKey();
+        settle();
+    } else if (cmd == "type") {
+        auto [path, text] = splitWord(rest);
+        auto node = need(path);
+        if (!typeInto(*node, text)) fail("\"" + path + "\" takes no text");
+        settle();
+        r["text"] = text;
+    } else if (cmd == "advance") {
+        auto s = parseNumber(splitWord(rest).first);
+        if (!s || *s < 0) fail("usage: advance SECONDS");
+        director()->step(*s);
+        r["time"] = director()->getTotalTime();
+    } else if (cmd == "wait-for") {
+        auto [path, secs] = splitWord(rest);
+        if (path.empty()) fail("usage: wait-for PATH [SECONDS]");
+        double limit = 5;
+        if (!secs.empty()) {
+            auto s = parseNumber(splitWord(secs).first);
+            if (!s || *s < 0) fail("usage: wait-for PATH [SECONDS]");
+            limit = *s;
+        }
+        const double start = director()->getTotalTime();
+        const double frame = director()->getAnimationInterval();
+        while (true) {
+            settle();
+            std::string error;
+            auto node = findPath(path, &error);
+            if (node && node->isVisibleInTree()) break;
+            if (director()->getTotalTime() - start + 1e-9 >= limit)
+                fail("\"" + path + "\" not shown within " + std::to_string(limit) + " s");
+            director()->step(frame);
+        }
+        r["waited"] = director()->getTotalTime() - start;
+    } else if (cmd == "dump") {
+        const std::string path = splitWord(rest).first;
+        std::shared_ptr<engine::Node> node;
+        if (path.empty()) {
+            node = director()->getRunningScene();
+            if (!node) fail("no running scene");
+        } else {
+            node = need(path);
+        }
+        r["result"] = dump(*node);
+    } else {
+        fail("unknown command \"" + cmd + "\"");
+    }
+    return r;
+}
+
+bool HeadlessDriver::execute(const std::string& rawLine) {
+    std::string line = rawLine;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    auto [cmd, rest] = splitWord(line);
+    if (cmd.empty() || cmd[0] == '#') return true;
+    json r;
+    bool ok = true;
+    try {
+        r = runCommand(cmd, rest);
+        r["ok"] = true;
+    } catch (const CommandError& e) {
+        r = json::object();
+        r["ok"] = false;
+        r["error"] = e.message;
+        ok = false;
+    } catch (const std::exception& e) {
+        r = json::object();
+        r["ok"] = false;
+        r["error"] = std::string("internal error: ") + e.what();
+        ok = false;
+    }
+    r["cmd"] = cmd;
+    _out << r.dump(-1, ' ', false, json::error_handler_t::replace) << '\n';
+    _out.flush();
+    return ok;
+}
+
+int HeadlessDriver::run(std::istream& in) {
+    bool allOk = true;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!execute(line)) allOk = false;
+        if (director()->isEnded()) break;
+    }
+    return allOk ? 0 : 1;
+}
+
+}  // namespace app

@@ -1,0 +1,160 @@
+#include "engine/2d/RenderTexture.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+uint8_t unit(float v) {
+    return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+}
+}  // namespace
+
+// --- RenderTexture --------------------------------------------------------------
+
+std::shared_ptr<RenderTexture> RenderTexture::create(int width, int height) {
+    auto rt = std::make_shared<RenderTexture>();
+    return rt->initWithSize(width, height) ? rt : nullptr;
+}
+
+bool RenderTexture::initWithSize(int width, int height) {
+    if (width <= 0 || height <= 0 || width > 8192 || height > 8192) return false;
+    _renderer = std::make_unique<PixelRenderer>(width, height);
+    setContentSize(Size(static_cast<float>(width), static_cast<float>(height)));
+    _sprite = Sprite::createWithTexture(std::make_shared<Texture2D>(width, height, _renderer->getPixels()));
+    _sprite->setFlippedY(true);
+    _sprite->setAnchorPoint(Vec2::ZERO);
+    return true;
+}
+
+void RenderTexture::begin() {
+    _drawing = true;
+}
+
+void RenderTexture::beginWithClear(float r, float g, float b, float a) {
+    clear(r, g, b, a);
+    begin();
+}
+
+void RenderTexture::clear(float r, float g, float b, float a) {
+    _renderer->clear(Color4B(unit(r), unit(g), unit(b), unit(a)));
+}
+
+void RenderTexture::drawNode(Node& node) {
+    if (!_drawing) return;
+    node.visit(*_renderer, AffineTransform::IDENTITY);
+}
+
+void RenderTexture::end() {
+    _drawing = false;
+    const int w = _renderer->getWidth(), h = _renderer->getHeight();
+    // Sprites that show the target keep their texture object; a new one is
+    // made so that earlier snapshots taken with getTexture() stay as they were.
+    _sprite->setTexture(std::make_shared<Texture2D>(w, h, _renderer->getPixels()));
+    _sprite->setFlippedY(true);
+}
+
+void RenderTexture::visit(Renderer& renderer, const AffineTransform& parentTransform) {
+    if (!_visible) return;
+    const AffineTransform t = parentTransform * getNodeToParentTransform();
+    if (_sprite) _sprite->visit(renderer, t);
+    for (auto& c : std::vector<std::shared_ptr<Node>>(_children)) c->visit(renderer, t);
+}
+
+// --- ClippingNode -------------------------------------------------------------------
+
+std::shared_ptr<ClippingNode> ClippingNode::create() {
+    auto c = std::make_shared<ClippingNode>();
+    return c->init() ? c : nullptr;
+}
+
+std::shared_ptr<ClippingNode> ClippingNode::create(const std::shared_ptr<Node>& stencil) {
+    auto c = create();
+    c->setStencil(stencil);
+    return c;
+}
+
+void ClippingNode::copyProperties(const Node& source) {
+    Node::copyProperties(source);
+    if (const auto* c = dynamic_cast<const ClippingNode*>(&source)) {
+        _stencil = c->_stencil ? c->_stencil->clone() : nullptr;
+        _inverted = c->_inverted;
+        _alphaThreshold = c->_alphaThreshold;
+    }
+}
+
+// --- DrawNode ---------------------------------------------------------------------------
+
+std::shared_ptr<DrawNode> DrawNode::create() {
+    auto d = std::make_shared<DrawNode>();
+    return d->init() ? d : nullptr;
+}
+
+void DrawNode::drawRect(const Vec2& o, const Vec2& d, const Color4B& c) {
+    _primitives.push_back({Primitive::Kind::Rect, o, d, 0, c});
+}
+void DrawNode::drawSolidRect(const Vec2& o, const Vec2& d, const Color4B& c) {
+    _primitives.push_back({Primitive::Kind::SolidRect, o, d, 0, c});
+}
+void DrawNode::drawCircle(const Vec2& center, float radius, float, unsigned int, bool, const Color4B& c) {
+    _primitives.push_back({Primitive::Kind::Circle, center, center, radius, c});
+}
+void DrawNode::drawSolidCircle(const Vec2& center, float radius, float, unsigned int, const Color4B& c) {
+    _primitives.push_back({Primitive::Kind::SolidCircle, center, center, radius, c});
+}
+void DrawNode::drawLine(const Vec2& from, const Vec2& to, const Color4B& c) {
+    _primitives.push_back({Primitive::Kind::Line, from, to, 0, c});
+}
+void DrawNode::drawDot(const Vec2& pos, float radius, const Color4B& c) {
+    _primitives.push_back({Primitive::Kind::Dot, pos, pos, radius, c});
+}
+
+void DrawNode::draw(Renderer& renderer, const AffineTransform& t) {
+    auto* pixels = dynamic_cast<PixelRenderer*>(&renderer);
+    const float hw = _lineWidth / 2;
+    for (const auto& p : _primitives) {
+        const Rect r(std::min(p.a.x, p.b.x), std::min(p.a.y, p.b.y), std::fabs(p.b.x - p.a.x),
+                     std::fabs(p.b.y - p.a.y));
+        switch (p.kind) {
+            case Primitive::Kind::SolidRect:
+                renderer.drawSolidRect(t, r, p.color);
+                break;
+            case Primitive::Kind::Rect:
+                if (pixels) {
+                    const Vec2 c[4] = {Vec2(r.getMinX(), r.getMinY()), Vec2(r.getMaxX(), r.getMinY()),
+                                       Vec2(r.getMaxX(), r.getMaxY()), Vec2(r.getMinX(), r.getMaxY())};
+                    for (int i = 0; i < 4; ++i) pixels->drawSegment(t, c[i], c[(i + 1) % 4], hw, p.color);
+                }
+                break;
+            case Primitive::Kind::SolidCircle:
+            case Primitive::Kind::Dot:
+                if (pixels) pixels->drawSolidCircle(t, p.a, p.radius, p.color);
+                break;
+            case Primitive::Kind::Circle:
+                if (pixels) {
+                    constexpr int kSegments = 64;
+                    for (int i = 0; i < kSegments; ++i) {
+                        const float a0 = 6.2831853f * static_cast<float>(i) / kSegments;
+                        const float a1 = 6.2831853f * static_cast<float>(i + 1) / kSegments;
+                        pixels->drawSegment(t, p.a + Vec2(std::cos(a0), std::sin(a0)) * p.radius,
+                                            p.a + Vec2(std::cos(a1), std::sin(a1)) * p.radius, hw, p.color);
+                    }
+                }
+                break;
+            case Primitive::Kind::Line:
+                if (pixels) pixels->drawSegment(t, p.a, p.b, hw, p.color);
+                break;
+        }
+    }
+}
+
+void DrawNode::copyProperties(const Node& source) {
+    Node::copyProperties(source);
+    if (const auto* d = dynamic_cast<const DrawNode*>(&source)) {
+        _primitives = d->_primitives;
+        _lineWidth = d->_lineWidth;
+    }
+}
+
+}  // namespace engine
