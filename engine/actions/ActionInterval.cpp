@@ -604,3 +604,34 @@ std::shared_ptr<FiniteTimeAction> BezierBy::reverse() const {
 }
 
 }  // namespace engine
+
+namespace engine {
+
+std::shared_ptr<Speed> Speed::create(const std::shared_ptr<ActionInterval>& action, float speed) {
+    auto s = std::make_shared<Speed>();
+    s->_inner = action;
+    s->_speed = speed;
+    return s;
+}
+
+std::shared_ptr<Action> Speed::clone() const {
+    auto s = create(_inner ? _inner->cloneInterval() : nullptr, _speed);
+    s->setTag(_tag);
+    return s;
+}
+
+void Speed::startWithTarget(Node* target) {
+    Action::startWithTarget(target);
+    if (_inner) _inner->startWithTarget(target);
+}
+
+void Speed::stop() {
+    if (_inner) _inner->stop();
+    Action::stop();
+}
+
+void Speed::step(float dt) {
+    if (_inner) _inner->step(dt * _speed);
+}
+
+}  // namespace engine

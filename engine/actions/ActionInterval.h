@@ -324,3 +324,25 @@ private:
 };
 
 }  // namespace engine
+
+namespace engine {
+
+// Plays an action faster or slower (speed 0.5 takes twice as long).
+class Speed : public Action {
+public:
+    static std::shared_ptr<Speed> create(const std::shared_ptr<ActionInterval>& action, float speed);
+    std::shared_ptr<Action> clone() const override;
+    void startWithTarget(Node* target) override;
+    void stop() override;
+    void step(float dt) override;
+    bool isDone() const override { return !_inner || _inner->isDone(); }
+    void setSpeed(float speed) { _speed = speed; }
+    float getSpeed() const { return _speed; }
+    const std::shared_ptr<ActionInterval>& getInnerAction() const { return _inner; }
+
+private:
+    std::shared_ptr<ActionInterval> _inner;
+    float _speed = 1;
+};
+
+}  // namespace engine

@@ -32,6 +32,7 @@ void ActionManager::addAction(const std::shared_ptr<Action>& action, Node* targe
     auto element = slot;
     if (std::find(element->actions.begin(), element->actions.end(), action) != element->actions.end()) return;
     element->actions.push_back(action);
+    if (_updating) _fresh.insert(action.get());
     action->startWithTarget(target);
 }
 
@@ -121,6 +122,14 @@ void ActionManager::resumeTarget(const Node* target) {
 }
 
 void ActionManager::update(float dt) {
+    const bool wasUpdating = _updating;
+    _updating = true;
+    updateTargets(dt);
+    _updating = wasUpdating;
+    if (!_updating) _fresh.clear();
+}
+
+void ActionManager::updateTargets(float dt) {
     const auto order = _order;
     for (const Node* key : order) {
         auto it = _targets.find(key);
@@ -135,11 +144,11 @@ void ActionManager::update(float dt) {
                 continue;
             }
         }
-        // Actions started during this step wait for the next frame.
         const auto actions = element->actions;
         for (const auto& action : actions) {
             auto pos = std::find(element->actions.begin(), element->actions.end(), action);
             if (pos == element->actions.end()) continue;  // stopped by an earlier callback
+            if (_fresh.count(action.get())) continue;
             action->step(dt);
             if (action->isDone()) {
                 pos = std::find(element->actions.begin(), element->actions.end(), action);

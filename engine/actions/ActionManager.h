@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace engine {
@@ -37,9 +38,14 @@ public:
 private:
     struct Element;
     void removeAt(Element& e, size_t index);
+    void updateTargets(float dt);
     std::unordered_map<const Node*, std::shared_ptr<Element>> _targets;
     // Targets in the order their first action arrived, for a stable frame order.
     std::vector<const Node*> _order;
+    // Actions started by a callback during update: they begin next frame,
+    // whichever node they run on.
+    std::unordered_set<const Action*> _fresh;
+    bool _updating = false;
 };
 
 }  // namespace engine

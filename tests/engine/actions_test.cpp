@@ -239,10 +239,6 @@ TEST_F(ActionsTest, CloneRunsIndependently) {
     EXPECT_NEAR(b->getPositionY(), 5, 1e-3);
 }
 
-}  // namespace
-
-namespace {
-
 TEST_F(ActionsTest, ReverseReturnsToTheStart) {
     auto n = onScene();
     n->setPosition(5, 5);
@@ -258,6 +254,28 @@ TEST_F(ActionsTest, ReverseReturnsToTheStart) {
     EXPECT_NEAR(n->getRotation(), 0, 1e-3);
     EXPECT_NEAR(n->getScale(), 1, 1e-4);
     EXPECT_EQ(Sequence::create(MoveTo::create(1, {0, 0}))->reverse(), nullptr);  // MoveTo has no reverse
+}
+
+TEST_F(ActionsTest, ActionStartedByACallbackBeginsNextFrame) {
+    auto first = onScene();
+    auto second = onScene();
+    // `second` already runs something, so it is stepped after `first` in this frame.
+    second->runAction(DelayTime::create(10));
+    first->runAction(CallFunc::create([&] { second->runAction(MoveBy::create(1, {60, 0})); }));
+    director->step(1.0 / 60);
+    EXPECT_EQ(second->getPositionX(), 0);
+    director->step(0.5);
+    EXPECT_NEAR(second->getPositionX(), 30, 1e-3);
+}
+
+TEST_F(ActionsTest, SpeedHalfTakesTwiceAsLong) {
+    auto n = onScene();
+    n->runAction(Speed::create(MoveBy::create(1, {10, 0}), 0.5f));
+    director->step(1);
+    EXPECT_NEAR(n->getPositionX(), 5, 1e-3);
+    director->step(1);
+    EXPECT_NEAR(n->getPositionX(), 10, 1e-3);
+    EXPECT_EQ(n->getNumberOfRunningActions(), 0u);
 }
 
 }  // namespace

@@ -73,10 +73,6 @@ TEST(DirectorReset, ResetGivesAFreshDirector) {
     engine::Director::destroyInstance();
 }
 
-}  // namespace
-
-namespace {
-
 TEST(GLViewTest, FramePointsMapToDesignPoints) {
     struct Case {
         ResolutionPolicy policy;

@@ -129,4 +129,30 @@ TEST_F(SchedulerTest, PauseAndResumeATarget) {
     EXPECT_EQ(ticks, 2);
 }
 
+TEST_F(SchedulerTest, DelayThenIntervalAndRepeatCounts) {
+    struct Case {
+        const char* what;
+        float interval;
+        unsigned int repeat;
+        float delay;
+        double run;
+        int ticks;
+    };
+    const Case cases[] = {
+        {"one-shot 0.5 then every 0.05, at 0.5", 0.05f, engine::CC_REPEAT_FOREVER, 0.5f, 0.5, 1},
+        {"one-shot 0.5 then every 0.05, at 0.6", 0.05f, engine::CC_REPEAT_FOREVER, 0.5f, 0.6, 3},
+        {"repeat 2 means three runs", 1.0f, 2, 0.0f, 10.0, 3},
+        {"once after a delay", 0.0f, 0, 4.0f, 10.0, 1},
+    };
+    for (const auto& c : cases) {
+        auto node = Node::create();
+        scene->addChild(node);
+        int ticks = 0;
+        node->schedule([&](float) { ++ticks; }, c.interval, c.repeat, c.delay, "t");
+        director->step(c.run);
+        EXPECT_EQ(ticks, c.ticks) << c.what;
+        node->removeFromParent();
+    }
+}
+
 }  // namespace
