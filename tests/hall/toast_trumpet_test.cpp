@@ -102,14 +102,14 @@ TEST_F(TrumpetTest, OnlyScrollerMessagesReachTheBannerAndTheLog) {
 TEST_F(TrumpetTest, ThreeMessagesScrollInOrderAtOneHundredPointsASecond) {
     auto t = TrumpetLayer::create();
     _scene->addChild(t);
-    for (const char* m : {"one", "two", "three"})
+    for (const char* m : {"alpha message", "beta message", "gamma message"})
         t->handlePlazaMessage(1, kScroller, m);
     EXPECT_EQ(theHallDataMgr().plazaMessageLog.size(), 3u);
     EXPECT_EQ(t->queue().size(), 2u);
     auto line = t->currentLine();
     ASSERT_TRUE(line);
     auto label = line->getChildByName<engine::ui::Text>("trumpet_label");
-    EXPECT_EQ(label->getString(), " one ");
+    EXPECT_EQ(label->getString(), " alpha message ");
     const float tx = label->getPositionX();
     EXPECT_FLOAT_EQ(line->getPositionY(), 0);
     advance(0.6 + 1.5);
@@ -120,7 +120,7 @@ TEST_F(TrumpetTest, ThreeMessagesScrollInOrderAtOneHundredPointsASecond) {
     const double scroll = (tx + w + tx) / 100;
     advance(scroll - 1.0 + 0.05);
     ASSERT_NE(t->currentLine(), line);
-    EXPECT_EQ(t->currentLine()->getChildByName<engine::ui::Text>("trumpet_label")->getString(), " two ");
+    EXPECT_EQ(t->currentLine()->getChildByName<engine::ui::Text>("trumpet_label")->getString(), " beta message ");
     EXPECT_EQ(t->queue().size(), 1u);
     // Three lines of ~3.7 s each, then the banner rests with nothing shown.
     advance(20);
