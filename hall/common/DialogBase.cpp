@@ -92,8 +92,7 @@ void DialogBase::showEnterAnimation(const std::shared_ptr<engine::Node>& node, s
     node->runAction(engine::Sequence::createWithVector(steps));
 }
 
-void DialogBase::runCloseAnimationAndRemove(const std::shared_ptr<engine::Node>& node,
-                                            std::function<void()> callback) {
+void DialogBase::runCloseAnimationAndRemove(const std::shared_ptr<engine::Node>& node, std::function<void()> callback) {
     std::weak_ptr<engine::Node> weak = shared_from_this();
     auto finish = [weak, callback = std::move(callback)] {
         // The removal stops the action that runs this; keep what is needed.

@@ -40,7 +40,7 @@ public:
     static std::shared_ptr<T> create(std::optional<engine::Color4B> colour, A&&... args) {
         auto dialog = std::make_shared<T>();
         dialog->initDialog(colour);
-        if constexpr (requires(T& t) { t.onCreate(std::forward<A>(args)...); }) {
+        if constexpr (requires(T & t) { t.onCreate(std::forward<A>(args)...); }) {
             dialog->onCreate(std::forward<A>(args)...);
         }
         return dialog;

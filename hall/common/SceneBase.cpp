@@ -9,9 +9,9 @@
 #include "engine/ui/ImageView.h"
 #include "hall/HallContext.h"
 #include "hall/common/HallServices.h"
+#include "hall/uibehave_3/config/ConfigMgr.h"
 #include "native/ConfigMgr.h"
 #include "native/Runtime.h"
-#include "hall/uibehave_3/config/ConfigMgr.h"
 
 namespace hall {
 

@@ -38,7 +38,7 @@ public:
     static std::shared_ptr<T> create(A&&... args) {
         auto page = std::make_shared<T>();
         page->initSceneBase();
-        if constexpr (requires(T& t) { t.onCreate(std::forward<A>(args)...); }) {
+        if constexpr (requires(T & t) { t.onCreate(std::forward<A>(args)...); }) {
             page->onCreate(std::forward<A>(args)...);
         }
         return page;

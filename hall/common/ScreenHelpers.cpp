@@ -237,7 +237,8 @@ bool ExchangeGameRoom(std::optional<int> roomId) {
     const std::string name = std::string(UIBehave) + ".ui.DownloadProgressLayer";
     auto scene = runningScene();
     if (scene && engine::ModuleRegistry::instance().exists(name)) {
-        if (auto dlg = engine::ModuleRegistry::instance().create<engine::Node>(name, engine::Color4B(0, 0, 0, 0), gameId))
+        if (auto dlg =
+                engine::ModuleRegistry::instance().create<engine::Node>(name, engine::Color4B(0, 0, 0, 0), gameId))
             scene->addChild(dlg);
     }
     return false;
@@ -283,7 +284,8 @@ struct UrlParts {
 };
 
 std::optional<UrlParts> splitUrl(const std::string& url) {
-    static const std::regex re(R"(^([A-Za-z][A-Za-z0-9+.-]*)://(?:[^/?#@]*@)?(\[[^\]]*\]|[^/?#:]*)(?::\d+)?(?:[/?#].*)?$)");
+    static const std::regex re(
+        R"(^([A-Za-z][A-Za-z0-9+.-]*)://(?:[^/?#@]*@)?(\[[^\]]*\]|[^/?#:]*)(?::\d+)?(?:[/?#].*)?$)");
     std::smatch m;
     if (!std::regex_match(url, m, re)) return std::nullopt;
     UrlParts p{m[1].str(), m[2].str()};

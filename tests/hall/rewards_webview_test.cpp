@@ -207,17 +207,15 @@ struct FakeOffer : engine::Node, PreferentialRechargeLayerContract {
 };
 
 TEST_F(HelpersTest, DiscountOffersRotateOnePerCallAndStayOnTheLast) {
-    writeRes("recharge/activity_recharge.json",
-             R"({"acRecharge": [{"id": 2, "sortId": 2}, {"id": 1, "sortId": 1}]})");
+    writeRes("recharge/activity_recharge.json", R"({"acRecharge": [{"id": 2, "sortId": 2}, {"id": 1, "sortId": 1}]})");
     services().setCurrentUserDir(userDir("u1"));
     std::vector<std::shared_ptr<FakeOffer>> made;
-    engine::ScopedModule m("hall.uibehave_3.ui.PreferentialRechargeLayer",
-                           std::function<std::shared_ptr<engine::Node>(const engine::ModuleArgs&)>(
-                               [&made](const engine::ModuleArgs& a) {
-                                   made.push_back(std::make_shared<FakeOffer>(
-                                       engine::moduleArg<nlohmann::json>(a, 0)));
-                                   return made.back();
-                               }));
+    engine::ScopedModule m(
+        "hall.uibehave_3.ui.PreferentialRechargeLayer",
+        std::function<std::shared_ptr<engine::Node>(const engine::ModuleArgs&)>([&made](const engine::ModuleArgs& a) {
+            made.push_back(std::make_shared<FakeOffer>(engine::moduleArg<nlohmann::json>(a, 0)));
+            return made.back();
+        }));
     GameClientLibUtil::showPreRechargeLayer();
     GameClientLibUtil::showPreRechargeLayer(true);
     GameClientLibUtil::showPreRechargeLayer();

@@ -37,14 +37,11 @@ protected:
         dispatcher()->dispatchTouch(engine::EventTouch::EventCode::BEGAN, {x, y});
         dispatcher()->dispatchTouch(engine::EventTouch::EventCode::ENDED, {x, y});
     }
-    int busPosts(int eventId) {
-        return static_cast<int>(std::count(_posted.begin(), _posted.end(), eventId));
-    }
+    int busPosts(int eventId) { return static_cast<int>(std::count(_posted.begin(), _posted.end(), eventId)); }
     // Counts posts of an event id on the hall bus.
     void watch(int eventId) {
-        theHallEventMgr().registerUiHandler(eventId, _watcher, [this, eventId](const HallEventArgs&) {
-            _posted.push_back(eventId);
-        });
+        theHallEventMgr().registerUiHandler(eventId, _watcher,
+                                            [this, eventId](const HallEventArgs&) { _posted.push_back(eventId); });
     }
 
     std::vector<std::string> _savedPaths;

@@ -102,8 +102,7 @@ TEST_F(TrumpetTest, OnlyScrollerMessagesReachTheBannerAndTheLog) {
 TEST_F(TrumpetTest, ThreeMessagesScrollInOrderAtOneHundredPointsASecond) {
     auto t = TrumpetLayer::create();
     _scene->addChild(t);
-    for (const char* m : {"alpha message", "beta message", "gamma message"})
-        t->handlePlazaMessage(1, kScroller, m);
+    for (const char* m : {"alpha message", "beta message", "gamma message"}) t->handlePlazaMessage(1, kScroller, m);
     EXPECT_EQ(theHallDataMgr().plazaMessageLog.size(), 3u);
     EXPECT_EQ(t->queue().size(), 2u);
     auto line = t->currentLine();

@@ -83,8 +83,8 @@ void ReceiveRewardsLayer::iniRewards() {
         cell->setName("reward_cell");
         if (entry.is_object() && entry.contains("img") && entry["img"].is_string()) {
             if (auto icon = GameClientLibUtil::seekChildByName<engine::ui::ImageView>(cell.get(), "wealth_img")) {
-                const bool ownSize = entry.contains("ignoreImg") && entry["ignoreImg"].is_boolean() &&
-                                     entry["ignoreImg"].get<bool>();
+                const bool ownSize =
+                    entry.contains("ignoreImg") && entry["ignoreImg"].is_boolean() && entry["ignoreImg"].get<bool>();
                 if (ownSize) icon->ignoreContentAdaptWithSize(true);
                 icon->loadTexture(entry["img"].get<std::string>());
             }

@@ -73,16 +73,16 @@ std::shared_ptr<ToastLayer> ToastLayer::show(const std::optional<std::string>& t
     scene->addChild(toast, kZOrder);
     const float slide = 1.6f * textH;
     const uint64_t serial = toast->_serial;
-    toast->runAction(engine::Sequence::create(
-        engine::MoveBy::create(kSlideIn, engine::Vec2(0, -slide)), engine::DelayTime::create(seconds),
-        engine::MoveBy::create(kSlideOut, engine::Vec2(0, slide)),
-        // Cleared before the removal: removing stops this sequence.
-        engine::CallFunc::create([serial] {
-            if (g_recordOwner != serial || !HallContext::current()) return;
-            g_recordOwner = 0;
-            theHallDataMgr().toastMsg.reset();
-        }),
-        engine::RemoveSelf::create()));
+    toast->runAction(engine::Sequence::create(engine::MoveBy::create(kSlideIn, engine::Vec2(0, -slide)),
+                                              engine::DelayTime::create(seconds),
+                                              engine::MoveBy::create(kSlideOut, engine::Vec2(0, slide)),
+                                              // Cleared before the removal: removing stops this sequence.
+                                              engine::CallFunc::create([serial] {
+                                                  if (g_recordOwner != serial || !HallContext::current()) return;
+                                                  g_recordOwner = 0;
+                                                  theHallDataMgr().toastMsg.reset();
+                                              }),
+                                              engine::RemoveSelf::create()));
     return toast;
 }
 

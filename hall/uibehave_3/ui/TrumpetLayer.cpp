@@ -26,12 +26,23 @@ std::string escapeRichText(const std::string& text) {
     out.reserve(text.size());
     for (char c : text) {
         switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            case '\'': out += "&apos;"; break;
-            default: out += c;
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            case '\'':
+                out += "&apos;";
+                break;
+            default:
+                out += c;
         }
     }
     return out;
@@ -173,10 +184,10 @@ void TrumpetLayer::showTrumpet(const std::shared_ptr<engine::Node>& previous) {
     std::weak_ptr<TrumpetLayer> weak = std::static_pointer_cast<TrumpetLayer>(shared_from_this());
     std::weak_ptr<engine::Node> weakLine = line;
     _rootNode->runAction(engine::Sequence::create(
-        engine::TargetedAction::create(line, engine::Sequence::create(
-                                                 engine::MoveTo::create(kRiseTime, tplPos),
-                                                 engine::DelayTime::create(kRestTime),
-                                                 engine::MoveTo::create(scrollTime, engine::Vec2(endX, tplPos.y)))),
+        engine::TargetedAction::create(
+            line,
+            engine::Sequence::create(engine::MoveTo::create(kRiseTime, tplPos), engine::DelayTime::create(kRestTime),
+                                     engine::MoveTo::create(scrollTime, engine::Vec2(endX, tplPos.y)))),
         engine::CallFunc::create([weak, weakLine] {
             auto self = weak.lock();
             auto done = weakLine.lock();
@@ -186,8 +197,8 @@ void TrumpetLayer::showTrumpet(const std::shared_ptr<engine::Node>& previous) {
         const float outY = _trumpetShowPanel->getContentSize().height + previous->getContentSize().height;
         std::weak_ptr<engine::Node> weakPrev = previous;
         _rootNode->runAction(engine::Sequence::create(
-            engine::TargetedAction::create(previous,
-                                           engine::MoveTo::create(kRiseTime, engine::Vec2(previous->getPositionX(), outY))),
+            engine::TargetedAction::create(
+                previous, engine::MoveTo::create(kRiseTime, engine::Vec2(previous->getPositionX(), outY))),
             engine::CallFunc::create([weakPrev] {
                 if (auto p = weakPrev.lock()) p->removeFromParent();
             })));

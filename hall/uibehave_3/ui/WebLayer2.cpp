@@ -133,8 +133,7 @@ void WebLayer2::onExit() {
     DialogBase::onExit();
 }
 
-std::shared_ptr<WebLayer2> WebLayer2::show(const std::string& url, float width, float height,
-                                           const std::string& name) {
+std::shared_ptr<WebLayer2> WebLayer2::show(const std::string& url, float width, float height, const std::string& name) {
     auto page = create();
     page->setName(name);
     const auto cx = url.find("cx="), cy = url.find("cy=");
