@@ -29,6 +29,9 @@ namespace hall::test {
 class LogicFixture : public HallFixture {
 protected:
     void SetUp() override {
+        // The hall context registers its native handlers on the runtime, so
+        // the runtime comes first and goes last.
+        _rt = std::make_unique<native::Runtime>();
         HallFixture::SetUp();
         engine::Device::setTargetPlatform(engine::TargetPlatform::Windows);
         engine::Director::resetInstance();
@@ -38,7 +41,6 @@ protected:
         engine::PlatformCalls::instance().resetAppHelpers();
         engine::PlatformCalls::instance().clearCalls();
         VeskAppHelper::resetChannelCacheForTest();
-        _rt = std::make_unique<native::Runtime>();
         _logic = std::make_unique<VeskClientLogic>();
         _logic->setToastFunc([this](const std::string& t) { toasts.push_back(t); });
         _helper = std::make_unique<VeskAppHelper>();
@@ -50,7 +52,6 @@ protected:
         _pay.reset();
         _helper.reset();
         _logic.reset();
-        _rt.reset();
         engine::MainQueue::instance().clear();
         engine::Director::destroyInstance();
         engine::UserDefault::destroyInstance();
@@ -59,6 +60,7 @@ protected:
         VeskAppHelper::resetChannelCacheForTest();
         engine::Device::resetTargetPlatform();
         HallFixture::TearDown();
+        _rt.reset();
     }
 
     // Platform switches re-read the target: the bridge reads it once.
@@ -70,8 +72,9 @@ protected:
 
     // Records every post of an event id on the bus.
     void listen(int eventId) {
-        _ctx->hallEventMgr().registerUiHandler(eventId, _listener,
-                                               [this, eventId](const HallEventArgs& a) { events.push_back({eventId, a}); });
+        _ctx->hallEventMgr().registerUiHandler(eventId, _listener, [this, eventId](const HallEventArgs& a) {
+            events.push_back({eventId, a});
+        });
     }
 
     void step(float seconds, int frames = 1) {

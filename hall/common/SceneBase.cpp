@@ -1,0 +1,167 @@
+#include "hall/common/SceneBase.h"
+
+#include <algorithm>
+
+#include "engine/base/Director.h"
+#include "engine/base/Log.h"
+#include "engine/event/Event.h"
+#include "engine/event/EventListener.h"
+#include "engine/ui/ImageView.h"
+#include "hall/HallContext.h"
+#include "hall/common/HallServices.h"
+#include "hall/uibehave_3/config/ConfigMgr.h"
+#include "native/ConfigMgr.h"
+#include "native/Runtime.h"
+
+namespace hall {
+
+std::vector<int> TentBlur::offsets() const {
+    std::vector<int> out;
+    if (radius <= 0 || samples <= 1) return out;
+    const int step = std::max(1, radius / samples);
+    for (int x = -radius; x < radius; x += step) out.push_back(x);
+    return out;
+}
+
+std::shared_ptr<engine::Texture2D> TentBlur::apply(const engine::Texture2D& source, int outW, int outH) const {
+    const int sw = source.getPixelsWide(), sh = source.getPixelsHigh();
+    if (outW <= 0 || outH <= 0 || sw <= 0 || sh <= 0) return nullptr;
+    const auto pixel = [&](int x, int y) {
+        return source.getPixel(std::clamp(x, 0, sw - 1), std::clamp(y, 0, sh - 1));
+    };
+    const auto srcX = [&](int x) { return std::min(sw - 1, static_cast<int>((x + 0.5) * sw / outW)); };
+    const auto srcY = [&](int y) { return std::min(sh - 1, static_cast<int>((y + 0.5) * sh / outH)); };
+    std::vector<uint8_t> out(static_cast<size_t>(outW) * outH * 4);
+    const auto offs = offsets();
+    if (offs.empty()) {
+        for (int y = 0; y < outH; ++y)
+            for (int x = 0; x < outW; ++x) {
+                const auto c = pixel(srcX(x), srcY(y));
+                auto* o = &out[(static_cast<size_t>(y) * outW + x) * 4];
+                o[0] = c.r, o[1] = c.g, o[2] = c.b, o[3] = c.a;
+            }
+        return std::make_shared<engine::Texture2D>(outW, outH, std::move(out));
+    }
+    // The weight is a product of one factor per axis and the edge clamp is per
+    // axis too, so two one-dimensional passes give the same sums as the 100
+    // samples at a fifth of the cost.
+    int64_t axisSum = 0;
+    for (int o : offs) axisSum += weight(o);
+    const int64_t total = axisSum * axisSum;
+    // Pass 1: for every source row, the weighted sums along x at each output column.
+    std::vector<int64_t> rows(static_cast<size_t>(sh) * outW * 4, 0);
+    for (int y = 0; y < sh; ++y)
+        for (int x = 0; x < outW; ++x) {
+            const int cx = srcX(x);
+            int64_t acc[4] = {0, 0, 0, 0};
+            for (int o : offs) {
+                const int w = weight(o);
+                if (w == 0) continue;
+                const auto c = pixel(cx + o, y);
+                acc[0] += int64_t{c.r} * w, acc[1] += int64_t{c.g} * w, acc[2] += int64_t{c.b} * w,
+                    acc[3] += int64_t{c.a} * w;
+            }
+            auto* r = &rows[(static_cast<size_t>(y) * outW + x) * 4];
+            for (int k = 0; k < 4; ++k) r[k] = acc[k];
+        }
+    // Pass 2: along y, then the division by the sum of all weights.
+    for (int y = 0; y < outH; ++y) {
+        const int cy = srcY(y);
+        for (int x = 0; x < outW; ++x) {
+            int64_t acc[4] = {0, 0, 0, 0};
+            for (int o : offs) {
+                const int w = weight(o);
+                if (w == 0) continue;
+                const int sy = std::clamp(cy + o, 0, sh - 1);
+                const auto* r = &rows[(static_cast<size_t>(sy) * outW + x) * 4];
+                for (int k = 0; k < 4; ++k) acc[k] += r[k] * w;
+            }
+            auto* d = &out[(static_cast<size_t>(y) * outW + x) * 4];
+            for (int k = 0; k < 4; ++k) d[k] = static_cast<uint8_t>((acc[k] + total / 2) / total);
+        }
+    }
+    return std::make_shared<engine::Texture2D>(outW, outH, std::move(out));
+}
+
+namespace {
+
+const char* kHallBg = "images/Hall3/bg.png";
+const char* kAddinBg = "images/addin/hall/bg.png";
+uint64_t g_blurSerial = 0;
+
+std::string backgroundImage() {
+    bool animated = true;
+    if (native::Runtime::current())
+        animated = native::theConfigMgr().GetBoolConfig(ConfigBoolValues::CONFIG_BOOL_SHOW_ANIMATION);
+    if (animated) return kHallBg;
+    if (HallContext::current() && theHallServices().isFileExist(kAddinBg)) return kAddinBg;
+    return kHallBg;
+}
+
+}  // namespace
+
+void SceneBase::initSceneBase() {
+    init();
+    setName("SceneBase");
+    std::weak_ptr<SceneBase> weak = std::static_pointer_cast<SceneBase>(shared_from_this());
+    auto l = installModalListeners(
+        this,
+        [weak](engine::Touch* t, engine::Event* e) {
+            if (auto self = weak.lock()) self->onTouchEnded(t, e);
+        },
+        [weak](engine::Event* e) {
+            if (auto self = weak.lock()) self->onKeyBack(e);
+        });
+    _listener = l.touch;
+    _listenerKeyboard = l.keyboard;
+
+    const auto win = engine::Director::getInstance()->getWinSize();
+    const std::string image = backgroundImage();
+    auto source = engine::TextureCache::getInstance()->addImage(image);
+    if (!source) {
+        engine::cclog("SceneBase: background missing: " + image);
+        return;
+    }
+    engine::Size size = source->getContentSize();
+    if (win.width > size.width) size = win;
+    auto blurred = TentBlur{}.apply(*source, static_cast<int>(size.width), static_cast<int>(size.height));
+    if (!blurred) return;
+    const std::string key = "rendertexture:scenebase#" + std::to_string(++g_blurSerial);
+    engine::TextureCache::getInstance()->addTexture(key, blurred);
+    _background = engine::ui::ImageView::create(key);
+    // A render target keeps its rows bottom-up.
+    _background->setFlippedY(true);
+    _background->setPosition(win.width / 2, win.height / 2);
+    addChild(_background);
+}
+
+void SceneBase::setTouchEnabled(bool enabled) {
+    if (_listener) _listener->setEnabled(enabled);
+}
+
+void SceneBase::setKeyboardEnabled(bool enabled) {
+    if (_listenerKeyboard) _listenerKeyboard->setEnabled(enabled);
+}
+
+void SceneBase::onKeyBack(engine::Event* event) {
+    if (event) event->stopPropagation();
+    auto keep = shared_from_this();
+    onClose();
+}
+
+void SceneBase::onClose() {
+    auto keep = shared_from_this();
+    removeFromParent();
+}
+
+void SceneBase::onEnterTransitionDidFinish() {
+    engine::Layer::onEnterTransitionDidFinish();
+    onEnterTransitionFinish();
+}
+
+void SceneBase::runCloseAnimationAndRemove(const std::shared_ptr<engine::Node>&, std::function<void()>) {
+    auto keep = shared_from_this();
+    removeFromParent();
+}
+
+}  // namespace hall

@@ -1,0 +1,89 @@
+#include "hall/uibehave_3/ui/ToastLayer.h"
+
+#include <cmath>
+
+#include "engine/2d/Scene.h"
+#include "engine/actions/Actions.h"
+#include "engine/base/Director.h"
+#include "engine/base/Log.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/Text.h"
+#include "hall/HallContext.h"
+#include "hall/uibehave_3/mgrs/HallDataMgr.h"
+
+namespace hall {
+
+namespace {
+// The class keeps the latest text it was given.
+std::string g_lastText;
+// Which toast put the shared record's text up: only that one takes it down,
+// so a toast that ends never clears the text of another still on screen.
+uint64_t g_recordOwner = 0;
+uint64_t g_nextSerial = 0;
+}  // namespace
+
+ToastLayer::Box ToastLayer::measure(const std::string& text, float screenWidth) {
+    auto label = engine::ui::Text::create(text, "", kFontSize);
+    const auto one = label->getAutoRenderSize();
+    const float maxWidth = kMaxWidthRatio * screenWidth;
+    if (one.width < maxWidth) return {one.width + kOneLineExtraWidth, one.height};
+    return {maxWidth, std::ceil(one.width / maxWidth) * kLineHeight};
+}
+
+std::shared_ptr<ToastLayer> ToastLayer::show(const std::optional<std::string>& text, float seconds) {
+    if (!HallContext::current()) {
+        engine::cclog("ToastLayer: no hall is running");
+        return nullptr;
+    }
+    auto& record = theHallDataMgr().toastMsg;
+    if (text == record) return nullptr;
+    auto* director = engine::Director::getInstance();
+    auto scene = director->getRunningScene();
+    if (!scene) return nullptr;
+    g_lastText = text.value_or("");
+    record = g_lastText;
+
+    auto toast = std::make_shared<ToastLayer>();
+    toast->init();
+    toast->_text = g_lastText;
+    toast->_serial = ++g_nextSerial;
+    g_recordOwner = toast->_serial;
+    const auto win = director->getWinSize();
+    toast->_box = measure(g_lastText, win.width);
+    const auto [boxW, textH] = toast->_box;
+
+    auto label = engine::ui::Text::create(g_lastText, "", kFontSize);
+    label->setTextColor(engine::Color4B(kTextColor, 255));
+    label->ignoreContentAdaptWithSize(false);
+    label->setTextAreaSize(engine::Size(boxW, textH));
+    label->setContentSize(engine::Size(boxW, textH));
+    label->setName("toast_text");
+    auto bg = engine::ui::ImageView::create(kBackground);
+    bg->setScale9Enabled(true);
+    bg->ignoreContentAdaptWithSize(false);
+    bg->setContentSize(engine::Size(boxW, textH + 40));
+    bg->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    bg->setPosition(0, 0);
+    bg->setName("toast_bg");
+    label->setPosition(boxW / 2, textH / 2 + 18);
+    bg->addChild(label);
+    toast->addChild(bg);
+
+    toast->setPosition(win.width / 2, win.height + textH);
+    scene->addChild(toast, kZOrder);
+    const float slide = 1.6f * textH;
+    const uint64_t serial = toast->_serial;
+    toast->runAction(engine::Sequence::create(engine::MoveBy::create(kSlideIn, engine::Vec2(0, -slide)),
+                                              engine::DelayTime::create(seconds),
+                                              engine::MoveBy::create(kSlideOut, engine::Vec2(0, slide)),
+                                              // Cleared before the removal: removing stops this sequence.
+                                              engine::CallFunc::create([serial] {
+                                                  if (g_recordOwner != serial || !HallContext::current()) return;
+                                                  g_recordOwner = 0;
+                                                  theHallDataMgr().toastMsg.reset();
+                                              }),
+                                              engine::RemoveSelf::create()));
+    return toast;
+}
+
+}  // namespace hall

@@ -1,0 +1,210 @@
+#include "hall/uibehave_3/ui/TrumpetLayer.h"
+
+#include <cmath>
+
+#include "engine/2d/Scene.h"
+#include "engine/actions/Actions.h"
+#include "engine/base/Director.h"
+#include "engine/base/Log.h"
+#include "engine/base/ModuleRegistry.h"
+#include "engine/cocostudio/CSLoader.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Helper.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/Text.h"
+#include "hall/HallContext.h"
+#include "hall/common/ScreenHelpers.h"
+#include "hall/uibehave_3/mgrs/AudioMgr.h"
+#include "hall/uibehave_3/mgrs/HallDataMgr.h"
+#include "hall/uibehave_3/mgrs/HallEventMgr.h"
+#include "native/Defines.h"
+
+namespace hall {
+
+std::string escapeRichText(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        switch (c) {
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            case '\'':
+                out += "&apos;";
+                break;
+            default:
+                out += c;
+        }
+    }
+    return out;
+}
+
+std::string trumpetMarkup(const std::string& text, float fontSize) {
+    return "<font color=\"#FFFFFF\" size=\"" + std::to_string(static_cast<int>(fontSize)) + "\"> " +
+           escapeRichText(text) + " </font>";
+}
+
+namespace {
+
+int64_t intArg(const HallEventArgs& args, size_t i) {
+    if (!args.has(i)) return 0;
+    const auto& v = args.values()[i];
+    if (const auto* p = std::any_cast<int64_t>(&v)) return *p;
+    if (const auto* p = std::any_cast<int>(&v)) return *p;
+    if (const auto* p = std::any_cast<uint32_t>(&v)) return *p;
+    return args.get<int64_t>(i);  // names the wrong type
+}
+
+}  // namespace
+
+std::shared_ptr<TrumpetLayer> TrumpetLayer::create() {
+    auto layer = std::make_shared<TrumpetLayer>();
+    return layer->init() ? layer : nullptr;
+}
+
+bool TrumpetLayer::init() {
+    engine::Layer::init();
+    _rootNode = engine::CSLoader::createNode("ui/ui_3/trumpet_layer.csb");
+    if (!_rootNode) {
+        engine::cclog("TrumpetLayer: layout ui/ui_3/trumpet_layer.csb cannot be loaded");
+        return true;
+    }
+    const auto win = engine::Director::getInstance()->getWinSize();
+    _rootNode->setContentSize(engine::Size(0.6457f * win.width, _rootNode->getContentSize().height));
+    engine::ui::Helper::doLayout(_rootNode.get());
+    addChild(_rootNode);
+
+    _trumpetShowPanel = GameClientLibUtil::seekChildByName<engine::ui::Layout>(_rootNode.get(), "showPanel");
+    auto tpl = GameClientLibUtil::seekChildByName<engine::ui::Text>(_rootNode.get(), "trumpet_context");
+    if (tpl) {
+        _trumpetData.spritePosition = tpl->getPosition();
+        _trumpetData.spriteAnchorPoint = tpl->getAnchorPoint();
+        _trumpetData.contextExample = std::dynamic_pointer_cast<engine::ui::Text>(tpl->clone());
+    }
+    if (_trumpetShowPanel) _trumpetShowPanel->removeAllChildren();
+    _trumpetEditBtn = _rootNode->getChildByName<engine::ui::Button>("edit_btn");
+
+    std::weak_ptr<TrumpetLayer> weak = std::static_pointer_cast<TrumpetLayer>(shared_from_this());
+    auto open = [weak](engine::ui::Widget*) {
+        if (auto self = weak.lock()) self->onEditBtnClick();
+    };
+    if (_trumpetEditBtn) _trumpetEditBtn->addClickEventListener(open);
+    if (_trumpetShowPanel) {
+        _trumpetShowPanel->setTouchEnabled(true);
+        _trumpetShowPanel->addClickEventListener(open);
+    }
+    return true;
+}
+
+void TrumpetLayer::onEnter() {
+    engine::Layer::onEnter();
+    std::weak_ptr<TrumpetLayer> weak = std::static_pointer_cast<TrumpetLayer>(shared_from_this());
+    theHallEventMgr().registerUiHandler(HallEventType::EVENT_PLAZA_MESSAGE,
+                                        std::static_pointer_cast<TrumpetLayer>(shared_from_this()),
+                                        [weak](const HallEventArgs& a) {
+                                            if (auto self = weak.lock()) self->onBusMessage(a);
+                                        });
+}
+
+void TrumpetLayer::onExit() {
+    if (HallContext::current()) theHallEventMgr().removeRaw(this);
+    engine::Layer::onExit();
+}
+
+void TrumpetLayer::onBusMessage(const HallEventArgs& args) {
+    const std::string text = args.has(2) ? args.get<std::string>(2) : std::string();
+    handlePlazaMessage(intArg(args, 0), intArg(args, 1), text);
+}
+
+void TrumpetLayer::onEditBtnClick() {
+    if (HallContext::current()) theAudioMgr().playClick();
+    const std::string name = std::string(UIBehave) + ".ui.PlazaMeaasgeLayer";
+    auto scene = engine::Director::getInstance()->getRunningScene();
+    if (!scene || !engine::ModuleRegistry::instance().exists(name)) {
+        engine::cclog("TrumpetLayer: no speaker message dialog");
+        return;
+    }
+    if (auto dlg = engine::ModuleRegistry::instance().create<engine::Node>(name)) scene->addChild(dlg);
+}
+
+void TrumpetLayer::handlePlazaMessage(int64_t msgType, int64_t flags, const std::string& text) {
+    const int64_t scroller = native::GameDefine::MSG_FLAG_SHOW_SCROLLER;
+    if ((flags & scroller) != scroller) return;
+    _plazaScrollMsg.push_back({text, msgType});
+    while (_plazaScrollMsg.size() > kMaxQueued) _plazaScrollMsg.pop_front();
+    auto& log = theHallDataMgr().plazaMessageLog;
+    if (!log.is_array()) log = nlohmann::json::array();
+    log.push_back({{"context", text}, {"msgType", msgType}});
+    while (log.size() > kMaxLogged) log.erase(log.begin());
+    if (!_trumpetPlaying) showTrumpet(nullptr);
+}
+
+void TrumpetLayer::showTrumpet(const std::shared_ptr<engine::Node>& previous) {
+    if (!_trumpetShowPanel || !_rootNode) return;
+    if (_plazaScrollMsg.empty()) {
+        _trumpetShowPanel->removeAllChildren();
+        _trumpetPlaying = false;
+        _newMoveSprite.reset();
+        return;
+    }
+    const Message msg = _plazaScrollMsg.front();
+    _plazaScrollMsg.pop_front();
+
+    const float fontSize = _trumpetData.contextExample ? _trumpetData.contextExample->getFontSize() : 24;
+    const auto tplPos = _trumpetData.spritePosition;
+    auto line = engine::Node::create();
+    line->setContentSize(_trumpetShowPanel->getContentSize());
+    line->setAnchorPoint(_trumpetData.spriteAnchorPoint);
+    line->setName("trumpet_line");
+    // The label shows the message as plain white text; the markup is what a
+    // rich-text label is given, with the message escaped.
+    auto label = engine::ui::Text::create(msg.context, "", fontSize);
+    label->setString(" " + msg.context + " ");
+    label->setTextColor(engine::Color4B::WHITE);
+    label->setUserData(trumpetMarkup(msg.context, fontSize));
+    label->setName("trumpet_label");
+    label->setAnchorPoint(_trumpetData.spriteAnchorPoint);
+    label->setPosition(tplPos);
+    line->addChild(label);
+    line->setPosition(tplPos.x, 0);
+    _trumpetShowPanel->addChild(line);
+
+    const float w = label->getContentSize().width;
+    const float endX = -(label->getPositionX() + w);
+    const float scrollTime = std::fabs(endX - tplPos.x) / kScrollSpeed;
+    std::weak_ptr<TrumpetLayer> weak = std::static_pointer_cast<TrumpetLayer>(shared_from_this());
+    std::weak_ptr<engine::Node> weakLine = line;
+    _rootNode->runAction(engine::Sequence::create(
+        engine::TargetedAction::create(
+            line,
+            engine::Sequence::create(engine::MoveTo::create(kRiseTime, tplPos), engine::DelayTime::create(kRestTime),
+                                     engine::MoveTo::create(scrollTime, engine::Vec2(endX, tplPos.y)))),
+        engine::CallFunc::create([weak, weakLine] {
+            auto self = weak.lock();
+            auto done = weakLine.lock();
+            if (self && done) self->showTrumpet(done);
+        })));
+    if (previous) {
+        const float outY = _trumpetShowPanel->getContentSize().height + previous->getContentSize().height;
+        std::weak_ptr<engine::Node> weakPrev = previous;
+        _rootNode->runAction(engine::Sequence::create(
+            engine::TargetedAction::create(
+                previous, engine::MoveTo::create(kRiseTime, engine::Vec2(previous->getPositionX(), outY))),
+            engine::CallFunc::create([weakPrev] {
+                if (auto p = weakPrev.lock()) p->removeFromParent();
+            })));
+    }
+    _trumpetPlaying = true;
+    _newMoveSprite = line;
+}
+
+}  // namespace hall

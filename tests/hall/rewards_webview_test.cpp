@@ -1,0 +1,233 @@
+#include <gtest/gtest.h>
+
+#include "engine/ui/Button.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/WebView.h"
+#include "hall/common/GameClientLibUtil.h"
+#include "hall/common/ScreenHelpers.h"
+#include "hall/uibehave_3/config/ConfigMgr.h"
+#include "hall/uibehave_3/ui/ReceiveRewardsLayer.h"
+#include "hall/uibehave_3/ui/WebLayer2.h"
+#include "hall/uibehave_3/ui/WebViewLayer.h"
+#include "native/ConfigMgr.h"
+#include "screen_fixture_test.h"
+
+namespace hall::test {
+namespace {
+
+nlohmann::json rewards(int n) {
+    nlohmann::json list = nlohmann::json::array();
+    for (int i = 1; i <= n; ++i) GameClientLibUtil::rewardConfig(list, i * 100, std::nullopt, "r" + std::to_string(i));
+    return list;
+}
+
+std::vector<std::string> atlasTexts(const ReceiveRewardsLayer& l) {
+    std::vector<std::string> out;
+    for (auto& c : l.scrollView()->getChildren())
+        out.push_back(std::dynamic_pointer_cast<engine::ui::TextAtlas>(c->seekByName("wealth_atlas"))->getString());
+    return out;
+}
+
+using RewardsTest = ScreenFixture;
+
+TEST_F(RewardsTest, FourRewardsShowThreeThenOneAndPostOnceAtTheEnd) {
+    watch(HallEventType::EVENT_RECEIVE_REWARD_BTN_CLICK);
+    auto l = ReceiveRewardsLayer::create(std::nullopt, rewards(4));
+    _scene->addChild(l);
+    EXPECT_EQ(atlasTexts(*l), (std::vector<std::string>{"/100", "/200", "/300"}));
+    tap(2, 2);  // outside the panel
+    EXPECT_EQ(atlasTexts(*l), std::vector<std::string>{"/400"});
+    // Alone and centred: floor((700 - 180) / 2) = 260.
+    EXPECT_FLOAT_EQ(l->scrollView()->getChildren()[0]->getPositionX(), 260);
+    EXPECT_EQ(busPosts(HallEventType::EVENT_RECEIVE_REWARD_BTN_CLICK), 0);
+    dispatcher()->dispatchBackKey();
+    EXPECT_EQ(l->getParent(), nullptr);
+    EXPECT_EQ(busPosts(HallEventType::EVENT_RECEIVE_REWARD_BTN_CLICK), 1);
+}
+
+TEST_F(RewardsTest, TouchInsideThePanelDoesNothingAndMissingWealthShowsZero) {
+    nlohmann::json list = nlohmann::json::array();
+    GameClientLibUtil::rewardConfig(list, nullptr, std::nullopt, "x");
+    auto l = ReceiveRewardsLayer::create(std::nullopt, list);
+    _scene->addChild(l);
+    EXPECT_EQ(atlasTexts(*l), std::vector<std::string>{"/0"});
+    const auto win = director()->getWinSize();
+    tap(win.width / 2, win.height / 2);
+    EXPECT_EQ(l->getParent(), _scene.get());
+}
+
+TEST_F(RewardsTest, CellsPopInOneAfterAnotherOverTheGlow) {
+    auto l = ReceiveRewardsLayer::create(std::nullopt, rewards(3));
+    _scene->addChild(l);
+    const auto& cells = l->scrollView()->getChildren();
+    ASSERT_EQ(cells.size(), 3u);
+    ASSERT_TRUE(cells[0]->getChildByName("reward_glow"));
+    EXPECT_EQ(cells[0]->getChildByName("reward_glow")->getLocalZOrder(), -255);
+    advance(0.4);
+    EXPECT_FLOAT_EQ(cells[0]->getScale(), 1.0f);
+    EXPECT_FLOAT_EQ(cells[2]->getScale(), 0.0f);
+    advance(0.7);
+    EXPECT_FLOAT_EQ(cells[2]->getScale(), 1.0f);
+}
+
+using WebViewTest = ScreenFixture;
+
+TEST_F(WebViewTest, BrowserButtonsFollowTheLoads) {
+    engine::Device::setTargetPlatform(engine::TargetPlatform::Android);
+    _runtime->configMgr().setUrl(ConfigUrlIndex::CONFIG_URL_ACTIVITY, "https://act.example.com/a");
+    auto l = WebViewLayer::create();
+    _scene->addChild(l);
+    ASSERT_TRUE(l->webView());
+    EXPECT_FALSE(l->goBackBtn()->isEnabled());
+    EXPECT_FALSE(l->shareBtn()->isVisible());
+    l->loadURL("https://act.example.com/page1");
+    EXPECT_TRUE(l->stopBtn()->isVisible());
+    EXPECT_FALSE(l->reloadBtn()->isVisible());
+    l->webView()->finishLoading();
+    EXPECT_FALSE(l->stopBtn()->isVisible());
+    EXPECT_FALSE(l->goBackBtn()->isEnabled());
+    l->loadURL("https://act.example.com/page2");
+    l->webView()->failLoading();
+    EXPECT_TRUE(l->reloadBtn()->isVisible());
+    EXPECT_TRUE(l->goBackBtn()->isEnabled());
+    l->onGoBackBtnClick();
+    l->webView()->finishLoading();
+    EXPECT_TRUE(l->goForwardBtn()->isEnabled());
+}
+
+TEST_F(WebViewTest, OnlyHttpsPagesOfTheMakersHostsLoad) {
+    engine::Device::setTargetPlatform(engine::TargetPlatform::Android);
+    _runtime->configMgr().setUrl(ConfigUrlIndex::CONFIG_URL_API_DOMAIN, "https://api.example.com");
+    auto l = WebViewLayer::create();
+    struct Case {
+        const char* url;
+        bool loads;
+    } cases[] = {
+        {"https://api.example.com/security/index?site=0", true},
+        {"https://API.example.com:8443/x", true},
+        {"http://api.example.com/x", false},
+        {"https://evil.example.net/x", false},
+        {"https://api.example.com.evil.net/x", false},
+        {"https://api.example.com@evil.net/x", false},
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"intent://scan/#Intent;scheme=zxing;end", false},
+        {"http://127.0.0.1:8080/x", false},
+    };
+    for (const auto& c : cases) {
+        const auto before = l->webView()->loads().size();
+        l->loadURL(c.url);
+        EXPECT_EQ(l->webView()->loads().size() > before, c.loads) << c.url;
+    }
+    GameClientLibUtil::setWebPageLoopbackAllowed(true);
+    EXPECT_TRUE(GameClientLibUtil::isWebPageAllowed("http://127.0.0.1:8080/x"));
+    GameClientLibUtil::setWebPageLoopbackAllowed(false);
+}
+
+TEST_F(WebViewTest, OnWindowsTheFramedPageKeepsItsIndicatorAndHasNoWebView) {
+    engine::Device::setTargetPlatform(engine::TargetPlatform::Windows);
+    auto browser = WebViewLayer::create();
+    _scene->addChild(browser);
+    EXPECT_FALSE(browser->webView());
+    browser->onCloseBtnClick();
+    EXPECT_EQ(browser->getParent(), nullptr);
+    auto page = WebLayer2::show("https://api.example.com/x", 0, 0, "web2");
+    EXPECT_FALSE(page->webView());
+    ASSERT_TRUE(page->waitingLayer());
+    advance(5);
+    EXPECT_TRUE(page->waitingLayer()->getParent());
+    EXPECT_EQ(page->getParent(), _scene.get());
+    EXPECT_EQ(page->getLocalZOrder(), 1000);
+    page->onClose();
+    EXPECT_EQ(page->getParent(), nullptr);
+}
+
+TEST_F(WebViewTest, FramedPageSizesFromTheAddressOrTheCaller) {
+    engine::Device::setTargetPlatform(engine::TargetPlatform::Android);
+    _runtime->configMgr().setUrl(ConfigUrlIndex::CONFIG_URL_API_DOMAIN, "https://api.example.com");
+    auto a = WebLayer2::show("https://api.example.com/p?cx=600&cy=400", 0, 0, "a");
+    EXPECT_EQ(a->placeholder()->getContentSize(), engine::Size(600, 400));
+    EXPECT_EQ(a->webView()->getContentSize(), engine::Size(600, 400));
+    EXPECT_FALSE(a->webView()->isVisible());
+    a->webView()->finishLoading();
+    EXPECT_TRUE(a->webView()->isVisible());
+    EXPECT_FALSE(a->waitingLayer());
+    auto b = WebLayer2::show("https://api.example.com/p?cx=600&cy=400", 500, 300, "b");
+    EXPECT_EQ(b->placeholder()->getContentSize(), engine::Size(500, 300));
+    // Larger than the window in both: the layout's size stays.
+    auto c = WebLayer2::show("https://api.example.com/p?cx=3000&cy=3000", 0, 0, "c");
+    EXPECT_EQ(c->frame()->getContentSize(), engine::Size(900, 600));
+    // Taller than the window only: cut to its height.
+    auto d = WebLayer2::show("https://api.example.com/p?cx=600&cy=3000", 0, 0, "d");
+    EXPECT_EQ(d->frame()->getContentSize(), engine::Size(640, director()->getWinSize().height));
+}
+
+using HelpersTest = ScreenFixture;
+
+TEST_F(HelpersTest, WaitingIndicatorIsHeldOnceAndNeverDangles) {
+    auto panel = engine::Node::create();
+    _scene->addChild(panel);
+    GameClientLibUtil::showWaitingLayer(panel, true);
+    GameClientLibUtil::showWaitingLayer(panel, true);
+    EXPECT_EQ(panel->getChildrenCount(), 1u);
+    GameClientLibUtil::showWaitingLayer(panel, false);
+    EXPECT_EQ(panel->getChildrenCount(), 0u);
+    GameClientLibUtil::showWaitingLayer(panel, true);
+    panel->removeFromParent();
+    EXPECT_FALSE(GameClientLibUtil::shownWaitingLayer());
+    auto other = engine::Node::create();
+    _scene->addChild(other);
+    GameClientLibUtil::showWaitingLayer(other, true);
+    EXPECT_EQ(other->getChildrenCount(), 1u);
+    GameClientLibUtil::showWaitingLayer(other, false);
+}
+
+TEST_F(HelpersTest, GridLayoutHorizontally) {
+    auto view = engine::Node::create();
+    view->setContentSize(engine::Size(300, 200));
+    auto cell = engine::Node::create();
+    cell->setContentSize(engine::Size(90, 110));
+    for (int i = 0; i < 4; ++i) view->addChild(engine::Node::create());
+    auto inner = GameClientLibUtil::alignItemsWithAverage(view.get(), cell.get(), "Horizontally", 3, 10.0f);
+    ASSERT_TRUE(inner);
+    // column gap (300 - 270) / 3 = 10; 2 rows of 120 -> max(200, 240) * 1.05 = 252
+    EXPECT_FLOAT_EQ(inner->height, 252);
+    EXPECT_EQ(view->getChildren()[0]->getPosition(), engine::Vec2(10.0f / 3, 252 + 5 - 120));
+    EXPECT_EQ(view->getChildren()[3]->getPosition(), engine::Vec2(10.0f / 3, 252 + 5 - 240));
+    EXPECT_FLOAT_EQ(view->getChildren()[1]->getPositionX(), 10.0f / 3 + 100);
+    EXPECT_FALSE(GameClientLibUtil::alignItemsWithAverage(view.get(), cell.get(), "Diagonally", 3));
+}
+
+struct FakeOffer : engine::Node, PreferentialRechargeLayerContract {
+    explicit FakeOffer(nlohmann::json o) : offer(std::move(o)) {}
+    void setInGame(bool v) override { inGame = v; }
+    nlohmann::json offer;
+    bool inGame = false;
+};
+
+TEST_F(HelpersTest, DiscountOffersRotateOnePerCallAndStayOnTheLast) {
+    writeRes("recharge/activity_recharge.json", R"({"acRecharge": [{"id": 2, "sortId": 2}, {"id": 1, "sortId": 1}]})");
+    services().setCurrentUserDir(userDir("u1"));
+    std::vector<std::shared_ptr<FakeOffer>> made;
+    engine::ScopedModule m(
+        "hall.uibehave_3.ui.PreferentialRechargeLayer",
+        std::function<std::shared_ptr<engine::Node>(const engine::ModuleArgs&)>([&made](const engine::ModuleArgs& a) {
+            made.push_back(std::make_shared<FakeOffer>(engine::moduleArg<nlohmann::json>(a, 0)));
+            return made.back();
+        }));
+    GameClientLibUtil::showPreRechargeLayer();
+    GameClientLibUtil::showPreRechargeLayer(true);
+    GameClientLibUtil::showPreRechargeLayer();
+    ASSERT_EQ(made.size(), 3u);
+    EXPECT_EQ(made[0]->offer["id"], 1);
+    EXPECT_EQ(made[1]->offer["id"], 2);
+    EXPECT_EQ(made[2]->offer["id"], 2);
+    EXPECT_TRUE(made[1]->inGame);
+    EXPECT_FALSE(made[2]->inGame);
+    EXPECT_EQ(made[0]->getLocalZOrder(), 3);
+    EXPECT_EQ(theConfigMgr()._preferentialRechargeCount, 2);
+}
+
+}  // namespace
+}  // namespace hall::test
