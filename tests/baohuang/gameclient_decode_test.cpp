@@ -401,6 +401,24 @@ TEST_F(GameClientDecode, MalformedScenePacketChangesNothing) {
     client->SetGameScene(GameShare::GAME_SCENE_ASCEND);
     EXPECT_EQ(dump(*client), before);
     EXPECT_TRUE(log.contains("scene packet truncated"));
+
+    // A whole playing part with one chair field out of range, one field at a time.
+    enum Field { CUR_KING, CUR, KING, TURN_WIN, GUARD, NONE };
+    for (const Field bad : {CUR_KING, CUR, KING, TURN_WIN, GUARD, NONE}) {
+        auto chair = [bad](Field f, int good) { return f == bad ? 7 : good; };
+        Body b = testsupport::sceneHead();
+        b.bx5({}).u16(chair(CUR_KING, 1)).u16(chair(CUR, 2)).u16(chair(KING, 1)).info(0, 0, 0, 0);
+        b.u16(chair(TURN_WIN, 65535)).cards({0x21}).u16x5({1, 1, 1, 1, 1});
+        for (int c = 0; c < 5; ++c) b.cards({});
+        b.u8x5({}).u8x5({}).b(false).b(false).u16(chair(GUARD, 65535)).u16(5).bx5({}).bx5({});
+        client->HandleFrameGameSceneOpcode(b.packet(0));
+        if (bad == NONE) {
+            EXPECT_NE(dump(*client), before);  // the same packet with good chairs is taken
+        } else {
+            EXPECT_EQ(dump(*client), before) << "field " << bad;
+        }
+    }
+    EXPECT_TRUE(log.contains("scene packet chair out of range"));
 }
 
 TEST_F(GameClientDecode, AFailingHandlerIsLoggedAndTheStateStands) {

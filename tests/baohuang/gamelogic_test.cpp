@@ -177,6 +177,9 @@ TEST(GameLogic, HintsTheBeatTestWouldRefuseAreNotOffered) {
         {"stray code in the hand", {0x1E, 0x33}, {1, 10, 0, 0}},
         {"table of size zero", {BJ, SJ, 0x22}, {0, 5, 0, 0}},
         {"negative table size", {BJ, SJ, 0x22}, {-3, 5, -1, 0}},
+        // In the server's order the joker sits between the kings, and that
+        // selection is no play.
+        {"hand in received order", {0x2D, BJ, 0x3D}, {2, 12, 1, 16}},
     };
     for (const Case& c : cases) {
         Hints out;
@@ -227,7 +230,9 @@ protected:
 
     int uniform(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }
 
-    Cards deal(int count) {
+    // A hand as the deal gives it: sorted by the rules' order, or in the
+    // server's own order, which the hint search must not assume sorted.
+    Cards deal(int count, bool sorted) {
         Cards pool;
         for (int deck = 0; deck < 3; ++deck) {
             for (int suit = 1; suit <= 4; ++suit)
@@ -238,7 +243,7 @@ protected:
         pool.push_back(GUARD);
         std::shuffle(pool.begin(), pool.end(), rng);
         Cards hand(pool.begin(), pool.begin() + count);
-        GameLogic::SortCardList(hand);
+        if (sorted) GameLogic::SortCardList(hand);
         return hand;
     }
 
@@ -268,7 +273,7 @@ protected:
 TEST_F(HintProperty, EveryHintClassifiesAndBeatsInHandOrder) {
     int offered = 0;
     for (int round = 0; round < 20000; ++round) {
-        Cards hand = deal(uniform(1, 33));
+        Cards hand = deal(uniform(1, 33), uniform(0, 3) != 0);
         if (uniform(0, 49) == 0) hand.insert(hand.begin() + uniform(0, int(hand.size())), uint8_t(uniform(0, 255)));
         const bool freeLead = uniform(0, 4) == 0;
         const CardTypeInfo table = freeLead ? CardTypeInfo{} : randomTable();
