@@ -14,6 +14,7 @@
 #include "engine/base/Director.h"
 #include "engine/base/MainQueue.h"
 #include "engine/event/EventDispatcher.h"
+#include "engine/text/Codecs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CheckBox.h"
 #include "engine/ui/EditBox.h"
@@ -136,7 +137,8 @@ json HeadlessDriver::dump(const engine::Node& node) {
     if (const auto* t = dynamic_cast<const engine::ui::Text*>(&node)) j["text"] = t->getString();
     if (const auto* t = dynamic_cast<const engine::ui::TextAtlas*>(&node)) j["text"] = t->getString();
     if (const auto* t = dynamic_cast<const engine::ui::TextBMFont*>(&node)) j["text"] = t->getString();
-    if (const auto* t = dynamic_cast<const engine::ui::TextField*>(&node)) j["text"] = t->getString();
+    if (const auto* t = dynamic_cast<const engine::ui::TextField*>(&node))
+        j["text"] = t->isPasswordEnabled() ? std::string(engine::utf8Length(t->getString()), '*') : t->getString();
     if (const auto* b = dynamic_cast<const engine::ui::Button*>(&node)) j["text"] = b->getTitleText();
     if (const auto* e = dynamic_cast<const engine::ui::EditBox*>(&node)) j["text"] = e->getDisplayedText();
     if (const auto* r = dynamic_cast<const engine::ui::RichText*>(&node)) j["text"] = r->getPlainText();
@@ -189,7 +191,8 @@ json HeadlessDriver::runCommand(const std::string& cmd, const std::string& rest)
         auto node = need(path);
         if (!typeInto(*node, text)) fail("\"" + path + "\" takes no text");
         settle();
-        r["text"] = text;
+        // What the box shows, not what was typed: password boxes stay masked.
+        r["text"] = dump(*node).value("text", std::string());
     } else if (cmd == "advance") {
         auto s = parseNumber(splitWord(rest).first);
         if (!s || *s < 0) fail("usage: advance SECONDS");

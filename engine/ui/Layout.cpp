@@ -39,12 +39,6 @@ void Layout::forceDoLayout() {
     }
 }
 
-void Layout::visit(Renderer& renderer, const AffineTransform& parentTransform) {
-    // The headless renderer cannot clip; children beyond the panel stay
-    // untouchable through the hit test instead.
-    Widget::visit(renderer, parentTransform);
-}
-
 void Layout::draw(Renderer& renderer, const AffineTransform& transform) {
     const Rect r(0, 0, _contentSize.width, _contentSize.height);
     if (_colorType != BackGroundColorType::NONE)

@@ -8,7 +8,8 @@
 namespace engine::ui {
 
 // A panel: a container with an optional solid background or image. With
-// clipping on, its children are cut (drawing and touches) to its rectangle.
+// clipping on, touches on its children count only inside its rectangle (the
+// headless renderer draws without clipping).
 class Layout : public Widget {
 public:
     enum class BackGroundColorType { NONE, SOLID, GRADIENT };
@@ -42,7 +43,6 @@ public:
     void requestDoLayout() { forceDoLayout(); }
 
     std::string getDescription() const override { return "Layout"; }
-    void visit(Renderer& renderer, const AffineTransform& parentTransform) override;
     void draw(Renderer& renderer, const AffineTransform& transform) override;
 
 protected:

@@ -7,6 +7,7 @@
 #include "engine/2d/Scene.h"
 #include "engine/base/Director.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/EditBox.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Text.h"
 
@@ -134,4 +135,23 @@ TEST_F(HeadlessDriverTest, BadCommandsFailWithAReasonAndANonZeroExit) {
     EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 2);
     std::istringstream bad("tap nowhere\ndump\n");
     EXPECT_EQ(driver.run(bad), 1);
+}
+
+TEST_F(HeadlessDriverTest, TypingIntoAnEditBoxRunsAKeyboardSessionAndDumpsNoPassword) {
+    auto box = ui::EditBox::create(Size(200, 40));
+    box->setName("pwd_edit");
+    box->setMaxLength(18);
+    box->setInputFlag(ui::EditBox::InputFlag::PASSWORD);
+    panel->addChild(box);
+    std::vector<std::string> events;
+    box->registerScriptEditBoxHandler([&](const std::string& e, ui::EditBox*) { events.push_back(e); });
+    EXPECT_EQ(run("type dialog/pwd_edit hunter22")["text"], "********");
+    EXPECT_EQ(box->getText(), "hunter22");
+    EXPECT_EQ(events, (std::vector<std::string>{"began", "changed", "ended", "return"}));
+    const auto d = run("dump dialog/pwd_edit")["result"];
+    EXPECT_EQ(d["type"], "EditBox");
+    EXPECT_EQ(d["text"], "********");
+    box->setEnabled(false);
+    run("type pwd_edit x", false);
+    EXPECT_EQ(box->getText(), "hunter22");
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "UiFixture.h"
+#include "engine/2d/Animation.h"
 #include "engine/2d/Label.h"
 #include "engine/2d/ParticleSystem.h"
 #include "engine/2d/RenderTexture.h"
@@ -168,4 +169,30 @@ TEST_F(SpriteTest, NestedLayoutsBringTheirTimelineUnderTheNodesTag) {
     LogCapture logs;
     EXPECT_FALSE(CSLoader::createNode("ui/loop_a.csb"));
     EXPECT_TRUE(logs.contains("nested too deep"));
+}
+
+TEST_F(SpriteTest, AnimateShowsEachFrameForItsDelay) {
+    ASSERT_TRUE(SpriteFrameCache::getInstance()->addSpriteFramesWithFile("images/cards.plist"));
+    auto anim = Animation::create();
+    EXPECT_TRUE(anim->addSpriteFrameWithFileName("card/poke.png"));
+    EXPECT_TRUE(anim->addSpriteFrameWithFileName("card/card_6e.png"));
+    EXPECT_FALSE(anim->addSpriteFrameWithFileName("card/none.png"));
+    anim->setDelayPerUnit(0.2f);
+    EXPECT_FLOAT_EQ(anim->getDuration(), 0.4f);
+    auto sprite = Sprite::createWithSpriteFrameName("card/poke.png");
+    scene->addChild(sprite);
+    auto animate = Animate::create(anim);
+    sprite->runAction(animate);
+    auto poke = SpriteFrameCache::getInstance()->getSpriteFrameByName("card/poke.png");
+    auto guard = SpriteFrameCache::getInstance()->getSpriteFrameByName("card/card_6e.png");
+    director->step(0.1);
+    EXPECT_EQ(sprite->getSpriteFrame(), poke);
+    director->step(0.15);
+    EXPECT_EQ(sprite->getSpriteFrame(), guard);
+    director->step(0.15);
+    EXPECT_EQ(sprite->getSpriteFrame(), guard);
+    AnimationCache::getInstance()->addAnimation(anim, "cards");
+    EXPECT_EQ(AnimationCache::getInstance()->getAnimation("cards"), anim);
+    AnimationCache::destroyInstance();
+    EXPECT_FALSE(AnimationCache::getInstance()->getAnimation("cards"));
 }
