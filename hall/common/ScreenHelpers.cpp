@@ -15,6 +15,7 @@
 #include "engine/ui/Helper.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/LayoutComponent.h"
+#include "engine/ui/ScrollView.h"
 #include "hall/HallContext.h"
 #include "hall/uibehave_3/config/ConfigMgr.h"
 #include "hall/uibehave_3/mgrs/HallEventMgr.h"
@@ -72,7 +73,8 @@ std::optional<engine::Size> alignItemsWithAverage(engine::Node* view, const engi
     const auto H = view->getContentSize().height;
     const auto w = cellTemplate->getContentSize().width;
     const auto h = cellTemplate->getContentSize().height;
-    const auto& children = view->getChildren();
+    auto* scroll = dynamic_cast<engine::ui::ScrollView*>(view);
+    const auto& children = scroll ? scroll->getInnerChildren() : view->getChildren();
     const int n = static_cast<int>(children.size());
     const int lines = (n + perLine - 1) / perLine;
     engine::Size inner;
@@ -97,6 +99,7 @@ std::optional<engine::Size> alignItemsWithAverage(engine::Node* view, const engi
             child->setPosition(c * (w + colGap), 0.7f * rowGap + r * (h + rowGap));
         }
     }
+    if (scroll) scroll->setInnerContainerSize(inner);
     return inner;
 }
 

@@ -57,8 +57,9 @@ std::shared_ptr<T> seekChildByName(engine::Node* root, const std::string& name) 
 
 // Lays the view's children out in an even grid of cells of the template's
 // size. Answers the inner container's size ("Horizontally": rows scrolling up
-// and down, "Vertically": columns scrolling sideways); a view that scrolls is
-// given that size too. Any other direction does nothing and answers nothing.
+// and down, "Vertically": columns scrolling sideways); a scroll view lays out
+// its inner container's children and is given that size too. Any other
+// direction does nothing and answers nothing.
 std::optional<engine::Size> alignItemsWithAverage(engine::Node* view, const engine::Node* cellTemplate,
                                                   const std::string& direction, int perLine,
                                                   std::optional<float> gap = std::nullopt, float scale = 1.05f);

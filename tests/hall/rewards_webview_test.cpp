@@ -2,6 +2,7 @@
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/WebView.h"
 #include "hall/common/GameClientLibUtil.h"
@@ -24,7 +25,7 @@ nlohmann::json rewards(int n) {
 
 std::vector<std::string> atlasTexts(const ReceiveRewardsLayer& l) {
     std::vector<std::string> out;
-    for (auto& c : l.scrollView()->getChildren())
+    for (auto& c : l.scrollView()->getInnerChildren())
         out.push_back(std::dynamic_pointer_cast<engine::ui::TextAtlas>(c->seekByName("wealth_atlas"))->getString());
     return out;
 }
@@ -36,10 +37,12 @@ TEST_F(RewardsTest, FourRewardsShowThreeThenOneAndPostOnceAtTheEnd) {
     auto l = ReceiveRewardsLayer::create(std::nullopt, rewards(4));
     _scene->addChild(l);
     EXPECT_EQ(atlasTexts(*l), (std::vector<std::string>{"/100", "/200", "/300"}));
-    tap(2, 2);  // outside the panel
+    EXPECT_FALSE(l->scrollView()->isScrollBarEnabled());
+    EXPECT_FALSE(l->scrollView()->isTouchEnabled());  // one row: nothing to scroll
+    tap(2, 2);                                        // outside the panel
     EXPECT_EQ(atlasTexts(*l), std::vector<std::string>{"/400"});
     // Alone and centred: floor((700 - 180) / 2) = 260.
-    EXPECT_FLOAT_EQ(l->scrollView()->getChildren()[0]->getPositionX(), 260);
+    EXPECT_FLOAT_EQ(l->scrollView()->getInnerChildren()[0]->getPositionX(), 260);
     EXPECT_EQ(busPosts(HallEventType::EVENT_RECEIVE_REWARD_BTN_CLICK), 0);
     dispatcher()->dispatchBackKey();
     EXPECT_EQ(l->getParent(), nullptr);
@@ -60,7 +63,7 @@ TEST_F(RewardsTest, TouchInsideThePanelDoesNothingAndMissingWealthShowsZero) {
 TEST_F(RewardsTest, CellsPopInOneAfterAnotherOverTheGlow) {
     auto l = ReceiveRewardsLayer::create(std::nullopt, rewards(3));
     _scene->addChild(l);
-    const auto& cells = l->scrollView()->getChildren();
+    const auto& cells = l->scrollView()->getInnerChildren();
     ASSERT_EQ(cells.size(), 3u);
     ASSERT_TRUE(cells[0]->getChildByName("reward_glow"));
     EXPECT_EQ(cells[0]->getChildByName("reward_glow")->getLocalZOrder(), -255);
@@ -197,6 +200,24 @@ TEST_F(HelpersTest, GridLayoutHorizontally) {
     EXPECT_EQ(view->getChildren()[3]->getPosition(), engine::Vec2(10.0f / 3, 252 + 5 - 240));
     EXPECT_FLOAT_EQ(view->getChildren()[1]->getPositionX(), 10.0f / 3 + 100);
     EXPECT_FALSE(GameClientLibUtil::alignItemsWithAverage(view.get(), cell.get(), "Diagonally", 3));
+}
+
+TEST_F(HelpersTest, GridLayoutSizesTheScrollViewsInnerContainer) {
+    auto cell = engine::Node::create();
+    cell->setContentSize(engine::Size(110, 80));
+    auto view = engine::ui::ScrollView::create();
+    view->setContentSize(engine::Size(300, 200));
+    for (int i = 0; i < 5; ++i) view->addChild(engine::Node::create());
+    // Vertically, one per column: gap 10, five columns of 120 -> 600 wide.
+    auto inner = GameClientLibUtil::alignItemsWithAverage(view.get(), cell.get(), "Vertically", 1);
+    ASSERT_TRUE(inner);
+    EXPECT_EQ(view->getInnerContainerSize(), engine::Size(600, 200));
+    EXPECT_EQ(view->getInnerChildren()[4]->getPosition(), engine::Vec2(480, 0.7f * 120));
+    // Horizontally, two per row: 3 rows of (80 + 80 / 11) -> 261.8 * 1.05.
+    inner = GameClientLibUtil::alignItemsWithAverage(view.get(), cell.get(), "Horizontally", 2);
+    ASSERT_TRUE(inner);
+    EXPECT_FLOAT_EQ(view->getInnerContainerSize().width, 300);
+    EXPECT_NEAR(view->getInnerContainerSize().height, 3 * (80 + 80.0f / 11) * 1.05f, 0.01);
 }
 
 struct FakeOffer : engine::Node, PreferentialRechargeLayerContract {
