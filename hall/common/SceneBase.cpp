@@ -6,7 +6,8 @@
 #include "engine/base/Log.h"
 #include "engine/event/Event.h"
 #include "engine/event/EventListener.h"
-#include "engine/ui/ImageView.h"
+#include "engine/2d/RenderTexture.h"
+#include "engine/2d/Sprite.h"
 #include "hall/HallContext.h"
 #include "hall/common/HallServices.h"
 #include "hall/uibehave_3/config/ConfigMgr.h"
@@ -87,7 +88,6 @@ namespace {
 
 const char* kHallBg = "images/Hall3/bg.png";
 const char* kAddinBg = "images/addin/hall/bg.png";
-uint64_t g_blurSerial = 0;
 
 std::string backgroundImage() {
     bool animated = true;
@@ -124,11 +124,19 @@ void SceneBase::initSceneBase() {
     }
     engine::Size size = source->getContentSize();
     if (win.width > size.width) size = win;
-    auto blurred = TentBlur{}.apply(*source, static_cast<int>(size.width), static_cast<int>(size.height));
-    if (!blurred) return;
-    const std::string key = "rendertexture:scenebase#" + std::to_string(++g_blurSerial);
-    engine::TextureCache::getInstance()->addTexture(key, blurred);
-    _background = engine::ui::ImageView::create(key);
+    const int w = static_cast<int>(size.width), h = static_cast<int>(size.height);
+    // The filter stands where a blur shader would: it gives what the stretched
+    // source sprite draws, and that is drawn once, as it is, into the target.
+    auto blurred = TentBlur{}.apply(*source, w, h);
+    auto target = engine::RenderTexture::create(w, h);
+    if (!blurred || !target) return;
+    auto filtered = engine::Sprite::createWithTexture(blurred);
+    filtered->setAnchorPoint(engine::Vec2::ZERO);
+    filtered->setBlendFunc(engine::BlendFunc::DISABLE);
+    target->beginWithClear(0, 0, 0, 0);
+    target->drawNode(*filtered);
+    target->end();
+    _background = engine::Sprite::createWithTexture(target->getTexture());
     // A render target keeps its rows bottom-up.
     _background->setFlippedY(true);
     _background->setPosition(win.width / 2, win.height / 2);

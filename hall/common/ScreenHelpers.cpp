@@ -4,7 +4,9 @@
 #include <cmath>
 #include <regex>
 
+#include "engine/2d/RenderTexture.h"
 #include "engine/2d/Scene.h"
+#include "engine/2d/Sprite.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
 #include "engine/base/ModuleRegistry.h"
@@ -49,7 +51,6 @@ namespace {
 // and a parent that goes away takes the indicator with it.
 std::weak_ptr<WaitingIndicatorNode> g_waiting;
 bool g_loopbackAllowed = false;
-uint64_t g_textureSerial = 0;
 
 std::shared_ptr<engine::Scene> runningScene() {
     auto* d = engine::Director::getInstance();
@@ -128,40 +129,37 @@ void copyLayoutComponent(engine::ui::LayoutComponent* target, const engine::ui::
 }
 
 std::shared_ptr<engine::Texture2D> circleTexture(const std::string& imagePath, const std::string& maskPath) {
-    auto* cache = engine::TextureCache::getInstance();
-    auto image = cache->addImage(imagePath);
-    auto mask = cache->addImage(maskPath);
+    auto mask = engine::Sprite::create(maskPath);
+    auto image = engine::Sprite::create(imagePath);
     if (!image || !mask) {
         engine::cclog("createCircleSprite: missing image " + (image ? maskPath : imagePath));
         return nullptr;
     }
-    const int mw = mask->getPixelsWide(), mh = mask->getPixelsHigh();
-    const int iw = image->getPixelsWide(), ih = image->getPixelsHigh();
-    std::vector<uint8_t> out(static_cast<size_t>(mw) * mh * 4);
-    for (int y = 0; y < mh; ++y) {
-        for (int x = 0; x < mw; ++x) {
-            // The mask is copied first; the image, stretched over it, is then
-            // drawn with the destination's alpha as its factor.
-            const auto m = mask->getPixel(x, y);
-            const int sx = std::min(iw - 1, static_cast<int>((x + 0.5f) * iw / mw));
-            const int sy = std::min(ih - 1, static_cast<int>((y + 0.5f) * ih / mh));
-            const auto p = image->getPixel(sx, sy);
-            auto* o = &out[(static_cast<size_t>(y) * mw + x) * 4];
-            o[0] = static_cast<uint8_t>((p.r * m.a + 127) / 255);
-            o[1] = static_cast<uint8_t>((p.g * m.a + 127) / 255);
-            o[2] = static_cast<uint8_t>((p.b * m.a + 127) / 255);
-            o[3] = static_cast<uint8_t>((p.a * m.a + 127) / 255);
-        }
+    const auto ms = mask->getContentSize();
+    const auto is = image->getContentSize();
+    auto target = engine::RenderTexture::create(static_cast<int>(ms.width), static_cast<int>(ms.height));
+    if (!target || is.width <= 0 || is.height <= 0) {
+        engine::cclog("createCircleSprite: empty image " + (target ? imagePath : maskPath));
+        return nullptr;
     }
-    return std::make_shared<engine::Texture2D>(mw, mh, std::move(out));
+    // The mask is copied as it is; the image, stretched over it, then takes the
+    // mask's alpha as its own factor, so only the mask's shape keeps colour.
+    mask->setPosition(ms.width / 2, ms.height / 2);
+    mask->setBlendFunc({engine::BlendFactor::ONE, engine::BlendFactor::ZERO});
+    image->setPosition(ms.width / 2, ms.height / 2);
+    image->setScaleX(ms.width / is.width);
+    image->setScaleY(ms.height / is.height);
+    image->setBlendFunc({engine::BlendFactor::DST_ALPHA, engine::BlendFactor::ZERO});
+    target->beginWithClear(0, 0, 0, 0);
+    target->drawNode(*mask);
+    target->drawNode(*image);
+    target->end();
+    return target->getTexture();
 }
 
-std::shared_ptr<engine::ui::ImageView> createCircleSprite(const std::string& imagePath, const std::string& maskPath) {
+std::shared_ptr<engine::Sprite> createCircleSprite(const std::string& imagePath, const std::string& maskPath) {
     auto tex = circleTexture(imagePath, maskPath);
-    if (!tex) return nullptr;
-    const std::string key = "rendertexture:circle#" + std::to_string(++g_textureSerial);
-    engine::TextureCache::getInstance()->addTexture(key, tex);
-    return engine::ui::ImageView::create(key);
+    return tex ? engine::Sprite::createWithTexture(tex) : nullptr;
 }
 
 void registerNodeEvent(const std::shared_ptr<engine::Node>& node, NodeEventHooks hooks) {

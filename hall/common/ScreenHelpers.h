@@ -12,6 +12,7 @@
 
 namespace engine {
 class Event;
+class Sprite;
 class EventListenerKeyboard;
 namespace ui {
 class ImageView;
@@ -67,11 +68,11 @@ std::optional<engine::Size> alignItemsWithAverage(engine::Node* view, const engi
 void setAllChildCascadeColorAndCascadeOpacityEnabled(engine::Node* node);
 void copyLayoutComponent(engine::ui::LayoutComponent* target, const engine::ui::LayoutComponent* source);
 
-// The image multiplied by the mask's alpha, on a texture of the mask's size
-// (rows bottom-up, as a render target keeps them). Nothing when either image
-// is missing.
+// The image multiplied by the mask's alpha, drawn into a render target of the
+// mask's size (rows bottom-up: a sprite that shows it right way up is flipped
+// vertically). Nothing when either image is missing.
 std::shared_ptr<engine::Texture2D> circleTexture(const std::string& imagePath, const std::string& maskPath);
-std::shared_ptr<engine::ui::ImageView> createCircleSprite(const std::string& imagePath, const std::string& maskPath);
+std::shared_ptr<engine::Sprite> createCircleSprite(const std::string& imagePath, const std::string& maskPath);
 
 // Hooks a plain layer or panel wants on its node's notices; each is called only
 // when given, and never once the node is gone.
