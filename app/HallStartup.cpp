@@ -1,14 +1,20 @@
 #include "app/HallStartup.h"
 
+#include <filesystem>
 #include <stdexcept>
 
 #include "engine/2d/Scene.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
 #include "engine/base/ModuleRegistry.h"
+#include "engine/network/HttpClient.h"
 #include "engine/platform/FileUtils.h"
 #include "hall/common/EngineServices.h"
+#include "hall/uibehave_3/config/ConfigMgr.h"
+#include "hall/uibehave_3/core/VeskApiClientLua.h"
 #include "native/Runtime.h"
+#include "native/sim/SimPlaza.h"
+#include "native/sim/webapi/WebApiServer.h"
 
 namespace app {
 
@@ -22,9 +28,72 @@ void showLoginScene() {
     if (!scene) throw std::runtime_error("module '" + name + "' gave no scene");
     engine::Director::getInstance()->replaceScene(scene);
 }
+
+std::string withSlash(std::string dir) {
+    if (!dir.empty() && dir.back() != '/') dir += '/';
+    return dir;
+}
 }  // namespace
 
+void SessionKeys::add(int64_t userId, const std::string& key) {
+    std::lock_guard lock(_mutex);
+    _keys.emplace(userId, key);
+}
+
+bool SessionKeys::valid(int64_t userId, const std::string& key) const {
+    if (key.empty()) return false;
+    std::lock_guard lock(_mutex);
+    return _keys.count({userId, key}) != 0;
+}
+
+StartupResult::StartupResult() = default;
+StartupResult::StartupResult(StartupResult&&) noexcept = default;
+StartupResult& StartupResult::operator=(StartupResult&& o) noexcept {
+    if (this == &o) return *this;
+    release();
+    runtime = std::move(o.runtime);
+    plaza = std::move(o.plaza);
+    sessionKeys = std::move(o.sessionKeys);
+    webApi = std::move(o.webApi);
+    context = std::move(o.context);
+    apiBase = std::move(o.apiBase);
+    loginSceneShown = o.loginSceneShown;
+    error = std::move(o.error);
+    return *this;
+}
+StartupResult::~StartupResult() {
+    release();
+}
+void StartupResult::release() {
+    // The hall first, so that no screen or manager outlives the servers or
+    // the runtime it talks to.
+    context.reset();
+    webApi.reset();
+    if (plaza && native::Runtime::current() && native::Runtime::current()->plazaServer() == plaza.get())
+        native::Runtime::current()->setPlazaServer(nullptr);
+    plaza.reset();
+    runtime.reset();
+}
+
+std::string updateCheckUrl(const std::string& apiBase) {
+    return apiBase + "/update/check?version=$appversion$&app=$app$&channel=$channel$&percentile=$percentile$";
+}
+
+bool acceptableApiUrl(const std::string& url, std::string* reason) {
+    if (hall::VeskApiClientLua::isAllowedAddress(url)) return true;
+    if (reason)
+        *reason = "refusing web API address \"" + engine::maskUrl(url) +
+                  "\": session keys travel to it, so it must be https:// (plain http:// only on loopback)";
+    return false;
+}
+
 std::vector<std::string> defaultSearchPaths() {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    for (const char* rel : {"res", "../res"}) {
+        if (fs::exists(fs::path(rel) / "config" / "config.ini", ec))
+            return {fs::absolute(rel, ec).lexically_normal().string()};
+    }
 #ifdef VESK_SOURCE_DIR
     return {std::string(VESK_SOURCE_DIR) + "/res"};
 #else
@@ -33,16 +102,61 @@ std::vector<std::string> defaultSearchPaths() {
 }
 
 StartupResult runHallStartup(std::vector<std::string> searchPaths) {
+    StartupOptions o;
+    o.searchPaths = std::move(searchPaths);
+    return runHallStartup(std::move(o));
+}
+
+StartupResult runHallStartup(StartupOptions options) {
     StartupResult result;
-    engine::FileUtils::getInstance().setSearchPaths(searchPaths);
-    hall::HallContext::Options options;
-    options.services = std::make_unique<hall::EngineHallServices>();
-    options.audio = std::make_unique<hall::EngineAudioBackend>();
-    options.searchPaths = std::move(searchPaths);
-    result.context = std::make_unique<hall::HallContext>(std::move(options));
+    if (options.searchPaths.empty()) options.searchPaths = defaultSearchPaths();
+    const std::string resDir = withSlash(options.searchPaths.front());
+    engine::FileUtils::getInstance().setSearchPaths(options.searchPaths);
+
     // The native runtime keeps its accounts and per-user folders in the app's writable folder.
-    native::Runtime& rt = result.context->runtime();
+    if (!native::Runtime::current()) result.runtime = std::make_unique<native::Runtime>();
+    native::Runtime& rt = *native::Runtime::current();
     if (rt.writablePath().empty()) rt.setWritablePath(engine::FileUtils::getInstance().getWritablePath());
+
+    // The plaza is always the simulated one; the web API may be another.
+    result.plaza = sim::SimPlaza::install(rt, resDir);
+    result.sessionKeys = std::make_shared<SessionKeys>();
+    result.plaza->setSessionKeyListener(
+        [keys = result.sessionKeys](int64_t uid, const std::string& key) { keys->add(uid, key); });
+    if (options.apiUrl) {
+        std::string reason;
+        if (!acceptableApiUrl(*options.apiUrl, &reason)) throw std::invalid_argument(reason);
+        result.apiBase = *options.apiUrl;
+        while (!result.apiBase.empty() && result.apiBase.back() == '/') result.apiBase.pop_back();
+    } else {
+        sim::WebApiServer::Options wo;
+        wo.world = sim::WebApiServer::loadWorld(resDir + "sim/webapi/world.json").value_or(nlohmann::json::object());
+        if (!rt.writablePath().empty()) {
+            std::error_code ec;
+            std::filesystem::create_directories(rt.writablePath() + "sim", ec);
+            wo.statePath = rt.writablePath() + "sim/webapi_state.json";
+        }
+        wo.sessionValidator = [keys = result.sessionKeys](int64_t uid, const std::string& key) {
+            return keys->valid(uid, key);
+        };
+        // The simulated world's app: what the native shell's app settings give on a device.
+        if (wo.world.contains("appId")) {
+            rt.configMgr().setAppFacts(wo.world.value("appId", 0), wo.world.value("gameId", 0),
+                                       wo.world.value("appName", std::string()), 0, false, true);
+        }
+        result.webApi = std::make_unique<sim::WebApiServer>(std::move(wo));
+        if (!result.webApi->start(0)) throw std::runtime_error("the simulated web API could not listen on loopback");
+        result.apiBase = result.webApi->baseUrl();
+    }
+    // The request table reads both when it is made.
+    rt.configMgr().setUrl(hall::ConfigUrlIndex::CONFIG_URL_API_DOMAIN, result.apiBase);
+    rt.configMgr().setUrl(hall::ConfigUrlIndex::CONFIG_URL_AUTOUPDATE_CHECK, updateCheckUrl(result.apiBase));
+
+    hall::HallContext::Options co;
+    co.services = std::make_unique<hall::EngineHallServices>();
+    co.audio = std::make_unique<hall::EngineAudioBackend>();
+    co.searchPaths = options.searchPaths;
+    result.context = std::make_unique<hall::HallContext>(std::move(co));
     try {
         showLoginScene();
         result.loginSceneShown = true;

@@ -1,25 +1,79 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "hall/HallContext.h"
 
+namespace native {
+class Runtime;
+}
+namespace sim {
+class SimPlaza;
+class WebApiServer;
+}  // namespace sim
+
 namespace app {
 
-struct StartupResult {
-    std::unique_ptr<hall::HallContext> context;
-    bool loginSceneShown = false;
-    std::string error;  // the trapped error, when the login scene could not be made
+// Session keys the simulated plaza issued. The web API checks them on its
+// own thread while the plaza issues them on the main loop.
+class SessionKeys {
+public:
+    void add(int64_t userId, const std::string& key);
+    bool valid(int64_t userId, const std::string& key) const;
+
+private:
+    mutable std::mutex _mutex;
+    std::set<std::pair<int64_t, std::string>> _keys;
 };
 
-// The hall's start-up: the globals in their order, then the login scene made
-// under an error trap. A failure of the last step is logged and leaves the
-// hall running without a scene.
+struct StartupOptions {
+    std::vector<std::string> searchPaths;
+    // Another web API in place of the simulated one; nothing: the simulated one.
+    std::optional<std::string> apiUrl;
+};
+
+struct StartupResult {
+    // Declared in the order they are made, so they go in reverse.
+    std::unique_ptr<native::Runtime> runtime;
+    std::shared_ptr<sim::SimPlaza> plaza;
+    std::shared_ptr<SessionKeys> sessionKeys;
+    std::unique_ptr<sim::WebApiServer> webApi;  // the simulated one, when it runs
+    std::unique_ptr<hall::HallContext> context;
+    std::string apiBase;  // the web API the hall speaks to
+    bool loginSceneShown = false;
+    std::string error;  // the trapped error, when the login scene could not be made
+
+    StartupResult();
+    StartupResult(StartupResult&&) noexcept;
+    StartupResult& operator=(StartupResult&&) noexcept;
+    ~StartupResult();
+
+private:
+    void release();
+};
+
+// The address template of the update check on a web API.
+std::string updateCheckUrl(const std::string& apiBase);
+
+// Whether `url` may be the web API: https, or plain http on loopback only.
+// Gives the reason when it may not.
+bool acceptableApiUrl(const std::string& url, std::string* reason);
+
+// The hall's start-up: the simulated world (or the given web API), the
+// globals in their order, then the login scene made under an error trap. A
+// failure of the last step is logged and leaves the hall running without a
+// scene. Throws std::runtime_error when the simulated web API cannot start.
+StartupResult runHallStartup(StartupOptions options);
 StartupResult runHallStartup(std::vector<std::string> searchPaths);
 
-// The resource folders of this build: the source tree's res/.
+// The resource folders of this build: ./res when started from the repo root,
+// ../res from build/, else the source tree's res/.
 std::vector<std::string> defaultSearchPaths();
 
 }  // namespace app

@@ -8,9 +8,15 @@
 #include "hall/uibehave_3/config/ConfigMgr.h"
 #include "hall/uibehave_3/config/HallConstants.h"
 #include "hall/uibehave_3/core/VeskApiRequestLua.h"
+#include "hall/uibehave_3/core/VeskAppHelper.h"
+#include "hall/uibehave_3/core/VeskClientLogic.h"
 #include "hall/uibehave_3/mgrs/AudioMgr.h"
 #include "hall/uibehave_3/mgrs/HallDataMgr.h"
 #include "hall/uibehave_3/mgrs/HallEventMgr.h"
+#include "hall/uibehave_3/mgrs/PayEventMgr.h"
+#include "hall/uibehave_3/ui/AppShare.h"
+#include "hall/uibehave_3/ui/ToastLayer.h"
+#include "native/Config.h"
 #include "native/Runtime.h"
 
 namespace hall {
@@ -21,6 +27,44 @@ HallContext* g_current = nullptr;
 HallContext& need() {
     if (!g_current) throw std::logic_error("no hall context is alive");
     return *g_current;
+}
+
+// The SDK plug-ins and the hall read one table of result codes.
+static_assert(native::kPaySuccess == HallConstants::kPaySuccess && native::kPayFail == HallConstants::kPayFail &&
+              native::kPayCancel == HallConstants::kPayCancel && native::kPayTimeOut == HallConstants::kPayTimeOut &&
+              native::kPayNetworkError == HallConstants::kPayNetworkError &&
+              native::kPayProductionInforIncomplete == HallConstants::kPayProductionInforIncomplete &&
+              native::kPayInitSuccess == HallConstants::kPayInitSuccess &&
+              native::kPayInitFail == HallConstants::kPayInitFail &&
+              native::kPayNowPaying == HallConstants::kPayNowPaying &&
+              native::kPayRechargeSuccess == HallConstants::kPayRechargeSuccess);
+constexpr bool sameCode(int a, int b) {
+    return a == b;
+}
+static_assert(sameCode(native::kShareSuccess, AppShare::kShareSuccess) &&
+              sameCode(native::kShareFail, AppShare::kShareFail) &&
+              sameCode(native::kShareCancel, AppShare::kShareCancel) &&
+              sameCode(native::kShareTimeOut, AppShare::kShareTimeOut));
+
+std::string publicSetting(const HallServices& services, const char* name) {
+    native::Config pub;
+    pub.LoadText(services.readResource("config/config.ini").value_or(""));
+    return pub.GetStringDefault(name, "");
+}
+
+void showToast(const std::string& text, float seconds = 3) {
+    ToastLayer::show(text, seconds);
+}
+
+// The request table's values, with those that live in the hall: the
+// promotion code of the app helper and the signature constant of the settings.
+VeskApiEnv hallApiEnv(const HallServices& services) {
+    VeskApiEnv env = VeskApiEnv::defaults();
+    env.getSpm = [] { return VeskAppHelper::current() ? VeskAppHelper::current()->getSpm() : std::string(); };
+    std::string sign = publicSetting(services, "Public.WebApiSignConstant");
+    if (sign.empty()) engine::cclog("HallContext: Public.WebApiSignConstant is not set");
+    env.signConstant = [sign = std::move(sign)] { return sign; };
+    return env;
 }
 }  // namespace
 
@@ -57,9 +101,13 @@ HallContext::HallContext(Options options) {
     step("HallConstants");
     step("ServiceString");
     // The web API globals read the configuration store when they are made.
-    if (!VeskApi::current()) _veskApi = std::make_unique<VeskApi>();
+    if (!VeskApi::current()) _veskApi = std::make_unique<VeskApi>(hallApiEnv(*_services));
     step("theVeskApiClientLua");
     step("theVeskApiRequestLua");
+    // A client logic, app helper or payment bridge already alive (a test's)
+    // is used in place of a new one, as the web API globals are.
+    if (!VeskClientLogic::current()) _clientLogic = std::make_unique<VeskClientLogic>();
+    step("theVeskClientLogic");
     _hallDataMgr = std::make_unique<HallDataMgr>();
     step("theHallDataMgr");
     step("theGameClientLibUtil");
@@ -72,7 +120,39 @@ HallContext::HallContext(Options options) {
     step("theHallEventMgr");
     _hallEventMgr->registPlazaHandler();
     step("theHallEventMgr.registPlazaHandler");
+    if (!VeskAppHelper::current()) _appHelper = std::make_unique<VeskAppHelper>();
+    step("theVeskAppHelper");
+    _services->setAppChannelSource(
+        [] { return VeskAppHelper::current() ? VeskAppHelper::current()->getAppChannel() : std::string("release"); });
+    if (!PayEventMgr::current()) {
+        _payEventMgr = std::make_unique<PayEventMgr>();
+        _payEventMgr->setToastFunc([](const std::string& text) { showToast(text); });
+        // An empty list text admits only the plug-ins of a verified app.
+        _payEventMgr->setPluginListText(publicSetting(*_services, "Public.PluginList"));
+    }
+    step("thePayEventMgr");
+    // The dialog classes need nothing made for them; their steps keep the order.
+    step("RechargeLayer");
+    step("TaskLayer");
+    step("ToastLayer");
+    if (_clientLogic) _clientLogic->setToastFunc([](const std::string& text) { showToast(text); });
+    step("AppShare");
+    step("ReceiveRewardsLayer");
     step("JSON");
+
+    // The bridge's calls into the packages above it.
+    HallEventMgr::Hooks& hooks = _hallEventMgr->hooks();
+    hooks.stopPlazaSysMsgTimer = [] {
+        if (auto* logic = VeskClientLogic::current()) logic->stopPlazaSysMsgTimer();
+    };
+    hooks.startPlazaSysMsgTimer = [] {
+        if (auto* logic = VeskClientLogic::current()) logic->startPlazaSysMsgTimer();
+    };
+    hooks.checkUpdateGame = [](int gameId) {
+        auto* logic = VeskClientLogic::current();
+        return logic ? logic->checkUpdateGame(gameId) : true;
+    };
+    hooks.showToast = [](const std::string& text, double seconds) { showToast(text, static_cast<float>(seconds)); };
 }
 
 HallContext::~HallContext() {
@@ -80,13 +160,28 @@ HallContext::~HallContext() {
     // native event fired after the hall is gone must find no handler.
     if (_hallEventMgr) _hallEventMgr->removePlazaHandler();
     if (_runtime) _runtime->appDelegate().removeConnection("Hall:AppWillClose");
+    if (_hallEventMgr) _hallEventMgr->hooks() = HallEventMgr::Hooks{};
+    _payEventMgr.reset();
+    _services->setAppChannelSource({});
+    _appHelper.reset();
     _hallEventMgr.reset();
     _audioMgr.reset();
     _hallDataMgr.reset();
-    _configMgr.reset();
+    _clientLogic.reset();
     _veskApi.reset();
+    _configMgr.reset();
     if (g_current == this) g_current = nullptr;
     _ownRuntime.reset();
+}
+
+VeskClientLogic& HallContext::clientLogic() {
+    return theVeskClientLogic();
+}
+VeskAppHelper& HallContext::appHelper() {
+    return theVeskAppHelper();
+}
+PayEventMgr& HallContext::payEventMgr() {
+    return thePayEventMgr();
 }
 
 HallEventMgr& theHallEventMgr() {

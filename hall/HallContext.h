@@ -19,7 +19,10 @@ class AudioMgr;
 class ConfigMgr;
 class HallDataMgr;
 class HallEventMgr;
+class PayEventMgr;
 class VeskApi;
+class VeskAppHelper;
+class VeskClientLogic;
 
 inline constexpr const char* UIBehave = "hall.uibehave_3";
 
@@ -43,6 +46,7 @@ public:
 
     // The start-up steps as they ran: each global's name, plus
     // "theAudioMgr.init" and "theHallEventMgr.registPlazaHandler" at their places.
+    // Screen classes are steps too: they are ready once their managers exist.
     const std::vector<std::string>& startupLog() const { return _startupLog; }
 
     HallServices& services() { return *_services; }
@@ -51,6 +55,10 @@ public:
     HallDataMgr& hallDataMgr() { return *_hallDataMgr; }
     AudioMgr& audioMgr() { return *_audioMgr; }
     HallEventMgr& hallEventMgr() { return *_hallEventMgr; }
+    // The ones alive: the context's own, or those a test made before it.
+    VeskClientLogic& clientLogic();
+    VeskAppHelper& appHelper();
+    PayEventMgr& payEventMgr();
     // The native runtime the hall runs on: the one already current when the
     // context was made (the app's or a test's), else one the context owns.
     native::Runtime& runtime() { return *_runtime; }
@@ -69,9 +77,12 @@ private:
     std::unique_ptr<AudioBackend> _audio;
     std::unique_ptr<ConfigMgr> _configMgr;
     std::unique_ptr<VeskApi> _veskApi;
+    std::unique_ptr<VeskClientLogic> _clientLogic;
     std::unique_ptr<HallDataMgr> _hallDataMgr;
     std::unique_ptr<AudioMgr> _audioMgr;
     std::unique_ptr<HallEventMgr> _hallEventMgr;
+    std::unique_ptr<VeskAppHelper> _appHelper;
+    std::unique_ptr<PayEventMgr> _payEventMgr;
 };
 
 // The globals, by their names. Each throws std::logic_error when no context is alive.

@@ -9,16 +9,18 @@
 namespace native {
 
 enum : int { kShareSuccess = 0, kShareFail = 1, kShareCancel = 2, kShareTimeOut = 3 };
+// Payment results as the plug-ins report them. The hall's constant table is
+// the definition; these match it value for value (the hall checks at build time).
 enum : int {
     kPaySuccess = 0,
     kPayFail = 1,
     kPayCancel = 2,
-    kPayNetworkError = 3,
-    kPayProductionInforIncomplete = 4,
-    kPayInitSuccess = 5,
-    kPayInitFail = 6,
-    kPayNowPaying = 7,
-    kPayRechargeFail = 8,
+    kPayTimeOut = 3,
+    kPayNetworkError = 4,
+    kPayProductionInforIncomplete = 5,
+    kPayInitSuccess = 6,
+    kPayInitFail = 7,
+    kPayNowPaying = 8,
     kPayRechargeSuccess = 9,
 };
 enum : int {

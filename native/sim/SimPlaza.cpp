@@ -407,6 +407,7 @@ void SimPlaza::login(const LoginIdentity& who) {
     for (const auto& t : found->tokens)
         if (t.token == who.accessToken) account.tokenExpireTime = NativeTime::fromSeconds(t.expires);
     const std::string sessionKey = randomHex(16);
+    if (_sessionKeyListener) _sessionKeyListener(userId, sessionKey);
     later([userId, account, sessionKey](SimPlaza& p) {
         auto* u = p.findUser(userId);
         if (!u || p._current != userId) return;

@@ -55,6 +55,10 @@ public:
     static std::shared_ptr<SimPlaza> install(native::Runtime& rt, const std::string& resDir);
 
     bool loaded() const { return _loaded; }
+    // Told of each session key as it is issued, before the client has it, so
+    // a web API that must accept the key knows it first.
+    using SessionKeyListener = std::function<void(int64_t userId, const std::string& sessionKey)>;
+    void setSessionKeyListener(SessionKeyListener f) { _sessionKeyListener = std::move(f); }
     User* findUser(int64_t id);
     void setWealthLocked(int64_t userId, bool locked);
     // A letter arrives for the user: EVENT_NEW_LETTER when that user is logged in.
@@ -109,6 +113,7 @@ private:
     int _bigHornItemId = native::ITEM_ID_BIG_HORN;
     int64_t _current = 0;  // the logged-in user
     bool _bankLoggedIn = false;
+    SessionKeyListener _sessionKeyListener;
 };
 
 }  // namespace sim

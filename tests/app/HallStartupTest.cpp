@@ -1,17 +1,93 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "app/HallMain.h"
 #include "app/HallStartup.h"
 #include "engine/2d/Scene.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
+#include "engine/base/MainQueue.h"
 #include "engine/base/ModuleRegistry.h"
+#include "engine/network/HttpClient.h"
+#include "engine/platform/Device.h"
+#include "engine/platform/FileUtils.h"
+#include "hall/uibehave_3/config/ConfigMgr.h"
+#include "hall/uibehave_3/config/HallConstants.h"
+#include "hall/uibehave_3/core/HallEventType.h"
+#include "hall/uibehave_3/core/VeskApiRequestLua.h"
+#include "hall/uibehave_3/mgrs/HallDataMgr.h"
 #include "hall/uibehave_3/mgrs/HallEventMgr.h"
+#include "hall/uibehave_3/mgrs/PayEventMgr.h"
+#include "hall/uibehave_3/ui/ToastLayer.h"
+#include "native/Config.h"
+#include "native/Runtime.h"
+#include "native/sdk/StandInPlugins.h"
+#include "native/sim/SimPlaza.h"
+#include "native/sim/webapi/WebApiServer.h"
 
 namespace {
 
-TEST(HallStartup, WithoutALoginSceneTheErrorIsTrappedAndTheGlobalsStay) {
+using nlohmann::json;
+namespace fs = std::filesystem;
+
+// Each test runs the start-up with its own data folder and director.
+class StartupTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        _dir = fs::temp_directory_path() / ("vesk_app_" + std::to_string(::getpid()) + "_" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(_dir);
+        fs::create_directories(_dir);
+        engine::FileUtils::getInstance().setWritablePath(_dir.string() + "/");
+        engine::Director::resetInstance();
+        engine::MainQueue::instance().clear();
+    }
+    void TearDown() override {
+        r = app::StartupResult();
+        engine::HttpClient::destroyInstance();
+        engine::MainQueue::instance().drain();
+        engine::Director::destroyInstance();
+        engine::Device::resetTargetPlatform();
+        fs::remove_all(_dir);
+    }
+    void start() { r = app::runHallStartup(app::defaultSearchPaths()); }
+
+    // Frames of the main loop until `done`, for at most a few seconds of
+    // real time: the answers come from a server thread.
+    bool pump(const std::function<bool()>& done) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > until) return false;
+            engine::Director::getInstance()->step(0);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return true;
+    }
+    void listen(int eventId) {
+        hall::theHallEventMgr().registerUiHandler(eventId, _owner, [this, eventId](const hall::HallEventArgs& a) {
+            events.push_back({eventId, a});
+        });
+    }
+    struct Posted {
+        int id;
+        hall::HallEventArgs args;
+    };
+
+    fs::path _dir;
+    app::StartupResult r;
+    std::vector<Posted> events;
+    std::shared_ptr<int> _owner = std::make_shared<int>(0);
+};
+
+TEST_F(StartupTest, WithoutALoginSceneTheErrorIsTrappedAndTheGlobalsStay) {
     engine::LogCapture log;
-    app::StartupResult r = app::runHallStartup(app::defaultSearchPaths());
+    start();
     ASSERT_TRUE(r.context);
     EXPECT_FALSE(r.loginSceneShown);
     EXPECT_NE(r.error.find("hall.uibehave_3.ui.LoginScene"), std::string::npos);
@@ -20,7 +96,7 @@ TEST(HallStartup, WithoutALoginSceneTheErrorIsTrappedAndTheGlobalsStay) {
     EXPECT_EQ(r.context->startupLog().front(), "UIBehave");
 }
 
-TEST(HallStartup, TheLoginSceneReplacesTheRunningScene) {
+TEST_F(StartupTest, TheLoginSceneReplacesTheRunningScene) {
     std::shared_ptr<engine::Scene> made;
     engine::ScopedModule m(
         "hall.uibehave_3.ui.LoginScene",
@@ -28,13 +104,179 @@ TEST(HallStartup, TheLoginSceneReplacesTheRunningScene) {
             EXPECT_TRUE(a.empty()) << "a normal start passes no argument";
             return made = engine::Scene::create();
         }));
-    engine::Director::resetInstance();
-    app::StartupResult r = app::runHallStartup(app::defaultSearchPaths());
+    start();
     EXPECT_TRUE(r.loginSceneShown);
     ASSERT_TRUE(made);
     EXPECT_EQ(engine::Director::getInstance()->getRunningScene(), made);
-    r.context.reset();
-    engine::Director::resetInstance();
+}
+
+TEST_F(StartupTest, TheSimulatedServersStartAndTheConfigurationPointsAtTheLoopbackWebApi) {
+    start();
+    ASSERT_TRUE(r.webApi);
+    ASSERT_TRUE(r.plaza);
+    EXPECT_TRUE(r.plaza->loaded());
+    EXPECT_EQ(r.apiBase, r.webApi->baseUrl());
+    EXPECT_EQ(r.apiBase.rfind("http://127.0.0.1:", 0), 0u);
+    EXPECT_NE(r.webApi->port(), 0);
+    native::ConfigMgr& cfg = native::Runtime::current()->configMgr();
+    EXPECT_EQ(cfg.GetUrl(hall::ConfigUrlIndex::CONFIG_URL_API_DOMAIN, true), r.apiBase);
+    EXPECT_EQ(cfg.GetUrl(hall::ConfigUrlIndex::CONFIG_URL_AUTOUPDATE_CHECK, true),
+              r.apiBase + "/update/check?version=$appversion$&app=$app$&channel=$channel$&percentile=$percentile$");
+    EXPECT_EQ(native::Runtime::current()->plazaServer(), static_cast<native::PlazaServer*>(r.plaza.get()));
+    // The signature constant the hall sends is the one the simulated world checks.
+    const std::string res = app::defaultSearchPaths().front();
+    native::Config pub;
+    std::ifstream in(res + "/config/config.ini");
+    std::stringstream text;
+    text << in.rdbuf();
+    ASSERT_TRUE(pub.LoadText(text.str()));
+    const auto world = sim::WebApiServer::loadWorld(res + "/sim/webapi/world.json");
+    ASSERT_TRUE(world);
+    EXPECT_EQ(pub.GetStringDefault("Public.WebApiSignConstant", ""), world->value("signConstant", std::string("-")));
+}
+
+TEST_F(StartupTest, AGuestRegistrationReachesTheSimulatedWebApi) {
+    start();
+    listen(hall::HallEventType::EVENT_GUEST_REGISTER);
+    hall::theVeskApiRequestLua().requestGuestRegister("device-key-1");
+    ASSERT_TRUE(pump([&] { return !events.empty(); }));
+    ASSERT_TRUE(events[0].args.get<bool>(0));
+    const json data = events[0].args.get<json>(1);
+    ASSERT_TRUE(data.is_object()) << data.dump();
+    const auto uid = data.at("UserId").get<int64_t>();
+    const json users = r.webApi->snapshot().at("users");
+    ASSERT_TRUE(users.contains(std::to_string(uid)));
+    EXPECT_EQ(users.at(std::to_string(uid)).value("ClientKey", ""), "device-key-1");
+}
+
+TEST_F(StartupTest, APlazaIssuedSessionKeyIsValidOnTheWebApi) {
+    start();
+    // What the plaza issues at login reaches the web API before the client has it.
+    EXPECT_FALSE(r.sessionKeys->valid(20001, "k"));
+    native::LoginIdentity who;
+    who.loginType = native::GlobalDef::LOGIN_T_GUEST;
+    who.guestSerialId = "guest-serial-0001";
+    r.plaza->login(who);
+    ASSERT_TRUE(pump([] { return native::Runtime::current()->myself().GetId() != 0; }));
+    const auto& me = native::Runtime::current()->myself();
+    EXPECT_TRUE(r.sessionKeys->valid(me.GetId(), me.GetSessionKey()));
+    EXPECT_FALSE(r.sessionKeys->valid(me.GetId(), ""));
+    EXPECT_FALSE(r.sessionKeys->valid(me.GetId() + 1, me.GetSessionKey()));
+}
+
+// A pay round through the stand-in plug-in: the order is created on the
+// simulated web API with a plaza-issued key, the plug-in answers, and the
+// saved order stays only for a result that is not final.
+TEST_F(StartupTest, APayRoundThroughTheStandInPlugin) {
+    using native::sdk::PluginAnswer;
+    struct Case {
+        int code;
+        bool kept;
+    };
+    const Case cases[] = {{hall::HallConstants::kPaySuccess, false},
+                          {hall::HallConstants::kPayTimeOut, true},
+                          {hall::HallConstants::kPayCancel, false}};
+    engine::Device::setTargetPlatform(engine::TargetPlatform::Android);
+    start();
+    native::Runtime& rt = *native::Runtime::current();
+    rt.configMgr().setAppFacts(1, 225, "vesk", 0, false, true);
+    listen(hall::HallEventType::EVENT_GUEST_REGISTER);
+    hall::theVeskApiRequestLua().requestGuestRegister("device-pay");
+    ASSERT_TRUE(pump([&] { return !events.empty(); }));
+    const int64_t uid = events[0].args.get<json>(1).at("UserId").get<int64_t>();
+    native::UserRecord u;
+    u.id = uid;
+    u.nickname = "payer";
+    rt.myself().setRecord(u);
+    rt.myself().setSessionKey("plaza-key-1");
+    r.sessionKeys->add(uid, "plaza-key-1");
+
+    auto plugin = std::make_shared<native::sdk::StandInPaymentPlugin>("Alipay");
+    rt.sdkAgent().addPaymentPlugin("a", plugin);
+    listen(hall::HallEventType::EVENT_IAP_PLUGIN_CALL_BACK);
+    size_t round = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        events.clear();
+        plugin->answers().setAnswer({c.code, "answer", PluginAnswer::When::Now});
+        hall::thePayEventMgr().payInPlugin({{"id", 1}, {"name", "6"}, {"price", 6}}, plugin);
+        ASSERT_TRUE(pump([&] { return !events.empty(); }));
+        ++round;
+        EXPECT_EQ(events[0].args.get<int>(0), c.code);
+        ASSERT_EQ(plugin->payments().size(), round);
+        EXPECT_EQ(plugin->payments().back().at("OrderId").rfind("SIM", 0), 0u);
+        EXPECT_EQ(r.context->configMgr().loadPayOrderInfoJson().empty(), !c.kept);
+    }
+    const json orders = r.webApi->snapshot().at("users").at(std::to_string(uid)).at("Orders");
+    EXPECT_EQ(orders.size(), round);
+}
+
+TEST_F(StartupTest, ThePlazaSystemMessagesReachTheRotation) {
+    start();
+    listen(hall::HallEventType::EVENT_PLAZA_MESSAGE);
+    native::PlazaSysMsg now, later, over;
+    now.content = "now";
+    now.repeatTimes = 1;
+    now.validTimeRange.Parse("~", false);
+    later.content = "later";
+    later.validTimeRange.Parse("2999-01-01 00:00:00~", false);
+    over.content = "over";
+    over.validTimeRange.Parse("~2000-01-01 00:00:00", false);
+    native::Runtime& rt = *native::Runtime::current();
+    rt.objectMgr().setPlazaSysMsgs({now, later, over});
+    rt.fire(rt.plazaSession(), native::PlazaSession::EVENT_PLAZA_SYS_MSGS);
+    const json& list = r.context->hallDataMgr().plazaSysMessage;
+    ASSERT_EQ(list.size(), 2u);  // the one whose time is over is dropped
+    for (const json& m : list) {
+        native::TimeRange range;
+        EXPECT_TRUE(range.Parse(m.at("validTimeRange").get<std::string>(), false)) << m.dump();
+        EXPECT_EQ(m.at("playedTimes"), 0);
+    }
+    for (int i = 0; i < 4 && events.empty(); ++i) engine::Director::getInstance()->step(1.0);
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events[0].args.get<std::string>(2), "now");
+}
+
+TEST_F(StartupTest, TheToastHookShowsAToast) {
+    start();
+    auto* director = engine::Director::getInstance();
+    if (!director->getRunningScene()) director->runWithScene(engine::Scene::create());
+    director->step(0);
+    hall::theHallEventMgr().hooks().showToast("hello", 2);
+    int toasts = 0;
+    for (const auto& c : director->getRunningScene()->getChildren())
+        if (dynamic_cast<hall::ToastLayer*>(c.get())) ++toasts;
+    EXPECT_EQ(toasts, 1);
+}
+
+struct RunCase {
+    std::vector<std::string> args;
+    int rc;
+    const char* inErr;
+    const char* inOut;
+};
+
+TEST_F(StartupTest, TheCommandLine) {
+    const std::string data = "--data-dir=" + _dir.string();
+    const RunCase cases[] = {
+        {{"--api", "http://example.com"}, 2, "must be https://", ""},
+        {{"--api"}, 2, "--api needs a value", ""},
+        {{"--bogus"}, 2, "unknown argument", ""},
+        {{"--data-dir"}, 2, "", ""},
+        {{"--headless", "--script", "/nonexistent/script"}, 2, "cannot read script", ""},
+        {{data}, 0, "", "\"simulated\":true"},
+        {{data, "--api", "https://api.example.com"}, 0, "", "\"api\":\"https://api.example.com\""},
+        {{data, "--headless"}, 0, "\"status\":\"started\"", "\"cmd\":\"dump\""},
+    };
+    for (const RunCase& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.args));
+        std::istringstream in("dump\n");
+        std::ostringstream out, err;
+        EXPECT_EQ(app::runHall(c.args, in, out, err), c.rc);
+        EXPECT_NE(err.str().find(c.inErr), std::string::npos) << err.str();
+        EXPECT_NE(out.str().find(c.inOut), std::string::npos) << out.str();
+        engine::Director::resetInstance();
+    }
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "HallFixture.h"
+#include "hall/uibehave_3/core/VeskAppHelper.h"
+#include "hall/uibehave_3/core/VeskClientLogic.h"
 #include "hall/uibehave_3/mgrs/AudioMgr.h"
 #include "hall/uibehave_3/mgrs/HallDataMgr.h"
 #include "hall/uibehave_3/mgrs/HallEventMgr.h"
+#include "hall/uibehave_3/mgrs/PayEventMgr.h"
 #include "native/Defines.h"
 #include "native/Records.h"
 #include "native/Runtime.h"
@@ -152,6 +155,7 @@ TEST_F(DataTest, ContextCreatesTheGlobalsInStartUpOrder) {
                                          "ServiceString",
                                          "theVeskApiClientLua",
                                          "theVeskApiRequestLua",
+                                         "theVeskClientLogic",
                                          "theHallDataMgr",
                                          "theGameClientLibUtil",
                                          "theXml",
@@ -159,8 +163,20 @@ TEST_F(DataTest, ContextCreatesTheGlobalsInStartUpOrder) {
                                          "theAudioMgr.init",
                                          "theHallEventMgr",
                                          "theHallEventMgr.registPlazaHandler",
+                                         "theVeskAppHelper",
+                                         "thePayEventMgr",
+                                         "RechargeLayer",
+                                         "TaskLayer",
+                                         "ToastLayer",
+                                         "AppShare",
+                                         "ReceiveRewardsLayer",
                                          "JSON"};
     EXPECT_EQ(_ctx->startupLog(), order);
+    EXPECT_EQ(VeskClientLogic::current(), &_ctx->clientLogic());
+    EXPECT_EQ(VeskAppHelper::current(), &_ctx->appHelper());
+    EXPECT_EQ(PayEventMgr::current(), &_ctx->payEventMgr());
+    const HallEventMgr::Hooks& hooks = theHallEventMgr().hooks();
+    EXPECT_TRUE(hooks.startPlazaSysMsgTimer && hooks.stopPlazaSysMsgTimer && hooks.checkUpdateGame && hooks.showToast);
     EXPECT_TRUE(theHallEventMgr().plazaHandlersRegistered());
     // The real native objects, with the bridge's handlers on them.
     EXPECT_EQ(&thePlazaSession(), &native::theGameAppRuntime().GetPlazaSession());
@@ -170,6 +186,9 @@ TEST_F(DataTest, ContextCreatesTheGlobalsInStartUpOrder) {
     EXPECT_THROW(HallContext second, std::logic_error);
     _ctx.reset();
     EXPECT_THROW(theHallEventMgr(), std::logic_error);
+    EXPECT_EQ(VeskClientLogic::current(), nullptr);
+    EXPECT_EQ(VeskAppHelper::current(), nullptr);
+    EXPECT_EQ(PayEventMgr::current(), nullptr);
 }
 
 }  // namespace

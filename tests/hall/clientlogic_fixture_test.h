@@ -32,11 +32,9 @@ protected:
         // The hall context registers its native handlers on the runtime, so
         // the runtime comes first and goes last.
         _rt = std::make_unique<native::Runtime>();
-        HallFixture::SetUp();
         engine::Device::setTargetPlatform(engine::TargetPlatform::Windows);
         engine::Director::resetInstance();
         engine::MainQueue::instance().clear();
-        engine::FileUtils::getInstance().setWritablePath((_root / "data").string() + "/");
         engine::UserDefault::destroyInstance();
         engine::PlatformCalls::instance().resetAppHelpers();
         engine::PlatformCalls::instance().clearCalls();
@@ -47,6 +45,9 @@ protected:
         _pay = std::make_unique<PayEventMgr>();
         _pay->setToastFunc([this](const std::string& t) { toasts.push_back(t); });
         _listener = std::make_shared<int>(0);
+        // Made after these globals, the context uses them in place of its own.
+        HallFixture::SetUp();
+        engine::FileUtils::getInstance().setWritablePath((_root / "data").string() + "/");
     }
     void TearDown() override {
         _pay.reset();
