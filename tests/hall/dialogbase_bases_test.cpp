@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/2d/Layer.h"
+#include "engine/2d/Sprite.h"
 #include "engine/event/EventListener.h"
-#include "engine/ui/ImageView.h"
 #include "hall/common/DialogBase.h"
 #include "hall/common/SceneBase.h"
 #include "hall/uibehave_3/config/ConfigMgr.h"
@@ -182,7 +182,7 @@ TEST_F(SceneBaseTest, BackgroundIsABlurredWindowSizedCopyFlipped) {
     auto page = SceneBase::create();
     EXPECT_EQ(page->getName(), "SceneBase");
     ASSERT_TRUE(page->background());
-    EXPECT_EQ(page->getChildren().front(), page->background());
+    EXPECT_EQ(page->getChildren().front().get(), page->background().get());
     EXPECT_TRUE(page->background()->isFlippedY());
     // The placeholder image is narrower than the window: stretched to it.
     EXPECT_EQ(page->background()->getContentSize(), director()->getWinSize());
