@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/2d/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/ScrollView.h"
@@ -12,6 +13,9 @@
 #include "hall/uibehave_3/ui/WebLayer2.h"
 #include "hall/uibehave_3/ui/WebViewLayer.h"
 #include "native/ConfigMgr.h"
+#include "native/GameAppRuntime.h"
+#include "native/ObjectMgr.h"
+#include "native/RoomSession.h"
 #include "screen_fixture_test.h"
 
 namespace hall::test {
@@ -218,6 +222,134 @@ TEST_F(HelpersTest, GridLayoutSizesTheScrollViewsInnerContainer) {
     ASSERT_TRUE(inner);
     EXPECT_FLOAT_EQ(view->getInnerContainerSize().width, 300);
     EXPECT_NEAR(view->getInnerContainerSize().height, 3 * (80 + 80.0f / 11) * 1.05f, 0.01);
+}
+
+// Pixels given row by row from the bottom, as sprites draw a texture.
+std::shared_ptr<engine::Texture2D> image(int w, int h, const std::vector<engine::Color4B>& px) {
+    std::vector<uint8_t> rgba;
+    for (const auto& c : px) rgba.insert(rgba.end(), {c.r, c.g, c.b, c.a});
+    return std::make_shared<engine::Texture2D>(w, h, std::move(rgba));
+}
+
+TEST_F(HelpersTest, CircleSpriteIsTheImageTimesTheMaskAlphaAtTheMasksSize) {
+    const engine::Color4B red(200, 0, 0, 255), green(0, 100, 0, 255), blue(0, 0, 250, 255), white(255, 255, 255, 255);
+    // A 2 x 2 face stretched over a 4 x 4 mask: opaque in the bottom row,
+    // half in the second, one coloured but clear pixel above, empty elsewhere.
+    auto* cache = engine::TextureCache::getInstance();
+    cache->addTexture("face.png", image(2, 2, {red, green, blue, white}));
+    const engine::Color4B full(9, 9, 9, 255), half(9, 9, 9, 128), clear(90, 90, 90, 0), none(0, 0, 0, 0);
+    cache->addTexture(
+        "mask.png",
+        image(4, 4, {full, full, full, full, half, half, half, half, clear, none, none, none, none, none, none, none}));
+    auto sprite = GameClientLibUtil::createCircleSprite("face.png", "mask.png");
+    ASSERT_TRUE(sprite);
+    EXPECT_EQ(sprite->getContentSize(), engine::Size(4, 4));
+    auto tex = sprite->getTexture();
+    ASSERT_TRUE(tex);
+    // The target keeps its rows in the order of the textures drawn into it:
+    // mask row y is result row y.
+    auto at = [&](int x, int y) { return tex->getPixel(x, y); };
+    struct Case {
+        int x, y;
+        engine::Color4B expect;
+    } cases[] = {
+        {0, 0, red},
+        {3, 0, green},
+        {1, 1, engine::Color4B(100, 0, 0, 128)},
+        {2, 1, engine::Color4B(0, 50, 0, 128)},
+        // The mask's own colour never shows: a clear mask pixel cuts it away.
+        {0, 2, none},
+        {3, 3, none},
+    };
+    for (const auto& c : cases) EXPECT_EQ(at(c.x, c.y), c.expect) << c.x << "," << c.y;
+    // A missing image or mask gives nothing.
+    EXPECT_FALSE(GameClientLibUtil::createCircleSprite("images/none.png", "mask.png"));
+    EXPECT_FALSE(GameClientLibUtil::createCircleSprite("face.png", "images/none.png"));
+}
+
+// A game with one room in the plaza's tree, a room session on another room of
+// it, and the update check the client logic answers.
+class ExchangeRoomTest : public ScreenFixture {
+protected:
+    void SetUp() override {
+        ScreenFixture::SetUp();
+        auto root = std::make_shared<native::GameTreeNode>();
+        _gameNode = std::make_shared<native::GameTreeNode>();
+        _gameNode->id = 40;
+        _gameNode->type = native::GameDefine::GTI_GAME;
+        _gameNode->data = 7;
+        root->addChild(_gameNode);
+        auto game = std::make_shared<native::GameInfo>();
+        game->id = 7;
+        game->node = _gameNode;
+        for (int id : {11, 12}) {
+            auto r = std::make_shared<native::RoomInfo>();
+            r->id = id;
+            r->gameId = 7;
+            _rooms[id] = r;
+        }
+        rt().objectMgr().setGameTree(root, {{7, game}}, {{11, _rooms[11]}});
+        theHallEventMgr().hooks().checkUpdateGame = [this](int gameId) {
+            checked.push_back(gameId);
+            return current;
+        };
+        fakeLayer("hall.uibehave_3.ui.DownloadProgressLayer");
+    }
+    void inRoom(int id) {
+        rt().gameAppRuntime().startApp(nullptr, std::make_shared<native::RoomSession>(rt(), _rooms[id]));
+    }
+    int calls(std::string_view object, std::string_view method) {
+        return static_cast<int>(rt().callLog().find(object, method).size());
+    }
+
+    std::shared_ptr<native::GameTreeNode> _gameNode;
+    std::map<int, std::shared_ptr<native::RoomInfo>> _rooms;
+    std::vector<int> checked;
+    bool current = true;
+};
+
+TEST_F(ExchangeRoomTest, AKnownRoomIsEnteredThroughTheObjectManager) {
+    EXPECT_TRUE(GameClientLibUtil::ExchangeGameRoom(11));
+    ASSERT_EQ(calls("theRoomController", "EnterRoom"), 1);
+    EXPECT_TRUE(rt().callLog().contains("EnterRoom(11)"));
+    EXPECT_TRUE(checked.empty());
+}
+
+TEST_F(ExchangeRoomTest, WithoutTheRoomTheCurrentGameIsFastStartedWhenUpToDate) {
+    inRoom(12);
+    // Room 12 is not in the tree: the session's game is restarted instead.
+    EXPECT_TRUE(GameClientLibUtil::ExchangeGameRoom(12));
+    EXPECT_EQ(checked, std::vector<int>{7});
+    EXPECT_EQ(calls("theGameAppRuntime", "_Reset"), 1);
+    EXPECT_TRUE(rt().callLog().contains("FastStartGame(40)"));
+    EXPECT_TRUE(made.empty());
+}
+
+TEST_F(ExchangeRoomTest, AnOutdatedGameOpensItsDownloadDialogAndFails) {
+    inRoom(12);
+    current = false;
+    EXPECT_FALSE(GameClientLibUtil::ExchangeGameRoom(std::nullopt));
+    EXPECT_EQ(calls("theGameAppRuntime", "_Reset"), 0);
+    EXPECT_EQ(calls("theRoomController", "FastStartGame"), 0);
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_EQ(made[0]->getParent(), _scene.get());
+    EXPECT_EQ(engine::moduleArg<engine::Color4B>(made[0]->args, 0), engine::Color4B(0, 0, 0, 0));
+    EXPECT_EQ(engine::moduleArg<int>(made[0]->args, 1), 7);
+}
+
+TEST_F(ExchangeRoomTest, EachMissingPieceEndsWithFalseAndNoChange) {
+    // No session at all.
+    EXPECT_FALSE(GameClientLibUtil::ExchangeGameRoom(99));
+    // A session on a room of a game the plaza does not know.
+    auto stray = std::make_shared<native::RoomInfo>();
+    stray->id = 13;
+    stray->gameId = 8;
+    rt().gameAppRuntime().startApp(nullptr, std::make_shared<native::RoomSession>(rt(), stray));
+    EXPECT_FALSE(GameClientLibUtil::ExchangeGameRoom(std::nullopt));
+    EXPECT_TRUE(checked.empty());
+    EXPECT_EQ(calls("theRoomController", "EnterRoom"), 0);
+    EXPECT_EQ(calls("theGameAppRuntime", "_Reset"), 0);
+    EXPECT_TRUE(made.empty());
 }
 
 struct FakeOffer : engine::Node, PreferentialRechargeLayerContract {
