@@ -31,25 +31,13 @@
 
 namespace hall {
 
-std::shared_ptr<WaitingIndicatorNode> WaitingIndicatorNode::create() {
-    auto n = std::make_shared<WaitingIndicatorNode>();
-    return n->init() ? n : nullptr;
-}
-
-bool WaitingIndicatorNode::init() {
-    setName("WaitingLayer");
-    setContentSize(engine::Director::getInstance()->getWinSize());
-    _waiting = native::WaitingLayer::create();
-    return true;
-}
-
 namespace GameClientLibUtil {
 
 namespace {
 
 // The one indicator showWaitingLayer put up. Held weakly: its parent owns it,
 // and a parent that goes away takes the indicator with it.
-std::weak_ptr<WaitingIndicatorNode> g_waiting;
+std::weak_ptr<native::WaitingLayer> g_waiting;
 bool g_loopbackAllowed = false;
 
 std::shared_ptr<engine::Scene> runningScene() {
@@ -183,7 +171,7 @@ std::shared_ptr<engine::EventListenerKeyboard> registerKeyBackEvent(const std::s
     return listener;
 }
 
-std::shared_ptr<WaitingIndicatorNode> shownWaitingLayer() {
+std::shared_ptr<native::WaitingLayer> shownWaitingLayer() {
     auto held = g_waiting.lock();
     if (held && !held->getParent()) {
         g_waiting.reset();
@@ -196,12 +184,13 @@ void showWaitingLayer(const std::shared_ptr<engine::Node>& parent, bool show) {
     auto held = shownWaitingLayer();
     if (show) {
         if (held || !parent) return;
-        auto indicator = WaitingIndicatorNode::create();
+        auto indicator = native::WaitingLayer::create();
+        if (!indicator) return;
         indicator->setAnchorPoint(engine::Vec2(0, 0));
         indicator->setPosition(parent->convertToNodeSpace(engine::Vec2(0, 0)));
         // Leaving the running scene with its parent ends the hold too, so a
         // closed panel never keeps the next screen from showing its own.
-        std::weak_ptr<WaitingIndicatorNode> weak = indicator;
+        std::weak_ptr<native::WaitingLayer> weak = indicator;
         indicator->setOnExitCallback([weak] {
             if (auto self = weak.lock(); self && g_waiting.lock() == self) g_waiting.reset();
         });

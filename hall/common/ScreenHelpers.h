@@ -34,19 +34,6 @@ public:
     virtual void setInGame(bool inGame) = 0;
 };
 
-// The waiting indicator over a panel: a screen-covering node that carries the
-// native indicator's record.
-class WaitingIndicatorNode : public engine::Node {
-public:
-    static std::shared_ptr<WaitingIndicatorNode> create();
-    bool init() override;
-    const char* getTypeName() const override { return "WaitingLayer"; }
-    const std::shared_ptr<native::WaitingLayer>& waiting() const { return _waiting; }
-
-private:
-    std::shared_ptr<native::WaitingLayer> _waiting;
-};
-
 // The helpers of theGameClientLibUtil that work on screens and nodes.
 namespace GameClientLibUtil {
 
@@ -89,7 +76,7 @@ std::shared_ptr<engine::EventListenerKeyboard> registerKeyBackEvent(const std::s
 // One indicator at a time. It counts as shown only while it is alive and
 // still inside the parent it was put on.
 void showWaitingLayer(const std::shared_ptr<engine::Node>& parent, bool show);
-std::shared_ptr<WaitingIndicatorNode> shownWaitingLayer();
+std::shared_ptr<native::WaitingLayer> shownWaitingLayer();
 
 bool ExchangeGameRoom(std::optional<int> roomId);
 void showPreRechargeLayer(bool inGame = false);

@@ -16,6 +16,7 @@
 #include "native/GameAppRuntime.h"
 #include "native/ObjectMgr.h"
 #include "native/RoomSession.h"
+#include "native/WaitingLayer.h"
 #include "screen_fixture_test.h"
 
 namespace hall::test {
@@ -174,10 +175,17 @@ using HelpersTest = ScreenFixture;
 
 TEST_F(HelpersTest, WaitingIndicatorIsHeldOnceAndNeverDangles) {
     auto panel = engine::Node::create();
+    panel->setPosition(100, 50);
     _scene->addChild(panel);
     GameClientLibUtil::showWaitingLayer(panel, true);
     GameClientLibUtil::showWaitingLayer(panel, true);
     EXPECT_EQ(panel->getChildrenCount(), 1u);
+    // The native indicator, over the screen from its origin, above the panel's own widgets.
+    auto shown = GameClientLibUtil::shownWaitingLayer();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->getParent(), panel.get());
+    EXPECT_EQ(shown->getLocalZOrder(), 10);
+    EXPECT_EQ(shown->getPosition(), engine::Vec2(-100, -50));
     GameClientLibUtil::showWaitingLayer(panel, false);
     EXPECT_EQ(panel->getChildrenCount(), 0u);
     GameClientLibUtil::showWaitingLayer(panel, true);

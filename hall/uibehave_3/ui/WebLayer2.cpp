@@ -16,6 +16,7 @@
 #include "hall/common/GameClientLibUtil.h"
 #include "hall/common/ScreenHelpers.h"
 #include "hall/uibehave_3/mgrs/HallEventMgr.h"
+#include "native/WaitingLayer.h"
 
 namespace hall {
 
@@ -71,8 +72,8 @@ void WebLayer2::onCreate() {
     addChild(_rootNode);
     followPlaceholder();
 
-    if (_bgImg) {
-        _waitingLayer = WaitingIndicatorNode::create();
+    if (_bgImg) _waitingLayer = native::WaitingLayer::create();
+    if (_waitingLayer) {
         _waitingLayer->setAnchorPoint(engine::Vec2(0, 0));
         _bgImg->addChild(_waitingLayer, 10);
         placeWaitingLayer();
