@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/2d/Sprite.h"
+#include "engine/base/Log.h"
+#include "engine/text/Clock.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/LayoutComponent.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/WebView.h"
@@ -151,6 +154,41 @@ TEST_F(WebViewTest, OnWindowsTheFramedPageKeepsItsIndicatorAndHasNoWebView) {
     EXPECT_EQ(page->getParent(), nullptr);
 }
 
+TEST_F(WebViewTest, TheFramedPageRefusesForeignPagesWithALogLine) {
+    engine::Device::setTargetPlatform(engine::TargetPlatform::Android);
+    _runtime->configMgr().setUrl(ConfigUrlIndex::CONFIG_URL_API_DOMAIN, "https://api.example.com");
+    engine::LogCapture log;
+    auto page = WebLayer2::show("https://api.example.com/ok", 0, 0, "web2");
+    ASSERT_TRUE(page->webView());
+    for (const char* url :
+         {"file:///data/data/app/shared_prefs/x.xml", "javascript:alert(1)", "https://evil.example.net/"})
+        page->loadURL(url);
+    EXPECT_EQ(page->webView()->loads(), std::vector<std::string>{"https://api.example.com/ok"});
+    EXPECT_TRUE(log.contains("web page refused: javascript:"));
+    EXPECT_TRUE(log.contains("web page refused: https://evil.example.net/"));
+}
+
+TEST_F(WebViewTest, ClosingEitherWebViewReportsItsNameToThePopUpQueue) {
+    services().setCurrentUserDir(userDir("u1"));
+    for (int which = 0; which < 2; ++which) {
+        theConfigMgr()._lastPopupFinishDate.clear();
+        std::shared_ptr<DialogBase> view;
+        if (which == 0) {
+            auto browser = WebViewLayer::create();
+            _scene->addChild(browser);
+            browser->onCloseBtnClick();
+            view = browser;
+        } else {
+            auto page = WebLayer2::show("https://api.example.com/x", 0, 0, "web2");
+            page->onClose();
+            view = page;
+        }
+        // With no pop-up chain running, the report stores the day as done.
+        EXPECT_EQ(view->getParent(), nullptr);
+        EXPECT_EQ(theConfigMgr()._lastPopupFinishDate, engine::Clock::formatLocalNow("%x")) << which;
+    }
+}
+
 TEST_F(WebViewTest, FramedPageSizesFromTheAddressOrTheCaller) {
     engine::Device::setTargetPlatform(engine::TargetPlatform::Android);
     _runtime->configMgr().setUrl(ConfigUrlIndex::CONFIG_URL_API_DOMAIN, "https://api.example.com");
@@ -196,6 +234,75 @@ TEST_F(HelpersTest, WaitingIndicatorIsHeldOnceAndNeverDangles) {
     GameClientLibUtil::showWaitingLayer(other, true);
     EXPECT_EQ(other->getChildrenCount(), 1u);
     GameClientLibUtil::showWaitingLayer(other, false);
+}
+
+TEST_F(HelpersTest, SeekChildByNameSearchesEachChildThroughBeforeTheNext) {
+    auto root = engine::Node::create();
+    root->setName("root");
+    auto a = engine::Node::create(), deep = engine::Node::create(), b = engine::Node::create();
+    a->setName("a");
+    deep->setName("t");
+    b->setName("t");
+    root->addChild(a);
+    a->addChild(deep);
+    root->addChild(b);
+    EXPECT_EQ(GameClientLibUtil::seekChildByName(root.get(), "root"), root);
+    EXPECT_EQ(GameClientLibUtil::seekChildByName(root.get(), "t"), deep);
+    EXPECT_FALSE(GameClientLibUtil::seekChildByName(root.get(), "none"));
+    EXPECT_FALSE(GameClientLibUtil::seekChildByName(nullptr, "t"));
+}
+
+TEST_F(HelpersTest, NodeEventsAndTheBackKeyReachOnlyTheHooksGivenWhileTheNodeLives) {
+    auto panel = engine::Node::create();
+    std::vector<std::string> seen;
+    GameClientLibUtil::registerNodeEvent(panel,
+                                         {[&] { seen.push_back("enter"); }, [&] { seen.push_back("exit"); }, {}});
+    int backs = 0;
+    ASSERT_TRUE(GameClientLibUtil::registerKeyBackEvent(panel, [&](engine::Event*) { ++backs; }));
+    _scene->addChild(panel);
+    dispatcher()->dispatchKeyboard(engine::EventKeyboard::KeyCode::KEY_ESCAPE, false);
+    dispatcher()->dispatchBackKey();
+    panel->removeFromParent();
+    EXPECT_EQ(seen, (std::vector<std::string>{"enter", "exit"}));
+    EXPECT_EQ(backs, 1);
+    panel.reset();
+    dispatcher()->dispatchBackKey();
+    EXPECT_EQ(backs, 1);
+    EXPECT_FALSE(GameClientLibUtil::registerKeyBackEvent(engine::Node::create(), {}));
+}
+
+TEST_F(HelpersTest, CopyLayoutComponentCarriesEverySetting) {
+    using LC = engine::ui::LayoutComponent;
+    LC source, target;
+    source.setHorizontalEdge(LC::HorizontalEdge::Right);
+    source.setVerticalEdge(LC::VerticalEdge::Top);
+    source.setLeftMargin(1);
+    source.setRightMargin(2);
+    source.setTopMargin(3);
+    source.setBottomMargin(4);
+    source.setPositionPercentXEnabled(true);
+    source.setPositionPercentX(0.25f);
+    source.setPositionPercentYEnabled(true);
+    source.setPositionPercentY(0.75f);
+    source.setStretchWidthEnabled(true);
+    source.setStretchHeightEnabled(true);
+    source.setPercentWidth(0.5f);
+    source.setPercentWidthEnabled(true);
+    source.setPercentHeight(0.4f);
+    source.setPercentHeightEnabled(true);
+    GameClientLibUtil::copyLayoutComponent(&target, &source);
+    EXPECT_EQ(target.getHorizontalEdge(), LC::HorizontalEdge::Right);
+    EXPECT_EQ(target.getVerticalEdge(), LC::VerticalEdge::Top);
+    EXPECT_EQ((std::vector<float>{target.getLeftMargin(), target.getRightMargin(), target.getTopMargin(),
+                                  target.getBottomMargin(), target.getPositionPercentX(), target.getPositionPercentY(),
+                                  target.getPercentWidth(), target.getPercentHeight()}),
+              (std::vector<float>{1, 2, 3, 4, 0.25f, 0.75f, 0.5f, 0.4f}));
+    EXPECT_TRUE(target.isPositionPercentXEnabled() && target.isPositionPercentYEnabled() &&
+                target.isStretchWidthEnabled() && target.isStretchHeightEnabled() && target.isPercentWidthEnabled() &&
+                target.isPercentHeightEnabled());
+    // Nothing happens when either is missing.
+    GameClientLibUtil::copyLayoutComponent(nullptr, &source);
+    GameClientLibUtil::copyLayoutComponent(&target, nullptr);
 }
 
 TEST_F(HelpersTest, GridLayoutHorizontally) {
