@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
+#include "engine/2d/RenderTexture.h"
+#include "engine/2d/Sprite.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
 #include "engine/event/Event.h"
 #include "engine/event/EventListener.h"
-#include "engine/2d/RenderTexture.h"
-#include "engine/2d/Sprite.h"
 #include "hall/HallContext.h"
 #include "hall/common/HallServices.h"
 #include "hall/uibehave_3/config/ConfigMgr.h"
@@ -133,11 +133,15 @@ void SceneBase::initSceneBase() {
     auto filtered = engine::Sprite::createWithTexture(blurred);
     filtered->setAnchorPoint(engine::Vec2::ZERO);
     filtered->setBlendFunc(engine::BlendFunc::DISABLE);
+    // The target keeps what is drawn row for row, and its sprite is flipped
+    // like every target's sprite: the picture goes in upside down, so that the
+    // page shows it the right way up.
+    filtered->setFlippedY(true);
     target->beginWithClear(0, 0, 0, 0);
     target->drawNode(*filtered);
     target->end();
     _background = engine::Sprite::createWithTexture(target->getTexture());
-    // A render target keeps its rows bottom-up.
+    // Flipped, as a render target's sprite is.
     _background->setFlippedY(true);
     _background->setPosition(win.width / 2, win.height / 2);
     addChild(_background);

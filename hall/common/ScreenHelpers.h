@@ -56,8 +56,8 @@ void setAllChildCascadeColorAndCascadeOpacityEnabled(engine::Node* node);
 void copyLayoutComponent(engine::ui::LayoutComponent* target, const engine::ui::LayoutComponent* source);
 
 // The image multiplied by the mask's alpha, drawn into a render target of the
-// mask's size (rows bottom-up: a sprite that shows it right way up is flipped
-// vertically). Nothing when either image is missing.
+// mask's size. Like every target's picture it is shown right way up by a
+// sprite flipped vertically. Nothing when either image is missing.
 std::shared_ptr<engine::Texture2D> circleTexture(const std::string& imagePath, const std::string& maskPath);
 std::shared_ptr<engine::Sprite> createCircleSprite(const std::string& imagePath, const std::string& maskPath);
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/2d/Layer.h"
+#include "engine/2d/RenderTexture.h"
 #include "engine/2d/Sprite.h"
 #include "engine/event/EventListener.h"
 #include "hall/common/DialogBase.h"
@@ -192,6 +193,30 @@ TEST_F(SceneBaseTest, BackgroundIsABlurredWindowSizedCopyFlipped) {
     page->runCloseAnimationAndRemove(page, [&] { ++called; });
     EXPECT_EQ(page->getParent(), nullptr);
     EXPECT_EQ(called, 0);
+}
+
+TEST_F(SceneBaseTest, TheBlurredBackgroundShowsTheRightWayUp) {
+    _runtime->configMgr().setBoolConfig(ConfigBoolValues::CONFIG_BOOL_SHOW_ANIMATION, true);
+    // A narrow hall background with a different shade on every row, so that
+    // a picture shown upside down cannot pass.
+    std::vector<uint8_t> px;
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 4; ++x) px.insert(px.end(), {static_cast<uint8_t>(30 * y), 0, 0, 255});
+    const engine::Texture2D source(4, 8, px);
+    engine::TextureCache::getInstance()->addTexture("images/Hall3/bg.png", std::make_shared<engine::Texture2D>(source));
+    auto page = SceneBase::create();
+    const auto win = director()->getWinSize();
+    const int w = static_cast<int>(win.width), h = static_cast<int>(win.height);
+    auto screen = engine::RenderTexture::create(w, h);
+    screen->beginWithClear(0, 0, 0, 0);
+    screen->drawNode(*page);
+    screen->end();
+    // What the page shows is the weighted mean of the stretched source.
+    const auto expect = TentBlur{}.apply(source, w, h);
+    for (int y = 0; y < h; y += 7) {
+        ASSERT_EQ(screen->getPixel(w / 2, y), expect->getPixel(w / 2, y)) << y;
+    }
+    EXPECT_LT(screen->getPixel(w / 2, 0).r, screen->getPixel(w / 2, h - 1).r);
 }
 
 }  // namespace

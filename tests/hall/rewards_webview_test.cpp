@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/2d/RenderTexture.h"
 #include "engine/2d/Sprite.h"
 #include "engine/base/Log.h"
 #include "engine/text/Clock.h"
@@ -359,11 +360,17 @@ TEST_F(HelpersTest, CircleSpriteIsTheImageTimesTheMaskAlphaAtTheMasksSize) {
     auto sprite = GameClientLibUtil::createCircleSprite("face.png", "mask.png");
     ASSERT_TRUE(sprite);
     EXPECT_EQ(sprite->getContentSize(), engine::Size(4, 4));
-    auto tex = sprite->getTexture();
-    ASSERT_TRUE(tex);
-    // The target keeps its rows in the order of the textures drawn into it:
-    // mask row y is result row y.
-    auto at = [&](int x, int y) { return tex->getPixel(x, y); };
+    // Shown as the head panel shows a face: the target's texture on a sprite
+    // flipped vertically, which gives the face the right way up.
+    auto face = engine::Sprite::createWithTexture(sprite->getTexture());
+    face->setFlippedY(true);
+    face->setAnchorPoint(engine::Vec2::ZERO);
+    face->setBlendFunc(engine::BlendFunc::DISABLE);
+    auto screen = engine::RenderTexture::create(4, 4);
+    screen->beginWithClear(0, 0, 0, 0);
+    screen->drawNode(*face);
+    screen->end();
+    auto at = [&](int x, int y) { return screen->getPixel(x, y); };
     struct Case {
         int x, y;
         engine::Color4B expect;
