@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "engine/2d/Layer.h"
 #include "engine/2d/RenderTexture.h"
 #include "engine/2d/Sprite.h"
@@ -217,6 +219,33 @@ TEST_F(SceneBaseTest, TheBlurredBackgroundShowsTheRightWayUp) {
         ASSERT_EQ(screen->getPixel(w / 2, y), expect->getPixel(w / 2, y)) << y;
     }
     EXPECT_LT(screen->getPixel(w / 2, 0).r, screen->getPixel(w / 2, h - 1).r);
+}
+
+TEST_F(SceneBaseTest, TheAddinBackgroundIsUsedOnlyWithoutAnimationAndWhenPresent) {
+    const engine::Size addin(2000, 1000);  // wider than the window: kept at its own size
+    const auto win = director()->getWinSize();
+    struct Case {
+        bool animation, addinPresent;
+        engine::Size shown;
+    } cases[] = {
+        {true, true, win},
+        {false, true, addin},
+        {false, false, win},
+    };
+    for (const auto& c : cases) {
+        auto* cache = engine::TextureCache::getInstance();
+        cache->removeAllTextures();
+        std::filesystem::remove_all(_root / "res" / "images" / "addin");
+        if (c.addinPresent) {
+            writeRes("images/addin/hall/bg.png", "png");
+            cache->addTexture("images/addin/hall/bg.png",
+                              std::make_shared<engine::Texture2D>("images/addin/hall/bg.png", 2000, 1000));
+        }
+        _runtime->configMgr().setBoolConfig(ConfigBoolValues::CONFIG_BOOL_SHOW_ANIMATION, c.animation);
+        auto page = SceneBase::create();
+        ASSERT_TRUE(page->background());
+        EXPECT_EQ(page->background()->getContentSize(), c.shown) << c.animation << c.addinPresent;
+    }
 }
 
 }  // namespace
