@@ -58,6 +58,20 @@ TEST_F(RewardsTest, FourRewardsShowThreeThenOneAndPostOnceAtTheEnd) {
     EXPECT_EQ(busPosts(HallEventType::EVENT_RECEIVE_REWARD_BTN_CLICK), 1);
 }
 
+TEST_F(RewardsTest, AnEmptyListEndsOnTheFirstTapAndTheRewardSoundPlaysOnEnter) {
+    watch(HallEventType::EVENT_RECEIVE_REWARD_BTN_CLICK);
+    auto l = ReceiveRewardsLayer::create(std::nullopt, nlohmann::json::array());
+    EXPECT_TRUE(audio().effects.empty());
+    _scene->addChild(l);
+    ASSERT_EQ(audio().effects.size(), 1u);
+    EXPECT_EQ(audio().effects[0].file, "sound/rewards.mp3");
+    EXPECT_FALSE(audio().effects[0].loop);
+    EXPECT_TRUE(l->scrollView()->getInnerChildren().empty());
+    tap(2, 2);
+    EXPECT_EQ(l->getParent(), nullptr);
+    EXPECT_EQ(busPosts(HallEventType::EVENT_RECEIVE_REWARD_BTN_CLICK), 1);
+}
+
 TEST_F(RewardsTest, TouchInsideThePanelDoesNothingAndMissingWealthShowsZero) {
     nlohmann::json list = nlohmann::json::array();
     GameClientLibUtil::rewardConfig(list, nullptr, std::nullopt, "x");

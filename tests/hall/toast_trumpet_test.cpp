@@ -159,5 +159,15 @@ TEST_F(TrumpetTest, QueueAndLogAreCapped) {
     EXPECT_EQ(log.front()["context"], "m200");
 }
 
+TEST_F(TrumpetTest, TheEditButtonAndTheShowPanelOpenTheSpeakerDialog) {
+    fakeLayer("hall.uibehave_3.ui.PlazaMeaasgeLayer");
+    auto t = TrumpetLayer::create();
+    _scene->addChild(t);
+    tap(28, 25);   // edit_btn
+    tap(300, 25);  // inside showPanel
+    ASSERT_EQ(made.size(), 2u);
+    for (const auto& d : made) EXPECT_EQ(d->getParent(), _scene.get());
+}
+
 }  // namespace
 }  // namespace hall::test
