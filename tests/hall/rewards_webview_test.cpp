@@ -222,6 +222,11 @@ TEST_F(WebViewTest, FramedPageSizesFromTheAddressOrTheCaller) {
     // Taller than the window only: cut to its height.
     auto d = WebLayer2::show("https://api.example.com/p?cx=600&cy=3000", 0, 0, "d");
     EXPECT_EQ(d->frame()->getContentSize(), engine::Size(640, director()->getWinSize().height));
+    // Values that are not plain finite numbers leave the layout's size.
+    for (const char* query : {"cx=600px&cy=400", "cx=inf&cy=400", "cx=nan&cy=nan", "cx=&cy=400"}) {
+        auto e = WebLayer2::show(std::string("https://api.example.com/p?") + query, 0, 0, "e");
+        EXPECT_EQ(e->frame()->getContentSize(), engine::Size(900, 600)) << query;
+    }
 }
 
 using HelpersTest = ScreenFixture;
