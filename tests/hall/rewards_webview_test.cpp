@@ -291,6 +291,18 @@ TEST_F(HelpersTest, NodeEventsAndTheBackKeyReachOnlyTheHooksGivenWhileTheNodeLiv
     EXPECT_FALSE(GameClientLibUtil::registerKeyBackEvent(engine::Node::create(), {}));
 }
 
+TEST_F(HelpersTest, CascadeReachesEveryDescendantSoAFadeTakesTheWholeSubtree) {
+    auto root = engine::Node::create(), mid = engine::Node::create(), leaf = engine::Node::create();
+    root->addChild(mid);
+    mid->addChild(leaf);
+    GameClientLibUtil::setAllChildCascadeColorAndCascadeOpacityEnabled(root.get());
+    for (auto* n : {root.get(), mid.get(), leaf.get()})
+        EXPECT_TRUE(n->isCascadeColorEnabled() && n->isCascadeOpacityEnabled());
+    root->setOpacity(100);
+    EXPECT_EQ(leaf->getDisplayedOpacity(), 100);
+    GameClientLibUtil::setAllChildCascadeColorAndCascadeOpacityEnabled(nullptr);
+}
+
 TEST_F(HelpersTest, CopyLayoutComponentCarriesEverySetting) {
     using LC = engine::ui::LayoutComponent;
     LC source, target;
