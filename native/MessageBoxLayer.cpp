@@ -5,12 +5,30 @@
 #include "engine/base/Log.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/EventListener.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/Text.h"
 
 namespace native {
 
 namespace {
 std::weak_ptr<MessageBoxLayer> g_current;
+
+constexpr float kPanelWidth = 600, kPanelHeight = 320;
+constexpr float kButtonWidth = 180, kButtonHeight = 64;
+constexpr float kFontSize = 28;
+
+// The runtime ships no button art; a code-made button keeps the size given.
+std::shared_ptr<engine::ui::Button> makeButton(const std::string& name, const std::string& title) {
+    auto b = engine::ui::Button::create();
+    b->ignoreContentAdaptWithSize(false);
+    b->setContentSize(engine::Size(kButtonWidth, kButtonHeight));
+    b->setTitleText(title);
+    b->setTitleFontSize(kFontSize);
+    b->setName(name);
+    return b;
 }
+}  // namespace
 
 MessageBoxLayer::MessageBoxLayer(std::string text, int type, Callback cb)
     : _text(std::move(text)),
@@ -25,7 +43,48 @@ bool MessageBoxLayer::init() {
     modal->setSwallowTouches(true);
     modal->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
     if (auto* d = getEventDispatcher()) d->addEventListenerWithSceneGraphPriority(modal, this);
+    buildPanel();
     return true;
+}
+
+void MessageBoxLayer::buildPanel() {
+    const auto win = getContentSize();
+    _panel = engine::ui::Layout::create();
+    _panel->setName("msgbox_panel");
+    _panel->setContentSize(engine::Size(kPanelWidth, kPanelHeight));
+    _panel->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    _panel->setPosition(win.width / 2, win.height / 2);
+    _panel->setBackGroundColorType(engine::ui::Layout::BackGroundColorType::SOLID);
+    _panel->setBackGroundColor(engine::Color3B(40, 40, 48));
+    _panel->setBackGroundColorOpacity(230);
+    addChild(_panel);
+
+    _msgText = engine::ui::Text::create(_text, "", kFontSize);
+    _msgText->setName("msg_text");
+    _msgText->setTextAreaSize(engine::Size(kPanelWidth - 60, kPanelHeight - kButtonHeight - 80));
+    _msgText->setTextHorizontalAlignment(engine::ui::TextHAlignment::CENTER);
+    _msgText->setTextVerticalAlignment(engine::ui::TextVAlignment::CENTER);
+    _msgText->setPosition(kPanelWidth / 2, (kPanelHeight + kButtonHeight + 20) / 2);
+    _panel->addChild(_msgText);
+
+    std::weak_ptr<MessageBoxLayer> weak = std::static_pointer_cast<MessageBoxLayer>(shared_from_this());
+    const float buttonY = 20 + kButtonHeight / 2;
+    _okBtn = makeButton("ok_btn", "确定");
+    _okBtn->addClickEventListener([weak](engine::ui::Widget*) {
+        if (auto self = weak.lock()) self->onOkBtnClick();
+    });
+    _panel->addChild(_okBtn);
+    if (_type == MSGBOX_TYPE_OK_CANCEL) {
+        _cancelBtn = makeButton("cancel_btn", "取消");
+        _cancelBtn->addClickEventListener([weak](engine::ui::Widget*) {
+            if (auto self = weak.lock()) self->onCancelBtnClick();
+        });
+        _panel->addChild(_cancelBtn);
+        _okBtn->setPosition(kPanelWidth / 4, buttonY);
+        _cancelBtn->setPosition(kPanelWidth * 3 / 4, buttonY);
+    } else {
+        _okBtn->setPosition(kPanelWidth / 2, buttonY);
+    }
 }
 
 std::shared_ptr<MessageBoxLayer> MessageBoxLayer::create(const std::string& text, int type, Callback cb) {

@@ -6,15 +6,23 @@
 
 #include "engine/2d/Layer.h"
 
+namespace engine::ui {
+class Button;
+class Layout;
+class Text;
+}  // namespace engine::ui
+
 namespace native {
 
 enum : int { MSGBOX_TYPE_OK = 1, MSGBOX_TYPE_OK_CANCEL = 2 };
 enum : int { MSGBOX_RESULT_NONE = 0, MSGBOX_RESULT_OK = 1, MSGBOX_RESULT_CANCEL = 2 };
 
 // The native modal message box: a window-sized layer that swallows every touch
-// behind it. show() adds one to the running scene; create() gives a box the
-// caller adds itself. The callback runs once, when the box closes, with the
-// box (getResult()); the box then leaves its parent.
+// behind it, with a panel "msgbox_panel" holding the text "msg_text", the
+// button "ok_btn" and, for OK and Cancel, "cancel_btn". show() adds one to the
+// running scene; create() gives a box the caller adds itself. The callback
+// runs once, when the box closes, with the box (getResult()); the box then
+// leaves its parent.
 class MessageBoxLayer : public engine::Layer {
 public:
     using Callback = std::function<void(MessageBoxLayer&)>;
@@ -35,10 +43,20 @@ public:
     // A box without a Cancel button ignores it.
     void onCancelBtnClick();
 
+    const std::shared_ptr<engine::ui::Text>& textLabel() const { return _msgText; }
+    const std::shared_ptr<engine::ui::Button>& okBtn() const { return _okBtn; }
+    // nullptr on a box with only OK.
+    const std::shared_ptr<engine::ui::Button>& cancelBtn() const { return _cancelBtn; }
+
     MessageBoxLayer(std::string text, int type, Callback cb);
 
 private:
+    void buildPanel();
     void close(int result);
+    std::shared_ptr<engine::ui::Layout> _panel;
+    std::shared_ptr<engine::ui::Text> _msgText;
+    std::shared_ptr<engine::ui::Button> _okBtn;
+    std::shared_ptr<engine::ui::Button> _cancelBtn;
     std::string _text;
     int _type;
     Callback _cb;

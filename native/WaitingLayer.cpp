@@ -4,6 +4,8 @@
 #include "engine/base/Director.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/EventListener.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 
 namespace native {
 
@@ -24,6 +26,27 @@ bool WaitingLayer::init() {
         return true;
     };
     if (auto* d = getEventDispatcher()) d->addEventListenerWithSceneGraphPriority(modal, this);
+
+    const auto win = getContentSize();
+    _waitingText = engine::ui::Text::create("加载中...", "", 28);
+    _waitingText->setName("waiting_text");
+    _waitingText->setPosition(win.width / 2, win.height / 2);
+    addChild(_waitingText);
+    if (_cancellable) {
+        _cancelBtn = engine::ui::Button::create();
+        // No button art ships with the runtime; the button keeps this size.
+        _cancelBtn->ignoreContentAdaptWithSize(false);
+        _cancelBtn->setContentSize(engine::Size(180, 64));
+        _cancelBtn->setTitleText("取消");
+        _cancelBtn->setTitleFontSize(28);
+        _cancelBtn->setName("cancel_btn");
+        _cancelBtn->setPosition(win.width / 2, win.height / 2 - 80);
+        std::weak_ptr<WaitingLayer> weak = std::static_pointer_cast<WaitingLayer>(shared_from_this());
+        _cancelBtn->addClickEventListener([weak](engine::ui::Widget*) {
+            if (auto self = weak.lock()) self->onCancel();
+        });
+        addChild(_cancelBtn);
+    }
     return true;
 }
 

@@ -5,6 +5,11 @@
 
 #include "engine/2d/Layer.h"
 
+namespace engine::ui {
+class Button;
+class Text;
+}  // namespace engine::ui
+
 namespace native {
 
 enum : int {
@@ -18,7 +23,8 @@ enum : int {
 // The waiting indicator. show() drives the one screen-wide modal indicator on
 // the running scene; create() gives a separate one that a dialog places and
 // removes itself. The callback runs once when the indicator ends, with its
-// result; the time-out runs on the engine clock.
+// result; the time-out runs on the engine clock. It shows the text
+// "waiting_text" and, when cancellable, the button "cancel_btn".
 class WaitingLayer : public engine::Layer {
 public:
     using Callback = std::function<void(WaitingLayer&)>;
@@ -45,9 +51,15 @@ public:
     void advance(float dt);
     void finish(int result);
 
+    const std::shared_ptr<engine::ui::Text>& textLabel() const { return _waitingText; }
+    // nullptr on an indicator that cannot be cancelled.
+    const std::shared_ptr<engine::ui::Button>& cancelBtn() const { return _cancelBtn; }
+
     WaitingLayer(bool cancellable, float seconds, Callback cb);
 
 private:
+    std::shared_ptr<engine::ui::Text> _waitingText;
+    std::shared_ptr<engine::ui::Button> _cancelBtn;
     bool _cancellable;
     float _seconds;
     float _elapsed = 0;

@@ -2,11 +2,12 @@
 
 #include <algorithm>
 
+#include "engine/2d/RenderTexture.h"
+#include "engine/2d/Sprite.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
 #include "engine/event/Event.h"
 #include "engine/event/EventListener.h"
-#include "engine/ui/ImageView.h"
 #include "hall/HallContext.h"
 #include "hall/common/HallServices.h"
 #include "hall/uibehave_3/config/ConfigMgr.h"
@@ -87,7 +88,6 @@ namespace {
 
 const char* kHallBg = "images/Hall3/bg.png";
 const char* kAddinBg = "images/addin/hall/bg.png";
-uint64_t g_blurSerial = 0;
 
 std::string backgroundImage() {
     bool animated = true;
@@ -124,12 +124,24 @@ void SceneBase::initSceneBase() {
     }
     engine::Size size = source->getContentSize();
     if (win.width > size.width) size = win;
-    auto blurred = TentBlur{}.apply(*source, static_cast<int>(size.width), static_cast<int>(size.height));
-    if (!blurred) return;
-    const std::string key = "rendertexture:scenebase#" + std::to_string(++g_blurSerial);
-    engine::TextureCache::getInstance()->addTexture(key, blurred);
-    _background = engine::ui::ImageView::create(key);
-    // A render target keeps its rows bottom-up.
+    const int w = static_cast<int>(size.width), h = static_cast<int>(size.height);
+    // The filter stands where a blur shader would: it gives what the stretched
+    // source sprite draws, and that is drawn once, as it is, into the target.
+    auto blurred = TentBlur{}.apply(*source, w, h);
+    auto target = engine::RenderTexture::create(w, h);
+    if (!blurred || !target) return;
+    auto filtered = engine::Sprite::createWithTexture(blurred);
+    filtered->setAnchorPoint(engine::Vec2::ZERO);
+    filtered->setBlendFunc(engine::BlendFunc::DISABLE);
+    // The target keeps what is drawn row for row, and its sprite is flipped
+    // like every target's sprite: the picture goes in upside down, so that the
+    // page shows it the right way up.
+    filtered->setFlippedY(true);
+    target->beginWithClear(0, 0, 0, 0);
+    target->drawNode(*filtered);
+    target->end();
+    _background = engine::Sprite::createWithTexture(target->getTexture());
+    // Flipped, as a render target's sprite is.
     _background->setFlippedY(true);
     _background->setPosition(win.width / 2, win.height / 2);
     addChild(_background);

@@ -8,8 +8,8 @@
 #include "engine/2d/Texture2D.h"
 #include "hall/common/DialogBase.h"
 
-namespace engine::ui {
-class ImageView;
+namespace engine {
+class Sprite;
 }
 
 namespace hall {
@@ -60,14 +60,14 @@ public:
     // The page goes at once and calls nothing.
     void runCloseAnimationAndRemove(const std::shared_ptr<engine::Node>& node, std::function<void()> callback = {});
 
-    const std::shared_ptr<engine::ui::ImageView>& background() const { return _background; }
+    const std::shared_ptr<engine::Sprite>& background() const { return _background; }
 
 protected:
     void initSceneBase();
 
     std::shared_ptr<engine::EventListenerTouchOneByOne> _listener;
     std::shared_ptr<engine::EventListenerKeyboard> _listenerKeyboard;
-    std::shared_ptr<engine::ui::ImageView> _background;
+    std::shared_ptr<engine::Sprite> _background;
 };
 
 }  // namespace hall

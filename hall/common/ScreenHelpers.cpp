@@ -4,7 +4,9 @@
 #include <cmath>
 #include <regex>
 
+#include "engine/2d/RenderTexture.h"
 #include "engine/2d/Scene.h"
+#include "engine/2d/Sprite.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
 #include "engine/base/ModuleRegistry.h"
@@ -15,6 +17,7 @@
 #include "engine/ui/Helper.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/LayoutComponent.h"
+#include "engine/ui/ScrollView.h"
 #include "hall/HallContext.h"
 #include "hall/uibehave_3/config/ConfigMgr.h"
 #include "hall/uibehave_3/mgrs/HallEventMgr.h"
@@ -28,27 +31,14 @@
 
 namespace hall {
 
-std::shared_ptr<WaitingIndicatorNode> WaitingIndicatorNode::create() {
-    auto n = std::make_shared<WaitingIndicatorNode>();
-    return n->init() ? n : nullptr;
-}
-
-bool WaitingIndicatorNode::init() {
-    setName("WaitingLayer");
-    setContentSize(engine::Director::getInstance()->getWinSize());
-    _waiting = native::WaitingLayer::create();
-    return true;
-}
-
 namespace GameClientLibUtil {
 
 namespace {
 
 // The one indicator showWaitingLayer put up. Held weakly: its parent owns it,
 // and a parent that goes away takes the indicator with it.
-std::weak_ptr<WaitingIndicatorNode> g_waiting;
+std::weak_ptr<native::WaitingLayer> g_waiting;
 bool g_loopbackAllowed = false;
-uint64_t g_textureSerial = 0;
 
 std::shared_ptr<engine::Scene> runningScene() {
     auto* d = engine::Director::getInstance();
@@ -72,7 +62,8 @@ std::optional<engine::Size> alignItemsWithAverage(engine::Node* view, const engi
     const auto H = view->getContentSize().height;
     const auto w = cellTemplate->getContentSize().width;
     const auto h = cellTemplate->getContentSize().height;
-    const auto& children = view->getChildren();
+    auto* scroll = dynamic_cast<engine::ui::ScrollView*>(view);
+    const auto& children = scroll ? scroll->getInnerChildren() : view->getChildren();
     const int n = static_cast<int>(children.size());
     const int lines = (n + perLine - 1) / perLine;
     engine::Size inner;
@@ -97,6 +88,7 @@ std::optional<engine::Size> alignItemsWithAverage(engine::Node* view, const engi
             child->setPosition(c * (w + colGap), 0.7f * rowGap + r * (h + rowGap));
         }
     }
+    if (scroll) scroll->setInnerContainerSize(inner);
     return inner;
 }
 
@@ -125,40 +117,41 @@ void copyLayoutComponent(engine::ui::LayoutComponent* target, const engine::ui::
 }
 
 std::shared_ptr<engine::Texture2D> circleTexture(const std::string& imagePath, const std::string& maskPath) {
-    auto* cache = engine::TextureCache::getInstance();
-    auto image = cache->addImage(imagePath);
-    auto mask = cache->addImage(maskPath);
+    auto mask = engine::Sprite::create(maskPath);
+    auto image = engine::Sprite::create(imagePath);
     if (!image || !mask) {
         engine::cclog("createCircleSprite: missing image " + (image ? maskPath : imagePath));
         return nullptr;
     }
-    const int mw = mask->getPixelsWide(), mh = mask->getPixelsHigh();
-    const int iw = image->getPixelsWide(), ih = image->getPixelsHigh();
-    std::vector<uint8_t> out(static_cast<size_t>(mw) * mh * 4);
-    for (int y = 0; y < mh; ++y) {
-        for (int x = 0; x < mw; ++x) {
-            // The mask is copied first; the image, stretched over it, is then
-            // drawn with the destination's alpha as its factor.
-            const auto m = mask->getPixel(x, y);
-            const int sx = std::min(iw - 1, static_cast<int>((x + 0.5f) * iw / mw));
-            const int sy = std::min(ih - 1, static_cast<int>((y + 0.5f) * ih / mh));
-            const auto p = image->getPixel(sx, sy);
-            auto* o = &out[(static_cast<size_t>(y) * mw + x) * 4];
-            o[0] = static_cast<uint8_t>((p.r * m.a + 127) / 255);
-            o[1] = static_cast<uint8_t>((p.g * m.a + 127) / 255);
-            o[2] = static_cast<uint8_t>((p.b * m.a + 127) / 255);
-            o[3] = static_cast<uint8_t>((p.a * m.a + 127) / 255);
-        }
+    const auto ms = mask->getContentSize();
+    const auto is = image->getContentSize();
+    auto target = engine::RenderTexture::create(static_cast<int>(ms.width), static_cast<int>(ms.height));
+    if (!target || is.width <= 0 || is.height <= 0) {
+        engine::cclog("createCircleSprite: empty image " + (target ? imagePath : maskPath));
+        return nullptr;
     }
-    return std::make_shared<engine::Texture2D>(mw, mh, std::move(out));
+    // The mask is copied as it is; the image, stretched over it, then takes the
+    // mask's alpha as its own factor, so only the mask's shape keeps colour.
+    // Both go in upside down: the target keeps what is drawn row for row, and
+    // the sprite that shows a face from it is flipped like a target's sprite.
+    mask->setFlippedY(true);
+    image->setFlippedY(true);
+    mask->setPosition(ms.width / 2, ms.height / 2);
+    mask->setBlendFunc({engine::BlendFactor::ONE, engine::BlendFactor::ZERO});
+    image->setPosition(ms.width / 2, ms.height / 2);
+    image->setScaleX(ms.width / is.width);
+    image->setScaleY(ms.height / is.height);
+    image->setBlendFunc({engine::BlendFactor::DST_ALPHA, engine::BlendFactor::ZERO});
+    target->beginWithClear(0, 0, 0, 0);
+    target->drawNode(*mask);
+    target->drawNode(*image);
+    target->end();
+    return target->getTexture();
 }
 
-std::shared_ptr<engine::ui::ImageView> createCircleSprite(const std::string& imagePath, const std::string& maskPath) {
+std::shared_ptr<engine::Sprite> createCircleSprite(const std::string& imagePath, const std::string& maskPath) {
     auto tex = circleTexture(imagePath, maskPath);
-    if (!tex) return nullptr;
-    const std::string key = "rendertexture:circle#" + std::to_string(++g_textureSerial);
-    engine::TextureCache::getInstance()->addTexture(key, tex);
-    return engine::ui::ImageView::create(key);
+    return tex ? engine::Sprite::createWithTexture(tex) : nullptr;
 }
 
 void registerNodeEvent(const std::shared_ptr<engine::Node>& node, NodeEventHooks hooks) {
@@ -182,7 +175,7 @@ std::shared_ptr<engine::EventListenerKeyboard> registerKeyBackEvent(const std::s
     return listener;
 }
 
-std::shared_ptr<WaitingIndicatorNode> shownWaitingLayer() {
+std::shared_ptr<native::WaitingLayer> shownWaitingLayer() {
     auto held = g_waiting.lock();
     if (held && !held->getParent()) {
         g_waiting.reset();
@@ -195,12 +188,13 @@ void showWaitingLayer(const std::shared_ptr<engine::Node>& parent, bool show) {
     auto held = shownWaitingLayer();
     if (show) {
         if (held || !parent) return;
-        auto indicator = WaitingIndicatorNode::create();
+        auto indicator = native::WaitingLayer::create();
+        if (!indicator) return;
         indicator->setAnchorPoint(engine::Vec2(0, 0));
         indicator->setPosition(parent->convertToNodeSpace(engine::Vec2(0, 0)));
         // Leaving the running scene with its parent ends the hold too, so a
         // closed panel never keeps the next screen from showing its own.
-        std::weak_ptr<WaitingIndicatorNode> weak = indicator;
+        std::weak_ptr<native::WaitingLayer> weak = indicator;
         indicator->setOnExitCallback([weak] {
             if (auto self = weak.lock(); self && g_waiting.lock() == self) g_waiting.reset();
         });

@@ -12,6 +12,7 @@
 
 namespace engine {
 class Event;
+class Sprite;
 class EventListenerKeyboard;
 namespace ui {
 class ImageView;
@@ -33,19 +34,6 @@ public:
     virtual void setInGame(bool inGame) = 0;
 };
 
-// The waiting indicator over a panel: a screen-covering node that carries the
-// native indicator's record.
-class WaitingIndicatorNode : public engine::Node {
-public:
-    static std::shared_ptr<WaitingIndicatorNode> create();
-    bool init() override;
-    const char* getTypeName() const override { return "WaitingLayer"; }
-    const std::shared_ptr<native::WaitingLayer>& waiting() const { return _waiting; }
-
-private:
-    std::shared_ptr<native::WaitingLayer> _waiting;
-};
-
 // The helpers of theGameClientLibUtil that work on screens and nodes.
 namespace GameClientLibUtil {
 
@@ -57,8 +45,9 @@ std::shared_ptr<T> seekChildByName(engine::Node* root, const std::string& name) 
 
 // Lays the view's children out in an even grid of cells of the template's
 // size. Answers the inner container's size ("Horizontally": rows scrolling up
-// and down, "Vertically": columns scrolling sideways); a view that scrolls is
-// given that size too. Any other direction does nothing and answers nothing.
+// and down, "Vertically": columns scrolling sideways); a scroll view lays out
+// its inner container's children and is given that size too. Any other
+// direction does nothing and answers nothing.
 std::optional<engine::Size> alignItemsWithAverage(engine::Node* view, const engine::Node* cellTemplate,
                                                   const std::string& direction, int perLine,
                                                   std::optional<float> gap = std::nullopt, float scale = 1.05f);
@@ -66,11 +55,11 @@ std::optional<engine::Size> alignItemsWithAverage(engine::Node* view, const engi
 void setAllChildCascadeColorAndCascadeOpacityEnabled(engine::Node* node);
 void copyLayoutComponent(engine::ui::LayoutComponent* target, const engine::ui::LayoutComponent* source);
 
-// The image multiplied by the mask's alpha, on a texture of the mask's size
-// (rows bottom-up, as a render target keeps them). Nothing when either image
-// is missing.
+// The image multiplied by the mask's alpha, drawn into a render target of the
+// mask's size. Like every target's picture it is shown right way up by a
+// sprite flipped vertically. Nothing when either image is missing.
 std::shared_ptr<engine::Texture2D> circleTexture(const std::string& imagePath, const std::string& maskPath);
-std::shared_ptr<engine::ui::ImageView> createCircleSprite(const std::string& imagePath, const std::string& maskPath);
+std::shared_ptr<engine::Sprite> createCircleSprite(const std::string& imagePath, const std::string& maskPath);
 
 // Hooks a plain layer or panel wants on its node's notices; each is called only
 // when given, and never once the node is gone.
@@ -87,7 +76,7 @@ std::shared_ptr<engine::EventListenerKeyboard> registerKeyBackEvent(const std::s
 // One indicator at a time. It counts as shown only while it is alive and
 // still inside the parent it was put on.
 void showWaitingLayer(const std::shared_ptr<engine::Node>& parent, bool show);
-std::shared_ptr<WaitingIndicatorNode> shownWaitingLayer();
+std::shared_ptr<native::WaitingLayer> shownWaitingLayer();
 
 bool ExchangeGameRoom(std::optional<int> roomId);
 void showPreRechargeLayer(bool inGame = false);

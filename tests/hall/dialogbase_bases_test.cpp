@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "engine/2d/Layer.h"
+#include "engine/2d/RenderTexture.h"
+#include "engine/2d/Sprite.h"
 #include "engine/event/EventListener.h"
-#include "engine/ui/ImageView.h"
 #include "hall/common/DialogBase.h"
 #include "hall/common/SceneBase.h"
 #include "hall/uibehave_3/config/ConfigMgr.h"
@@ -182,7 +185,7 @@ TEST_F(SceneBaseTest, BackgroundIsABlurredWindowSizedCopyFlipped) {
     auto page = SceneBase::create();
     EXPECT_EQ(page->getName(), "SceneBase");
     ASSERT_TRUE(page->background());
-    EXPECT_EQ(page->getChildren().front(), page->background());
+    EXPECT_EQ(page->getChildren().front().get(), page->background().get());
     EXPECT_TRUE(page->background()->isFlippedY());
     // The placeholder image is narrower than the window: stretched to it.
     EXPECT_EQ(page->background()->getContentSize(), director()->getWinSize());
@@ -192,6 +195,57 @@ TEST_F(SceneBaseTest, BackgroundIsABlurredWindowSizedCopyFlipped) {
     page->runCloseAnimationAndRemove(page, [&] { ++called; });
     EXPECT_EQ(page->getParent(), nullptr);
     EXPECT_EQ(called, 0);
+}
+
+TEST_F(SceneBaseTest, TheBlurredBackgroundShowsTheRightWayUp) {
+    _runtime->configMgr().setBoolConfig(ConfigBoolValues::CONFIG_BOOL_SHOW_ANIMATION, true);
+    // A narrow hall background with a different shade on every row, so that
+    // a picture shown upside down cannot pass.
+    std::vector<uint8_t> px;
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 4; ++x) px.insert(px.end(), {static_cast<uint8_t>(30 * y), 0, 0, 255});
+    const engine::Texture2D source(4, 8, px);
+    engine::TextureCache::getInstance()->addTexture("images/Hall3/bg.png", std::make_shared<engine::Texture2D>(source));
+    auto page = SceneBase::create();
+    const auto win = director()->getWinSize();
+    const int w = static_cast<int>(win.width), h = static_cast<int>(win.height);
+    auto screen = engine::RenderTexture::create(w, h);
+    screen->beginWithClear(0, 0, 0, 0);
+    screen->drawNode(*page);
+    screen->end();
+    // What the page shows is the weighted mean of the stretched source.
+    const auto expect = TentBlur{}.apply(source, w, h);
+    for (int y = 0; y < h; y += 7) {
+        ASSERT_EQ(screen->getPixel(w / 2, y), expect->getPixel(w / 2, y)) << y;
+    }
+    EXPECT_LT(screen->getPixel(w / 2, 0).r, screen->getPixel(w / 2, h - 1).r);
+}
+
+TEST_F(SceneBaseTest, TheAddinBackgroundIsUsedOnlyWithoutAnimationAndWhenPresent) {
+    const engine::Size addin(2000, 1000);  // wider than the window: kept at its own size
+    const auto win = director()->getWinSize();
+    struct Case {
+        bool animation, addinPresent;
+        engine::Size shown;
+    } cases[] = {
+        {true, true, win},
+        {false, true, addin},
+        {false, false, win},
+    };
+    for (const auto& c : cases) {
+        auto* cache = engine::TextureCache::getInstance();
+        cache->removeAllTextures();
+        std::filesystem::remove_all(_root / "res" / "images" / "addin");
+        if (c.addinPresent) {
+            writeRes("images/addin/hall/bg.png", "png");
+            cache->addTexture("images/addin/hall/bg.png",
+                              std::make_shared<engine::Texture2D>("images/addin/hall/bg.png", 2000, 1000));
+        }
+        _runtime->configMgr().setBoolConfig(ConfigBoolValues::CONFIG_BOOL_SHOW_ANIMATION, c.animation);
+        auto page = SceneBase::create();
+        ASSERT_TRUE(page->background());
+        EXPECT_EQ(page->background()->getContentSize(), c.shown) << c.animation << c.addinPresent;
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/RichText.h"
 #include "engine/ui/Text.h"
 #include "hall/uibehave_3/mgrs/HallDataMgr.h"
 #include "hall/uibehave_3/ui/ToastLayer.h"
@@ -85,6 +86,24 @@ TEST_F(TrumpetTest, MarkupEscapesTheBroadcast) {
               "<font color=\"#FFFFFF\" size=\"24\"> &lt;img src=&apos;x&apos;/&gt;&amp; </font>");
 }
 
+TEST_F(TrumpetTest, ABroadcastCannotStyleItsOwnLine) {
+    auto t = TrumpetLayer::create();
+    _scene->addChild(t);
+    const std::string attack = "<font color=\"#FF0000\" size=\"90\">red</font><img src=\"images/x.png\"/><br/>&amp;";
+    t->handlePlazaMessage(1, kScroller, attack);
+    auto label = t->currentLine()->getChildByName<engine::ui::RichText>("trumpet_label");
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->getPlainText(), " " + attack + " ");
+    const auto& runs = label->getRuns();
+    ASSERT_FALSE(runs.empty());
+    for (const auto& r : runs) {
+        EXPECT_TRUE(r.image.empty());
+        EXPECT_EQ(r.color, engine::Color3B::WHITE);
+        EXPECT_FLOAT_EQ(r.fontSize, runs.front().fontSize);
+    }
+    EXPECT_LT(runs.front().fontSize, 90);
+}
+
 TEST_F(TrumpetTest, OnlyScrollerMessagesReachTheBannerAndTheLog) {
     auto t = TrumpetLayer::create();
     _scene->addChild(t);
@@ -107,8 +126,9 @@ TEST_F(TrumpetTest, ThreeMessagesScrollInOrderAtOneHundredPointsASecond) {
     EXPECT_EQ(t->queue().size(), 2u);
     auto line = t->currentLine();
     ASSERT_TRUE(line);
-    auto label = line->getChildByName<engine::ui::Text>("trumpet_label");
-    EXPECT_EQ(label->getString(), " alpha message ");
+    auto label = line->getChildByName<engine::ui::RichText>("trumpet_label");
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->getPlainText(), " alpha message ");
     const float tx = label->getPositionX();
     EXPECT_FLOAT_EQ(line->getPositionY(), 0);
     advance(0.6 + 1.5);
@@ -119,7 +139,8 @@ TEST_F(TrumpetTest, ThreeMessagesScrollInOrderAtOneHundredPointsASecond) {
     const double scroll = (tx + w + tx) / 100;
     advance(scroll - 1.0 + 0.05);
     ASSERT_NE(t->currentLine(), line);
-    EXPECT_EQ(t->currentLine()->getChildByName<engine::ui::Text>("trumpet_label")->getString(), " beta message ");
+    EXPECT_EQ(t->currentLine()->getChildByName<engine::ui::RichText>("trumpet_label")->getPlainText(),
+              " beta message ");
     EXPECT_EQ(t->queue().size(), 1u);
     // Three lines of ~3.7 s each, then the banner rests with nothing shown.
     advance(20);
@@ -136,6 +157,16 @@ TEST_F(TrumpetTest, QueueAndLogAreCapped) {
     const auto& log = theHallDataMgr().plazaMessageLog;
     EXPECT_EQ(log.size(), TrumpetLayer::kMaxLogged);
     EXPECT_EQ(log.front()["context"], "m200");
+}
+
+TEST_F(TrumpetTest, TheEditButtonAndTheShowPanelOpenTheSpeakerDialog) {
+    fakeLayer("hall.uibehave_3.ui.PlazaMeaasgeLayer");
+    auto t = TrumpetLayer::create();
+    _scene->addChild(t);
+    tap(28, 25);   // edit_btn
+    tap(300, 25);  // inside showPanel
+    ASSERT_EQ(made.size(), 2u);
+    for (const auto& d : made) EXPECT_EQ(d->getParent(), _scene.get());
 }
 
 }  // namespace

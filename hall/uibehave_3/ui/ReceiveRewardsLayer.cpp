@@ -11,6 +11,7 @@
 #include "engine/ui/Helper.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
 #include "hall/HallContext.h"
 #include "hall/common/ScreenHelpers.h"
@@ -47,7 +48,9 @@ void ReceiveRewardsLayer::onCreate(nlohmann::json rewards) {
     engine::ui::Helper::doLayout(_rootNode.get());
     addChild(_rootNode);
     _bg = GameClientLibUtil::seekChildByName<engine::ui::Layout>(_rootNode.get(), "receive_rewards_panel");
-    _rewardsScrollView = GameClientLibUtil::seekChildByName<engine::ui::Layout>(_rootNode.get(), "rewards_scrollview");
+    _rewardsScrollView =
+        GameClientLibUtil::seekChildByName<engine::ui::ScrollView>(_rootNode.get(), "rewards_scrollview");
+    if (_rewardsScrollView) _rewardsScrollView->setScrollBarEnabled(false);
     _titleImg = GameClientLibUtil::seekChildByName<engine::ui::ImageView>(_rootNode.get(), "title");
     if (auto example = GameClientLibUtil::seekChildByName<engine::ui::Widget>(_rootNode.get(), "example")) {
         _exampleItem = example->cloneWidget();
@@ -119,9 +122,12 @@ void ReceiveRewardsLayer::layoutSrollView() {
     if (!_rewardsScrollView || !_exampleItem) return;
     const auto view = _rewardsScrollView->getContentSize();
     const auto cellSize = _exampleItem->getContentSize();
-    const auto& cells = _rewardsScrollView->getChildren();
+    const auto& cells = _rewardsScrollView->getInnerChildren();
     const int n = static_cast<int>(cells.size());
     if (n * cellSize.width <= view.width) {
+        // A strip of an earlier batch may have widened the container.
+        _rewardsScrollView->setInnerContainerSize(view);
+        _rewardsScrollView->setInnerContainerPosition(engine::Vec2::ZERO);
         const float start = std::floor((view.width - n * cellSize.width - (n - 1) * kRowGap) / 2);
         for (int i = 0; i < n; ++i) {
             auto& cell = cells[static_cast<size_t>(i)];

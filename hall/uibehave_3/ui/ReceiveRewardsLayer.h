@@ -10,6 +10,7 @@
 namespace engine::ui {
 class ImageView;
 class Layout;
+class ScrollView;
 class Widget;
 }  // namespace engine::ui
 
@@ -38,7 +39,7 @@ public:
     void layoutSrollView();
 
     int showCount() const { return _showCount; }
-    const std::shared_ptr<engine::ui::Layout>& scrollView() const { return _rewardsScrollView; }
+    const std::shared_ptr<engine::ui::ScrollView>& scrollView() const { return _rewardsScrollView; }
     const std::shared_ptr<engine::ui::Layout>& panel() const { return _bg; }
 
 private:
@@ -47,7 +48,7 @@ private:
     bool _finished = false;
     std::shared_ptr<engine::Node> _rootNode;
     std::shared_ptr<engine::ui::Layout> _bg;
-    std::shared_ptr<engine::ui::Layout> _rewardsScrollView;
+    std::shared_ptr<engine::ui::ScrollView> _rewardsScrollView;
     std::shared_ptr<engine::ui::ImageView> _titleImg;
     std::shared_ptr<engine::ui::Widget> _exampleItem;
 };

@@ -11,6 +11,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Helper.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/RichText.h"
 #include "engine/ui/Text.h"
 #include "hall/HallContext.h"
 #include "hall/common/ScreenHelpers.h"
@@ -165,12 +166,16 @@ void TrumpetLayer::showTrumpet(const std::shared_ptr<engine::Node>& previous) {
     line->setContentSize(_trumpetShowPanel->getContentSize());
     line->setAnchorPoint(_trumpetData.spriteAnchorPoint);
     line->setName("trumpet_line");
-    // The label shows the message as plain white text; the markup is what a
-    // rich-text label is given, with the message escaped.
-    auto label = engine::ui::Text::create(msg.context, "", fontSize);
-    label->setString(" " + msg.context + " ");
-    label->setTextColor(engine::Color4B::WHITE);
-    label->setUserData(trumpetMarkup(msg.context, fontSize));
+    // The message is escaped inside the markup, so it always parses; should
+    // it not, the line still shows the text as one plain white run.
+    auto label = engine::ui::RichText::createWithXML(trumpetMarkup(msg.context, fontSize));
+    if (!label) {
+        engine::cclog("TrumpetLayer: speaker line shown without markup");
+        label = engine::ui::RichText::create();
+        label->pushBackElement(
+            engine::ui::RichElementText::create(0, engine::Color3B::WHITE, 255, " " + msg.context + " ", "", fontSize));
+    }
+    label->formatText();
     label->setName("trumpet_label");
     label->setAnchorPoint(_trumpetData.spriteAnchorPoint);
     label->setPosition(tplPos);

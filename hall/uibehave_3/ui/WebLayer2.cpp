@@ -1,6 +1,7 @@
 #include "hall/uibehave_3/ui/WebLayer2.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/2d/Scene.h"
 #include "engine/base/Director.h"
@@ -16,6 +17,7 @@
 #include "hall/common/GameClientLibUtil.h"
 #include "hall/common/ScreenHelpers.h"
 #include "hall/uibehave_3/mgrs/HallEventMgr.h"
+#include "native/WaitingLayer.h"
 
 namespace hall {
 
@@ -71,8 +73,8 @@ void WebLayer2::onCreate() {
     addChild(_rootNode);
     followPlaceholder();
 
-    if (_bgImg) {
-        _waitingLayer = WaitingIndicatorNode::create();
+    if (_bgImg) _waitingLayer = native::WaitingLayer::create();
+    if (_waitingLayer) {
         _waitingLayer->setAnchorPoint(engine::Vec2(0, 0));
         _bgImg->addChild(_waitingLayer, 10);
         placeWaitingLayer();
@@ -146,7 +148,8 @@ std::shared_ptr<WebLayer2> WebLayer2::show(const std::string& url, float width, 
                 try {
                     size_t used = 0;
                     const float v = std::stof(it->second, &used);
-                    return used == it->second.size() ? v : fallback;
+                    // "inf" and "nan" read as numbers too; a page size is neither.
+                    return used == it->second.size() && std::isfinite(v) ? v : fallback;
                 } catch (const std::exception&) {
                     return fallback;
                 }

@@ -13,9 +13,11 @@ class Widget;
 class WebView;
 }  // namespace engine::ui
 
-namespace hall {
+namespace native {
+class WaitingLayer;
+}
 
-class WaitingIndicatorNode;
+namespace hall {
 
 // A framed page with only a close button, whose frame can be sized to the page.
 class WebLayer2 : public DialogBase {
@@ -35,7 +37,7 @@ public:
     const std::shared_ptr<engine::ui::WebView>& webView() const { return _webView; }
     const std::shared_ptr<engine::ui::Layout>& frame() const { return _bgLayout; }
     const std::shared_ptr<engine::ui::Widget>& placeholder() const { return _webBg; }
-    const std::shared_ptr<WaitingIndicatorNode>& waitingLayer() const { return _waitingLayer; }
+    const std::shared_ptr<native::WaitingLayer>& waitingLayer() const { return _waitingLayer; }
 
 private:
     void followPlaceholder();
@@ -48,7 +50,7 @@ private:
     std::shared_ptr<engine::ui::Widget> _webBg;
     std::shared_ptr<engine::ui::Button> _closeBtn;
     std::shared_ptr<engine::ui::WebView> _webView;
-    std::shared_ptr<WaitingIndicatorNode> _waitingLayer;
+    std::shared_ptr<native::WaitingLayer> _waitingLayer;
 };
 
 }  // namespace hall
