@@ -71,7 +71,10 @@ public:
     const Vec2& getLocation() const { return _location; }
     void setMouseButton(MouseButton button) { _button = button; }
     MouseButton getMouseButton() const { return _button; }
-    void setScrollData(float x, float y) { _scrollX = x, _scrollY = y; }
+    void setScrollData(float x, float y) {
+        _scrollX = x;
+        _scrollY = y;
+    }
     float getScrollX() const { return _scrollX; }
     float getScrollY() const { return _scrollY; }
 
