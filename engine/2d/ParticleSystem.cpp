@@ -25,12 +25,13 @@ bool ParticleSystem::initWithFile(const std::string& plist) {
     }
     const auto& d = doc->contains("duration") ? (*doc)["duration"] : nlohmann::json(DURATION_INFINITY);
     const auto& t = doc->contains("texture") ? (*doc)["texture"] : nlohmann::json("");
-    if (!d.is_number() || !t.is_string()) {
+    const auto duration = jsonFloat(d);
+    if (!duration || !t.is_string()) {
         cclog("ParticleSystem: broken description " + plist);
         return false;
     }
     _file = plist;
-    _duration = d.get<float>();
+    _duration = *duration;
     _textureFile = t.get<std::string>();
     _active = true;
     return true;

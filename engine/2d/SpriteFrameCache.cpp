@@ -45,8 +45,9 @@ std::unique_ptr<SpriteFrameCache>& slot() {
 bool readNumbers(const nlohmann::json& j, size_t n, float* out) {
     if (!j.is_array() || j.size() != n) return false;
     for (size_t i = 0; i < n; ++i) {
-        if (!j[i].is_number()) return false;
-        out[i] = j[i].get<float>();
+        const auto v = jsonFloat(j[i]);
+        if (!v) return false;
+        out[i] = *v;
     }
     return true;
 }

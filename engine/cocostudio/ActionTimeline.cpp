@@ -6,6 +6,7 @@
 
 #include "engine/2d/Node.h"
 #include "engine/2d/Sprite.h"
+#include "engine/text/Codecs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
 
@@ -33,9 +34,9 @@ std::optional<TimelineTrack::Property> propertyFromName(const std::string& n) {
 bool readKeyValue(TimelineTrack::Property p, const nlohmann::json& v, TimelineTrack::Key& k) {
     using P = TimelineTrack::Property;
     auto num = [](const nlohmann::json& x, float& out) {
-        if (!x.is_number()) return false;
-        out = x.get<float>();
-        return true;
+        const auto v = jsonFloat(x);
+        if (v) out = *v;
+        return v.has_value();
     };
     switch (p) {
         case P::Position:
@@ -76,29 +77,32 @@ std::shared_ptr<ActionTimeline> ActionTimeline::fromJson(const nlohmann::json& j
     if (!j.is_object()) return fail("not an object");
     auto t = create();
     const auto& d = j.contains("duration") ? j["duration"] : nlohmann::json(0);
-    if (!d.is_number_integer() || d.get<int>() < 0) return fail("\"duration\" must be a whole number of frames");
-    t->_duration = d.get<int>();
+    const auto duration = jsonInt(d);
+    if (!duration || *duration < 0) return fail("\"duration\" must be a whole number of frames");
+    t->_duration = *duration;
     t->_endFrame = t->_duration;
     if (j.contains("speed")) {
-        if (!j["speed"].is_number()) return fail("\"speed\" must be a number");
-        t->_timeSpeed = j["speed"].get<float>();
+        const auto speed = jsonFloat(j["speed"]);
+        if (!speed) return fail("\"speed\" must be a number");
+        t->_timeSpeed = *speed;
     }
     if (j.contains("animations")) {
         if (!j["animations"].is_array()) return fail("\"animations\" must be a list");
         for (const auto& a : j["animations"]) {
-            if (!a.is_object() || !a.contains("name") || !a["name"].is_string() || !a.contains("start") ||
-                !a["start"].is_number_integer() || !a.contains("end") || !a["end"].is_number_integer())
+            const auto start = a.is_object() && a.contains("start") ? jsonInt(a["start"]) : std::nullopt;
+            const auto end = a.is_object() && a.contains("end") ? jsonInt(a["end"]) : std::nullopt;
+            if (!a.is_object() || !a.contains("name") || !a["name"].is_string() || !start || !end)
                 return fail("an animation needs \"name\", \"start\" and \"end\"");
-            t->addAnimationInfo({a["name"].get<std::string>(), a["start"].get<int>(), a["end"].get<int>()});
+            t->addAnimationInfo({a["name"].get<std::string>(), *start, *end});
         }
     }
     if (j.contains("events")) {
         if (!j["events"].is_array()) return fail("\"events\" must be a list");
         for (const auto& e : j["events"]) {
-            if (!e.is_object() || !e.contains("frame") || !e["frame"].is_number_integer() || !e.contains("name") ||
-                !e["name"].is_string())
+            const auto frame = e.is_object() && e.contains("frame") ? jsonInt(e["frame"]) : std::nullopt;
+            if (!frame || !e.contains("name") || !e["name"].is_string())
                 return fail("an event needs \"frame\" and \"name\"");
-            t->addEventFrame(e["frame"].get<int>(), e["name"].get<std::string>());
+            t->addEventFrame(*frame, e["name"].get<std::string>());
         }
     }
     if (j.contains("tracks")) {
@@ -118,9 +122,9 @@ std::shared_ptr<ActionTimeline> ActionTimeline::fromJson(const nlohmann::json& j
                 return fail("a track needs \"frames\"");
             for (const auto& f : tr["frames"]) {
                 TimelineTrack::Key k;
-                if (!f.is_object() || !f.contains("frame") || !f["frame"].is_number_integer() || !f.contains("value"))
-                    return fail("a key frame needs \"frame\" and \"value\"");
-                k.frame = f["frame"].get<int>();
+                const auto frame = f.is_object() && f.contains("frame") ? jsonInt(f["frame"]) : std::nullopt;
+                if (!frame || !f.contains("value")) return fail("a key frame needs \"frame\" and \"value\"");
+                k.frame = *frame;
                 if (f.contains("tween")) {
                     if (!f["tween"].is_boolean()) return fail("\"tween\" must be true or false");
                     k.tween = f["tween"].get<bool>();

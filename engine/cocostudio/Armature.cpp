@@ -50,7 +50,8 @@ bool ArmatureDataManager::addArmatureFileInfo(const std::string& file) {
                 }
                 MovementData md;
                 md.name = m["name"].get<std::string>();
-                if (m.contains("duration") && m["duration"].is_number()) md.duration = m["duration"].get<float>();
+                if (m.contains("duration"))
+                    if (const auto v = jsonFloat(m["duration"])) md.duration = *v;
                 if (m.contains("loop") && m["loop"].is_boolean()) md.loop = m["loop"].get<bool>();
                 d.movements.push_back(std::move(md));
             }

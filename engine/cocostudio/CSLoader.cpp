@@ -29,6 +29,9 @@ using ui::Widget;
 
 // Nested layouts ("ProjectNode") deeper than this are taken for a cycle.
 constexpr int kMaxNesting = 8;
+// Nodes inside one file nested deeper than this are refused: editor layouts
+// nest a dozen levels, and a broken file must not exhaust the stack.
+constexpr int kMaxDepth = 64;
 
 // Reads typed properties of one node object; the first wrong one is kept as
 // the error and stops the load.
@@ -49,13 +52,15 @@ public:
     }
     std::optional<float> num(const char* key) const {
         if (!has(key)) return std::nullopt;
-        if (!_j[key].is_number()) return bad(key, "a number"), std::nullopt;
-        return _j[key].get<float>();
+        const auto v = jsonFloat(_j[key]);
+        if (!v) return bad(key, "a number"), std::nullopt;
+        return v;
     }
     std::optional<int> integer(const char* key) const {
         if (!has(key)) return std::nullopt;
-        if (!_j[key].is_number_integer()) return bad(key, "a whole number"), std::nullopt;
-        return _j[key].get<int>();
+        const auto v = jsonInt(_j[key]);
+        if (!v) return bad(key, "a whole number"), std::nullopt;
+        return v;
     }
     std::optional<bool> flag(const char* key) const {
         if (!has(key)) return std::nullopt;
@@ -65,9 +70,10 @@ public:
     std::optional<std::pair<float, float>> pair(const char* key) const {
         if (!has(key)) return std::nullopt;
         const auto& v = _j[key];
-        if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
-            return bad(key, "a list of two numbers"), std::nullopt;
-        return std::make_pair(v[0].get<float>(), v[1].get<float>());
+        const auto x = v.is_array() && v.size() == 2 ? jsonFloat(v[0]) : std::nullopt;
+        const auto y = v.is_array() && v.size() == 2 ? jsonFloat(v[1]) : std::nullopt;
+        if (!x || !y) return bad(key, "a list of two numbers"), std::nullopt;
+        return std::make_pair(*x, *y);
     }
     std::optional<Vec2> vec(const char* key) const {
         auto p = pair(key);
@@ -86,9 +92,9 @@ public:
             return bad(key, "[r, g, b] or [r, g, b, a]"), std::nullopt;
         uint8_t c[4] = {255, 255, 255, 255};
         for (size_t i = 0; i < v.size(); ++i) {
-            if (!v[i].is_number_integer() || v[i].get<int>() < 0 || v[i].get<int>() > 255)
-                return bad(key, "colour parts from 0 to 255"), std::nullopt;
-            c[i] = static_cast<uint8_t>(v[i].get<int>());
+            const auto part = jsonInt(v[i]);
+            if (!part || *part < 0 || *part > 255) return bad(key, "colour parts from 0 to 255"), std::nullopt;
+            c[i] = static_cast<uint8_t>(*part);
         }
         return Color4B(c[0], c[1], c[2], c[3]);
     }
@@ -98,8 +104,9 @@ public:
         if (!v.is_array() || v.size() != 4) return bad(key, "[x, y, w, h]"), std::nullopt;
         float r[4];
         for (size_t i = 0; i < 4; ++i) {
-            if (!v[i].is_number()) return bad(key, "[x, y, w, h]"), std::nullopt;
-            r[i] = v[i].get<float>();
+            const auto n = jsonFloat(v[i]);
+            if (!n) return bad(key, "[x, y, w, h]"), std::nullopt;
+            r[i] = *n;
         }
         return Rect(r[0], r[1], r[2], r[3]);
     }
@@ -122,7 +129,7 @@ class Builder {
 public:
     explicit Builder(std::string& error) : _error(error) {}
 
-    std::shared_ptr<Node> build(const json& j, const std::string& where, int nesting);
+    std::shared_ptr<Node> build(const json& j, const std::string& where, int nesting, int depth = 0);
 
 private:
     std::shared_ptr<Node> make(const std::string& type, const Props& p, int nesting);
@@ -202,9 +209,13 @@ std::shared_ptr<Node> Builder::make(const std::string& type, const Props& p, int
     return it->second();
 }
 
-std::shared_ptr<Node> Builder::build(const json& j, const std::string& where, int nesting) {
+std::shared_ptr<Node> Builder::build(const json& j, const std::string& where, int nesting, int depth) {
     if (!j.is_object()) {
         if (_error.empty()) _error = where + ": a node must be an object";
+        return nullptr;
+    }
+    if (depth > kMaxDepth) {
+        if (_error.empty()) _error = where + ": nodes nested deeper than " + std::to_string(kMaxDepth) + " levels";
         return nullptr;
     }
     Props p(j, where, _error);
@@ -225,7 +236,7 @@ std::shared_ptr<Node> Builder::build(const json& j, const std::string& where, in
             return nullptr;
         }
         for (const auto& c : cs) {
-            auto child = build(c, here, nesting);
+            auto child = build(c, here, nesting, depth + 1);
             if (!child) return nullptr;
             node->addChild(child, child->getLocalZOrder());
         }
@@ -243,7 +254,7 @@ void Builder::applyNode(Node& n, const Props& p) {
     if (auto v = p.vec("position")) n.setPosition(*v);
     if (p.has("scale")) {
         if (p.raw("scale").is_number()) {
-            n.setScale(p.raw("scale").get<float>());
+            if (auto v = p.num("scale")) n.setScale(*v);
         } else if (auto v = p.pair("scale")) {
             n.setScale(v->first, v->second);
         }

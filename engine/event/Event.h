@@ -13,7 +13,7 @@ class Node;
 
 class Event {
 public:
-    enum class Type { TOUCH, KEYBOARD, CUSTOM };
+    enum class Type { TOUCH, KEYBOARD, MOUSE, CUSTOM };
 
     explicit Event(Type type) : _type(type) {}
     virtual ~Event() = default;
@@ -57,6 +57,32 @@ public:
 private:
     KeyCode _keyCode;
     bool _pressed;
+};
+
+// A mouse button, move or wheel, at a point in world space. Only a window
+// backend with a pointer sends these; touches stay the input of the screens.
+class EventMouse : public Event {
+public:
+    enum class MouseEventType { MOUSE_DOWN, MOUSE_UP, MOUSE_MOVE, MOUSE_SCROLL };
+    enum class MouseButton { BUTTON_UNSET = -1, BUTTON_LEFT = 0, BUTTON_RIGHT = 1, BUTTON_MIDDLE = 2 };
+
+    EventMouse(MouseEventType type, const Vec2& location) : Event(Type::MOUSE), _mouseType(type), _location(location) {}
+    MouseEventType getMouseEventType() const { return _mouseType; }
+    const Vec2& getLocation() const { return _location; }
+    void setMouseButton(MouseButton button) { _button = button; }
+    MouseButton getMouseButton() const { return _button; }
+    void setScrollData(float x, float y) {
+        _scrollX = x;
+        _scrollY = y;
+    }
+    float getScrollX() const { return _scrollX; }
+    float getScrollY() const { return _scrollY; }
+
+private:
+    MouseEventType _mouseType;
+    Vec2 _location;
+    MouseButton _button = MouseButton::BUTTON_UNSET;
+    float _scrollX = 0, _scrollY = 0;
 };
 
 // A named event with a payload. The payload lives in `_usedata`; the hall's

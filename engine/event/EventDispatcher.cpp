@@ -209,6 +209,32 @@ void EventDispatcher::dispatchEvent(Event* event) {
             }
             return;
         }
+        case Event::Type::MOUSE: {
+            auto* mouse = static_cast<EventMouse*>(event);
+            for (auto& l : orderedListeners(EventListenerMouse::LISTENER_ID)) {
+                if (!canHear(*l)) continue;
+                auto* ml = static_cast<EventListenerMouse*>(l.get());
+                event->setCurrentTarget(ml->getAssociatedNode());
+                const std::function<void(EventMouse*)>* fn = nullptr;
+                switch (mouse->getMouseEventType()) {
+                    case EventMouse::MouseEventType::MOUSE_DOWN:
+                        fn = &ml->onMouseDown;
+                        break;
+                    case EventMouse::MouseEventType::MOUSE_UP:
+                        fn = &ml->onMouseUp;
+                        break;
+                    case EventMouse::MouseEventType::MOUSE_MOVE:
+                        fn = &ml->onMouseMove;
+                        break;
+                    case EventMouse::MouseEventType::MOUSE_SCROLL:
+                        fn = &ml->onMouseScroll;
+                        break;
+                }
+                if (fn && *fn) (*fn)(mouse);
+                if (event->isStopped()) break;
+            }
+            return;
+        }
         case Event::Type::CUSTOM: {
             auto* custom = static_cast<EventCustom*>(event);
             for (auto& l : orderedListeners(custom->getEventName())) {
@@ -290,6 +316,13 @@ void EventDispatcher::dispatchTouch(EventTouch::EventCode phase, const Vec2& wor
 
 void EventDispatcher::dispatchKeyboard(EventKeyboard::KeyCode key, bool pressed) {
     EventKeyboard event(key, pressed);
+    dispatchEvent(&event);
+}
+
+void EventDispatcher::dispatchMouse(EventMouse::MouseEventType type, const Vec2& worldPoint,
+                                    EventMouse::MouseButton button) {
+    EventMouse event(type, worldPoint);
+    event.setMouseButton(button);
     dispatchEvent(&event);
 }
 

@@ -14,7 +14,7 @@ namespace engine {
 
 class Node;
 
-// Delivers touches, keys and custom events to listeners, front-most first:
+// Delivers touches, keys, mouse and custom events to listeners, front-most first:
 // fixed priorities below zero, then node-bound listeners in reverse drawing
 // order of the running scene (a node's children with z >= 0, the node, its
 // children with z < 0; of listeners on one node the first added first), then
@@ -53,6 +53,8 @@ public:
     // The point is in world space (the running scene's coordinates).
     void dispatchTouch(EventTouch::EventCode phase, const Vec2& worldPoint, int touchId = 0);
     void dispatchKeyboard(EventKeyboard::KeyCode key, bool pressed);
+    void dispatchMouse(EventMouse::MouseEventType type, const Vec2& worldPoint,
+                       EventMouse::MouseButton button = EventMouse::MouseButton::BUTTON_LEFT);
     // Press and release of the platform's back key.
     void dispatchBackKey();
 

@@ -27,6 +27,19 @@ std::shared_ptr<EventListener> EventListenerKeyboard::clone() const {
     return l;
 }
 
+std::shared_ptr<EventListenerMouse> EventListenerMouse::create() {
+    return std::make_shared<EventListenerMouse>();
+}
+
+std::shared_ptr<EventListener> EventListenerMouse::clone() const {
+    auto l = create();
+    l->onMouseDown = onMouseDown;
+    l->onMouseUp = onMouseUp;
+    l->onMouseMove = onMouseMove;
+    l->onMouseScroll = onMouseScroll;
+    return l;
+}
+
 std::shared_ptr<EventListenerCustom> EventListenerCustom::create(const std::string& eventName,
                                                                  std::function<void(EventCustom*)> callback) {
     return std::make_shared<EventListenerCustom>(eventName, std::move(callback));

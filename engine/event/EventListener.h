@@ -13,7 +13,7 @@ class Node;
 
 class EventListener : public std::enable_shared_from_this<EventListener> {
 public:
-    enum class Type { TOUCH_ONE_BY_ONE, KEYBOARD, CUSTOM };
+    enum class Type { TOUCH_ONE_BY_ONE, KEYBOARD, MOUSE, CUSTOM };
 
     virtual ~EventListener() = default;
 
@@ -87,6 +87,23 @@ public:
     std::shared_ptr<EventListener> clone() const override;
 
     EventListenerKeyboard() : EventListener(Type::KEYBOARD, LISTENER_ID) {}
+};
+
+class EventListenerMouse : public EventListener {
+public:
+    static constexpr const char* LISTENER_ID = "__cc_mouse";
+
+    static std::shared_ptr<EventListenerMouse> create();
+
+    std::function<void(EventMouse*)> onMouseDown;
+    std::function<void(EventMouse*)> onMouseUp;
+    std::function<void(EventMouse*)> onMouseMove;
+    std::function<void(EventMouse*)> onMouseScroll;
+
+    bool checkAvailable() const override { return true; }
+    std::shared_ptr<EventListener> clone() const override;
+
+    EventListenerMouse() : EventListener(Type::MOUSE, LISTENER_ID) {}
 };
 
 class EventListenerCustom : public EventListener {

@@ -5,7 +5,10 @@
 #include <utf8.h>
 
 #include <cerrno>
+#include <cmath>
+#include <cstdint>
 #include <iterator>
+#include <limits>
 
 #include "engine/base/Log.h"
 
@@ -123,6 +126,25 @@ std::optional<nlohmann::json> parseJson(std::string_view text) {
     auto j = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
     if (j.is_discarded()) return std::nullopt;
     return j;
+}
+
+std::optional<float> jsonFloat(const nlohmann::json& j) {
+    if (!j.is_number()) return std::nullopt;
+    const double d = j.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) return std::nullopt;
+    return static_cast<float>(d);
+}
+
+std::optional<int> jsonInt(const nlohmann::json& j) {
+    if (j.is_number_unsigned()) {
+        const auto u = j.get<std::uint64_t>();
+        if (u > static_cast<std::uint64_t>(std::numeric_limits<int>::max())) return std::nullopt;
+        return static_cast<int>(u);
+    }
+    if (!j.is_number_integer()) return std::nullopt;
+    const auto v = j.get<std::int64_t>();
+    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return std::nullopt;
+    return static_cast<int>(v);
 }
 
 bool loadXmlString(std::string_view text, pugi::xml_document& doc, std::string_view what) {

@@ -34,6 +34,12 @@ std::string utf8Substr(std::string_view text, size_t start, size_t count = std::
 // JSON without exceptions: nothing for text that is not JSON.
 std::optional<nlohmann::json> parseJson(std::string_view text);
 
+// A JSON number read as a float, or nothing when it is no number or outside
+// the float range (a file's 1e300 must not turn into infinity).
+std::optional<float> jsonFloat(const nlohmann::json& j);
+// A whole JSON number that fits an int, or nothing (2^32 + 5 must not wrap to 5).
+std::optional<int> jsonInt(const nlohmann::json& j);
+
 // Loads XML text into `doc`; false (with a log line naming `what`) when broken.
 bool loadXmlString(std::string_view text, pugi::xml_document& doc, std::string_view what = "xml");
 

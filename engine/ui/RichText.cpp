@@ -4,6 +4,7 @@
 #include <pugixml.hpp>
 
 #include "engine/2d/Renderer.h"
+#include "engine/base/Log.h"
 #include "engine/text/Codecs.h"
 #include "engine/ui/TextMetrics.h"
 
@@ -87,7 +88,12 @@ std::optional<Color3B> parseColor(std::string_view s) {
                    static_cast<uint8_t>(v[4] * 16 + v[5]));
 }
 
-void walk(const pugi::xml_node& node, Style style, std::vector<std::shared_ptr<RichElement>>& out) {
+// Markup arrives in server texts (speaker lines); real markup nests a few
+// levels, and a text nested deeper is refused rather than walked.
+constexpr int kMaxMarkupDepth = 32;
+
+bool walk(const pugi::xml_node& node, Style style, std::vector<std::shared_ptr<RichElement>>& out, int depth) {
+    if (depth > kMaxMarkupDepth) return false;
     for (const auto& n : node.children()) {
         if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata) {
             out.push_back(RichElementText::create(0, style.color, 255, n.value(), style.face, style.size));
@@ -113,8 +119,9 @@ void walk(const pugi::xml_node& node, Style style, std::vector<std::shared_ptr<R
             if (auto a = n.attribute("color"))
                 if (auto c = parseColor(a.as_string())) inner.color = *c;
         }
-        walk(n, inner, out);
+        if (!walk(n, inner, out, depth + 1)) return false;
     }
+    return true;
 }
 }  // namespace
 
@@ -123,7 +130,10 @@ bool RichText::appendXML(const std::string& xml) {
     const std::string wrapped = "<rich>" + xml + "</rich>";
     if (!doc.load_string(wrapped.c_str(), pugi::parse_default | pugi::parse_ws_pcdata)) return false;
     std::vector<std::shared_ptr<RichElement>> parsed;
-    walk(doc.child("rich"), Style{_defaultFont, _defaultFontSize, _defaultColor}, parsed);
+    if (!walk(doc.child("rich"), Style{_defaultFont, _defaultFontSize, _defaultColor}, parsed, 0)) {
+        cclog("RichText: markup nested too deep, not shown");
+        return false;
+    }
     _elements.insert(_elements.end(), parsed.begin(), parsed.end());
     formatText();
     return true;

@@ -150,6 +150,36 @@ TEST_F(EventTest, StopPropagationOnTheBackKeyKeepsLowerListenersDeaf) {
     EXPECT_EQ(keys, (std::vector<std::string>{"lower"}));
 }
 
+TEST_F(EventTest, MouseListenersHearOnlyWhenEnabledFrontMostFirst) {
+    // Card rows keep a mouse listener that starts off; touches must not reach it.
+    auto row = Node::create();
+    auto cover = Node::create();
+    scene->addChild(row, 1);
+    scene->addChild(cover, 2);
+    std::vector<std::string> heard;
+    auto add = [&](Node* node, const std::string& id) {
+        auto l = engine::EventListenerMouse::create();
+        l->onMouseDown = [&heard, id](engine::EventMouse* e) {
+            heard.push_back(id + " down " + std::to_string(int(e->getLocation().x)));
+        };
+        l->onMouseUp = [&heard, id](engine::EventMouse*) { heard.push_back(id + " up"); };
+        dispatcher()->addEventListenerWithSceneGraphPriority(l, node);
+        return l;
+    };
+    auto rowMouse = add(row.get(), "row");
+    rowMouse->setEnabled(false);
+    dispatcher()->dispatchTouch(EventTouch::EventCode::BEGAN, {5, 5});
+    dispatcher()->dispatchTouch(EventTouch::EventCode::ENDED, {5, 5});
+    dispatcher()->dispatchMouse(engine::EventMouse::MouseEventType::MOUSE_DOWN, {7, 0});
+    EXPECT_TRUE(heard.empty());
+
+    add(cover.get(), "cover");
+    rowMouse->setEnabled(true);
+    dispatcher()->dispatchMouse(engine::EventMouse::MouseEventType::MOUSE_DOWN, {7, 0});
+    dispatcher()->dispatchMouse(engine::EventMouse::MouseEventType::MOUSE_UP, {7, 0});
+    EXPECT_EQ(heard, (std::vector<std::string>{"cover down 7", "row down 7", "cover up", "row up"}));
+}
+
 TEST_F(EventTest, CustomEventsCarryAPayloadInNodeOrderAndTwiceAddedListensTwice) {
     auto tableLayer = Node::create();
     auto playLayer = Node::create();

@@ -103,6 +103,9 @@ TEST_F(LayoutLoaderTest, MissingOrBrokenLayoutsGiveNothingAndALogLine) {
         {"bad colour", R"({"root": {"type": "Text", "textColor": [300, 0, 0]}})", "colour parts"},
         {"children not a list", R"({"root": {"children": {}}})", "\"children\" must be a list"},
         {"opacity out of range", R"({"root": {"opacity": 256}})", "\"opacity\" must be from 0 to 255"},
+        {"number beyond float", R"({"root": {"position": [1e300, 0]}})", "\"position\" must be"},
+        {"whole number beyond int", R"({"root": {"tag": 4294967301}})", "\"tag\" must be a whole number"},
+        {"colour part that wraps", R"({"root": {"type": "Text", "textColor": [4294967396, 0, 0]}})", "colour parts"},
     };
     for (const auto& c : cases) {
         std::string error;
@@ -113,6 +116,16 @@ TEST_F(LayoutLoaderTest, MissingOrBrokenLayoutsGiveNothingAndALogLine) {
             EXPECT_NE(error.find(c.reason), std::string::npos) << c.what << ": " << error;
         }
     }
+    // A file nested far deeper than any layout is refused, not walked until
+    // the stack runs out.
+    std::string deep;
+    for (int i = 0; i < 50000; ++i) deep += R"({"children":[)";
+    deep += "{}";
+    for (int i = 0; i < 50000; ++i) deep += "]}";
+    std::string error;
+    EXPECT_FALSE(CSLoader::createNodeFromJson(nlohmann::json::parse(R"({"root":)" + deep + "}"), "deep", &error));
+    EXPECT_NE(error.find("nested deeper than"), std::string::npos) << error.substr(0, 200);
+
     LogCapture logs;
     EXPECT_FALSE(CSLoader::createNode("ui/no_such_layer.csb"));
     EXPECT_TRUE(logs.contains("load resource ui/no_such_layer.csb faild!"));

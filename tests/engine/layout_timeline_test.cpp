@@ -93,6 +93,9 @@ TEST_F(TimelineTest, BrokenTimelinesAreRefusedWithAReason) {
         R"({"duration": 10, "tracks": [{"property": "position", "frames": [{"frame": 0, "value": 1}]}]})",
         R"({"duration": 10, "events": [{"frame": "x", "name": "e"}]})",
         R"({"duration": 10, "animations": [{"name": "a"}]})",
+        R"({"duration": 4294967306})",
+        R"({"duration": 10, "speed": 1e300})",
+        R"({"duration": 10, "tracks": [{"property": "scale", "frames": [{"frame": 0, "value": -1e39}]}]})",
     };
     for (const char* c : cases) {
         std::string error;

@@ -121,4 +121,13 @@ TEST_F(ControlsTest, RichTextMeasuresAndWraps) {
     EXPECT_EQ(marked->getPlainText(), " hi \nthere");
     EXPECT_EQ(marked->getContentSize(), Size(50, 40));
     EXPECT_FALSE(ui::RichText::createWithXML("<font>unclosed"));
+
+    // Speaker lines carry markup from the server: a line nested without end
+    // is refused rather than walked until the stack runs out.
+    std::string deep;
+    for (int i = 0; i < 100000; ++i) deep += "<font>";
+    deep += "x";
+    for (int i = 0; i < 100000; ++i) deep += "</font>";
+    EXPECT_FALSE(ui::RichText::createWithXML(deep));
+    EXPECT_TRUE(ui::RichText::createWithXML("<font><font><font>x</font></font></font>"));
 }
