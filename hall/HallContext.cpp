@@ -136,6 +136,7 @@ HallContext::HallContext(Options options) {
     step("TaskLayer");
     step("ToastLayer");
     if (_clientLogic) _clientLogic->setToastFunc([](const std::string& text) { showToast(text); });
+    AppShare::setHomePageUrl(publicSetting(*_services, "Public.HomePageUrl"));
     step("AppShare");
     step("ReceiveRewardsLayer");
     step("JSON");
@@ -163,6 +164,7 @@ HallContext::~HallContext() {
     if (_hallEventMgr) _hallEventMgr->hooks() = HallEventMgr::Hooks{};
     _payEventMgr.reset();
     _services->setAppChannelSource({});
+    AppShare::setHomePageUrl({});
     _appHelper.reset();
     _hallEventMgr.reset();
     _audioMgr.reset();

@@ -227,6 +227,11 @@ TEST_F(HallFixture, ShippedResourcesLoad) {
     EXPECT_TRUE(cfg.getSignInJson().contains("SignInClassId"));
     EXPECT_TRUE(cfg.getLotteryJson().contains("LotteryItems"));
     EXPECT_EQ(cfg.getFaceJson(), 12);
+    EXPECT_TRUE(cfg.getExtraActivityJson().contains("url"));
+    // The images the default share record and the app-URL share point at.
+    for (const char* image : {"images/addin/game/logo/icon.png", "share/share_img.png"}) {
+        EXPECT_TRUE(std::filesystem::exists(services().fullPathForFilename(image))) << image;
+    }
     cfg.loadConfig();
     EXPECT_EQ(cfg._hallAdRepeatTime, 10);
     EXPECT_EQ(HallConstants::DEFAULT_BANK_PASSWORD().size(), 6u);

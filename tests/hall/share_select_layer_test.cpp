@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/base/ModuleRegistry.h"
 #include "engine/ui/Button.h"
 #include "hall/common/ScreenHelpers.h"
 #include "hall/uibehave_3/ui/AppShare.h"
@@ -29,6 +30,7 @@ protected:
         layer.reset();
         ScreenFixture::TearDown();
     }
+
 public:
     using ScreenFixture::dispatcher;
     using ScreenFixture::tap;
@@ -51,8 +53,9 @@ TEST_F(ShareSelectTest, EachTargetSharesItsOwnRecordAndTheChooserStaysOpen) {
     std::vector<std::string> heard;
     layer->setWechatShareInfo({{"title", "t"}, {"platform", "1"}},
                               [&](int code, const std::string&) { heard.push_back("chat" + std::to_string(code)); });
-    layer->setWCMomentsShareInfo({{"title", "t"}, {"platform", "2"}},
-                                 [&](int code, const std::string&) { heard.push_back("moments" + std::to_string(code)); });
+    layer->setWCMomentsShareInfo({{"title", "t"}, {"platform", "2"}}, [&](int code, const std::string&) {
+        heard.push_back("moments" + std::to_string(code));
+    });
     tapButton("wechat_btn");
     tapButton("wechat_btn");
     tapButton("wechat_moments_btn");
@@ -100,6 +103,14 @@ TEST_F(ShareSelectTest, ATouchInsideThePanelKeepsItOpen) {
     const auto win = director()->getWinSize();
     tap(win.width / 2, win.height / 2 + 100);  // the panel, away from the buttons
     EXPECT_TRUE(open());
+}
+
+// Creators load the chooser by its module name.
+TEST_F(ShareSelectTest, TheModuleIsMadeByName) {
+    auto made = engine::ModuleRegistry::instance().create<engine::Node>("hall.uibehave_3.ui.ShareSelectLayer");
+    auto chooser = std::dynamic_pointer_cast<ShareSelectLayer>(made);
+    ASSERT_TRUE(chooser);
+    EXPECT_TRUE(chooser->rootNode() && chooser->panel());
 }
 
 }  // namespace

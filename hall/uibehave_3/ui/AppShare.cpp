@@ -14,7 +14,8 @@ using nlohmann::json;
 namespace {
 const char* const kClientName = "Vesk游戏中心";
 const char* const kDefaultImage = "images/addin/game/logo/icon.png";
-std::string g_homePage = "https://www.example.com";
+const char* const kBuiltInHomePage = "https://www.example.com";
+std::string g_homePage = kBuiltInHomePage;
 
 std::shared_ptr<native::SharePlugin> sharePlugin() {
     if (engine::Device::getTargetPlatform() == engine::TargetPlatform::Windows) return nullptr;
@@ -33,7 +34,7 @@ std::string textOf(const json& v) {
 }  // namespace
 
 void AppShare::setHomePageUrl(std::string url) {
-    g_homePage = std::move(url);
+    g_homePage = url.empty() ? std::string(kBuiltInHomePage) : std::move(url);
 }
 
 std::string AppShare::homePageUrl() {

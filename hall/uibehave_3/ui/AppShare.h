@@ -20,7 +20,8 @@ public:
     static bool hasAppShare();
 
     static nlohmann::json defaultRecord();
-    // The maker's home page, linked by the default record.
+    // The maker's home page, linked by the default record: the public setting
+    // "Public.HomePageUrl", set at start-up; empty puts back the built-in address.
     static void setHomePageUrl(std::string url);
     static std::string homePageUrl();
 };

@@ -2,6 +2,7 @@
 
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
+#include "engine/base/ModuleRegistry.h"
 #include "engine/cocostudio/CSLoader.h"
 #include "engine/event/Touch.h"
 #include "engine/ui/Button.h"
@@ -86,5 +87,8 @@ void ShareSelectLayer::onTouchEnded(engine::Touch* touch, engine::Event*) {
     const auto local = _bg->getParent()->convertToNodeSpace(touch->getLocation());
     if (!_bg->getBoundingBox().containsPoint(local)) onClose();
 }
+
+VESK_REGISTER_MODULE("hall.uibehave_3.ui.ShareSelectLayer", engine::Node,
+                     [](const engine::ModuleArgs&) { return ShareSelectLayer::create(); });
 
 }  // namespace hall
