@@ -409,6 +409,19 @@ TEST_F(WebApiTable, AnswersThatAreKeptInTheSharedData) {
     EXPECT_NE(reqs[1].query().find("TimeStamp=55"), std::string::npos);
 }
 
+TEST_F(WebApiTable, TheUpdateCheckEncodesEveryValueItFillsIn) {
+    VeskApiEnv e = env();
+    e.getVersion = [] { return std::string("1.2&app=evil"); };
+    e.GetAppName = [] { return std::string("vesk hall"); };
+    e.getAppChannel = [] { return std::string("a=b"); };
+    VeskApi other(e, _http.get(), [this](int id, const HallEventArgs& a) { _delivered.push_back({id, a}); });
+    other.request().requestCheckAppUpdate();
+    settle();
+    const auto reqs = _server.requests();
+    ASSERT_EQ(reqs.size(), 1u);
+    EXPECT_EQ(reqs[0].query(), "v=1.2%26app%3Devil-3.4.5&app=vesk+hall&c=a%3Db&p=42&c2=a%3Db");
+}
+
 TEST_F(WebApiTable, TheRandomNicknameArrivesAsItsRawText) {
     _server.answer("/v2/User/RandomNick", {200, "快乐的小熊"});
     api().requestRandomNickName();

@@ -248,7 +248,7 @@ void VeskApiRequestLua::requestRandomNickName() {
 
 void VeskApiRequestLua::requestCheckAppUpdate() {
     std::string url = _updateTemplate;
-    url = replaceAll(url, "$appversion$", _env.getVersion() + "-" + _env.GetAppVersion());
+    url = replaceAll(url, "$appversion$", GameClientLibUtil::encodeUrl(_env.getVersion() + "-" + _env.GetAppVersion()));
     url = replaceAll(url, "$app$", GameClientLibUtil::encodeUrl(_env.GetAppName()));
     url = replaceAll(url, "$channel$", GameClientLibUtil::encodeUrl(_env.getAppChannel()));
     url = replaceAll(url, "$percentile$", std::to_string(_env.percentile()));
