@@ -270,6 +270,17 @@ TEST_F(WebApiTable, PathValuesThatAreNotNumbersFailWithoutARequest) {
         EXPECT_FALSE(_delivered[0].ok());
         EXPECT_TRUE(_delivered[0].data().is_null());
     }
+    // A user id below 0 is no path segment either.
+    _uid = -1;
+    for (int signIn = 0; signIn < 2; ++signIn) {
+        _delivered.clear();
+        signIn ? api().requestSingInDo("3") : api().requestSignInInfo();
+        settle();
+        EXPECT_TRUE(_server.requests().empty());
+        ASSERT_EQ(_delivered.size(), 1u);
+        EXPECT_FALSE(_delivered[0].ok());
+    }
+    _uid = 10001;
     _signInClass = "3/../7";
     makeApi();
     _delivered.clear();

@@ -285,6 +285,7 @@ void VeskApiRequestLua::requestSignInInfo(Callback callback) {
         engine::cclog("VeskApiRequest: the sign-in class \"" + classId + "\" is not a number");
         return failLater(deliverIt);
     }
+    if (!isDecimal(uid())) return failLater(deliverIt);
     get("/v2/SignIn/ClassId/" + classId + "/UserId/" + uid(), {{"SessionKey", key()}, {"AppId", appId()}},
         [deliverIt](bool ok, const json& data) {
             if (ok && data.is_object() && data.value("IsSuccess", false) == true && HallContext::current()) {
