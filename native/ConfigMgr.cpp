@@ -136,8 +136,20 @@ void ConfigMgr::SaveAccount(const AccountRecord& record) {
     saveAccounts();
 }
 
-void ConfigMgr::saveAccounts() const {
+void ConfigMgr::saveAccounts() {
     if (_rt.writablePath().empty()) return;
+    const std::string path = _rt.writablePath() + "accounts.json", tmp = path + ".tmp";
+    std::error_code ec;
+    if (_accountsUnreadable) {
+        // The unreadable list stays beside the new one instead of being written over.
+        std::filesystem::rename(path, path + ".corrupt", ec);
+        if (ec && ec != std::errc::no_such_file_or_directory) {
+            engine::cclog("native: cannot move the unreadable accounts aside; they are not saved");
+            return;
+        }
+        engine::cclog("native: the unreadable accounts are kept as " + path + ".corrupt");
+        _accountsUnreadable = false;
+    }
     // The plain file holds no secret: passwords and tokens are in the secret store.
     nlohmann::json list = nlohmann::json::array();
     for (const auto& a : _accounts) {
@@ -149,7 +161,6 @@ void ConfigMgr::saveAccounts() const {
                         {"customFaceId", a.customFaceId},
                         {"faceId", a.faceId}});
     }
-    std::string path = _rt.writablePath() + "accounts.json", tmp = path + ".tmp";
     {
         std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
         out << list.dump(1);
@@ -158,13 +169,13 @@ void ConfigMgr::saveAccounts() const {
             return;
         }
     }
-    std::error_code ec;
     std::filesystem::rename(tmp, path, ec);
     if (ec) engine::cclog("native: cannot save the accounts: " + ec.message());
 }
 
 void ConfigMgr::loadAccounts() {
     _accounts.clear();
+    _accountsUnreadable = false;
     std::ifstream in(_rt.writablePath() + "accounts.json", std::ios::binary);
     if (!in) return;
     std::stringstream ss;
@@ -172,6 +183,7 @@ void ConfigMgr::loadAccounts() {
     auto j = nlohmann::json::parse(ss.str(), nullptr, false);
     if (!j.is_array()) {
         engine::cclog("native: the saved accounts are unreadable; starting without them");
+        _accountsUnreadable = true;
         return;
     }
     auto& s = _rt.secretStore();

@@ -62,7 +62,7 @@ public:
     void loadAccounts();
 
 private:
-    void saveAccounts() const;
+    void saveAccounts();
     Runtime& _rt;
     int _appId = 1001, _gameId = 0, _appType = 0;
     std::string _appName = "vesk";
@@ -74,6 +74,8 @@ private:
     std::map<int, std::string> _clientStrings;
     uint32_t _switchOptions = 0;
     std::vector<AccountRecord> _accounts;  // most recent first
+    // accounts.json did not parse; it is moved aside before the first write.
+    bool _accountsUnreadable = false;
 };
 
 }  // namespace native

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -63,6 +64,7 @@ std::vector<unsigned char> deriveKey(const std::string& material) {
 void SecretStore::open(const std::string& folder, const std::string& keyMaterial) {
     _values.clear();
     _key.clear();
+    _unreadable = false;
     std::string dir = folder;
     if (!dir.empty() && dir.back() != '/') dir += '/';
     _path = dir + "secrets.bin";
@@ -94,6 +96,7 @@ bool SecretStore::load() {
     const std::string& b = *bytes;
     if (b.size() < sizeof(kMagic) + kNonce + kTag || b.compare(0, 4, kMagic, 4) != 0) {
         engine::cclog("secret store: unreadable file, starting empty");
+        _unreadable = true;
         return false;
     }
     const auto* nonce = reinterpret_cast<const unsigned char*>(b.data() + 4);
@@ -112,18 +115,35 @@ bool SecretStore::load() {
     EVP_CIPHER_CTX_free(ctx);
     if (!ok) {
         engine::cclog("secret store: the file does not open with this key, starting empty");
+        _unreadable = true;
         return false;
     }
     plain.resize(size_t(len + fin));
     auto j = nlohmann::json::parse(plain, nullptr, false);
-    if (!j.is_object()) return false;
+    OPENSSL_cleanse(plain.data(), plain.size());
+    if (!j.is_object()) {
+        engine::cclog("secret store: unreadable contents, starting empty");
+        _unreadable = true;
+        return false;
+    }
     for (auto it = j.begin(); it != j.end(); ++it)
         if (it.value().is_string()) _values[it.key()] = it.value().get<std::string>();
     return true;
 }
 
-bool SecretStore::save() const {
+bool SecretStore::save() {
     if (_path.empty() || _key.size() != kKey) return false;
+    if (_unreadable) {
+        // What could not be opened (another key, a damaged file) is kept
+        // beside the new file rather than written over.
+        const std::string aside = _path + ".corrupt";
+        if (std::rename(_path.c_str(), aside.c_str()) != 0 && errno != ENOENT) {
+            engine::cclog("secret store: cannot move the unreadable file aside; nothing is written");
+            return false;
+        }
+        engine::cclog("secret store: the unreadable file is kept as " + aside);
+        _unreadable = false;
+    }
     std::string plain = nlohmann::json(_values).dump();
     unsigned char nonce[kNonce], tag[kTag];
     if (RAND_bytes(nonce, int(kNonce)) != 1) return false;

@@ -25,8 +25,10 @@ public:
 
 private:
     bool load();
-    bool save() const;
+    bool save();
     std::string _path;
+    // The file on disk did not open; it is moved aside before the first write.
+    bool _unreadable = false;
     std::vector<unsigned char> _key;
     std::map<std::string, std::string> _values;
 };

@@ -202,10 +202,14 @@ void SimPlaza::loadWorld(const json& w) {
 
 void SimPlaza::loadState() {
     if (_statePath.empty()) return;
+    if (!std::filesystem::exists(_statePath)) return;
     auto s = readJson(_statePath);
-    if (!s) return;
-    if (!s->is_object()) {
-        engine::cclog("sim plaza: the saved state is unreadable; starting from the world");
+    if (!s || !s->is_object()) {
+        // Kept for a look later; the next save would write over it.
+        std::error_code ec;
+        std::filesystem::rename(_statePath, _statePath + ".corrupt", ec);
+        engine::cclog("sim plaza: the saved state is unreadable; kept as " + _statePath +
+                      ".corrupt, starting from the world");
         return;
     }
     try {

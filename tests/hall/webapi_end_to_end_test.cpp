@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "hall/uibehave_3/core/HallEventType.h"
 #include "hall/uibehave_3/mgrs/HallDataMgr.h"
@@ -99,6 +101,106 @@ TEST_F(WebApiEndToEnd, AGuestSignsInAndReadsTasksAndSignIn) {
     api().requestGetReliefWealthInfo();
     settle();
     EXPECT_EQ(only(EVENT_GET_RELIEF_WEALTH_INFO).data()["TotalCount"], 2);
+}
+
+// Every request of the table reaches a route of the simulated web API with
+// the parameters that route expects: whatever the world then decides, the
+// answer is never a 404 or a refusal of the request's own form.
+TEST_F(WebApiEndToEnd, EveryRequestOfTheTableIsAnsweredByTheSimulatedApi) {
+    _updateTemplate =
+        _apiBase + "/update/check?version=$appversion$&app=$app$&channel=$channel$&percentile=$percentile$";
+    makeApi();
+    api().requestGuestRegister("device-77");
+    settle();
+    const json info = only(EVENT_GUEST_REGISTER).data()["UserInfos"].at(0);
+    _uid = info["UserId"].get<int64_t>();
+    _key = info["SessionKey"].get<std::string>();
+
+    using R = VeskApiRequestLua;
+    const auto cb = record();
+    const std::vector<std::pair<const char*, std::function<void(R&)>>> calls = {
+        {"arithmetic captcha", [](R& r) { r.requestArithmeticValidateCode("13800138000"); }},
+        {"arithmetic check", [](R& r) { r.requestCheckArithmeticValidateCode("13800138000", "8"); }},
+        {"sms login", [](R& r) { r.requestSmsValidateCode("13800138000", "123456"); }},
+        {"sms", [&](R& r) { r.requestSMS("13800138000", cb); }},
+        {"bind mobile", [&](R& r) { r.requestBindMobile("123456", "13800138000", cb); }},
+        {"bound mobile", [](R& r) { r.requestGetBindMobile(); }},
+        {"upgrade captcha", [&](R& r) { r.requestUpgradeAccountVerifyImg(cb); }},
+        {"upgrade captcha check", [&](R& r) { r.requestValidateCode("4711", "13800138000", cb); }},
+        {"random nick", [](R& r) { r.requestRandomNickName(); }},
+        {"update check", [](R& r) { r.requestCheckAppUpdate(); }},
+        {"tasks", [](R& r) { r.requestTaskInfo(7); }},
+        {"task reward", [](R& r) { r.requestTaskReward(101); }},
+        {"one-key collection", [](R& r) { r.requestOneKeyTaskCollection(); }},
+        {"sign-in info", [](R& r) { r.requestSignInInfo(); }},
+        {"sign in", [](R& r) { r.requestSingInDo("1"); }},
+        {"draw results", [](R& r) { r.requestLotteryDrawResults(false, 1, 30, 1); }},
+        {"draw", [](R& r) { r.requestLottery(1); }},
+        {"fee type", [](R& r) { r.requestLotteryFeeType(1); }},
+        {"login info", [](R& r) { r.requestUserLoginInfo(); }},
+        {"activity", [](R& r) { r.requestActivity1(1); }},
+        {"activity check", [](R& r) { r.requestCheckActivity1(); }},
+        {"mails", [](R& r) { r.requestMailListDetail(); }},
+        {"mail read", [](R& r) { r.requestMailIdRead("1"); }},
+        {"mail detail", [](R& r) { r.requestMailIdDetail("1"); }},
+        {"mail attachment", [](R& r) { r.requestMailIdReceive("1"); }},
+        {"all attachments", [](R& r) { r.requestMailListReceive(); }},
+        {"all read", [](R& r) { r.requestMailListRead(); }},
+        {"mails to a callback", [&](R& r) { r.requestGetMails(cb); }},
+        {"attachment to a callback", [&](R& r) { r.requestMailAttachment("1", cb); }},
+        {"mail delete", [](R& r) { r.requestMailIdDetele("1"); }},
+        {"mail list delete", [](R& r) { r.requestMailListDetele(); }},
+        {"vip rank", [](R& r) { r.requestUserVipRank(); }},
+        {"score rank", [](R& r) { r.requestUserScoreRank(); }},
+        {"win round rank", [](R& r) { r.requestGameWinRoundRank(); }},
+        {"list membership", [&](R& r) { r.requestEditRBStatus(1, 1, cb); }},
+        {"motto", [&](R& r) { r.requestEditSignATure("a&b=c", cb); }},
+        {"invite code", [&](R& r) { r.requestBindInviteCode("VESK2024", cb); }},
+        {"invite check", [](R& r) { r.requestCheckBindInviteCode(); }},
+        {"catalogue", [](R& r) { r.requestAwardTicketList(1, 20); }},
+        {"my prizes", [](R& r) { r.requestPrizeList(2, 20); }},
+        {"exchange log", [](R& r) { r.requestAwardRecord(1, 20); }},
+        {"template detail", [](R& r) { r.requestAwardDetail(1); }},
+        {"prize detail", [](R& r) { r.requestPrizeDetail(1); }},
+        {"ticket exchange", [](R& r) { r.requestAwardTicket2(1, 1, "street 1", "Li", "13800138000"); }},
+        {"prize exchange", [](R& r) { r.requestPrizeExchange(1); }},
+        {"ticket reward", [&](R& r) { r.requestAwardTicket("1", cb); }},
+        {"auction search", [](R& r) { r.requestAuctionItemsOrder("A1 B2"); }},
+        {"auction package", [](R& r) { r.requestAuctionItemsPackage(); }},
+        {"my offers", [](R& r) { r.requestMineAuctionList(); }},
+        {"sell", [&](R& r) { r.requestAuctionItem(2, 100, 1, cb); }},
+        {"withdraw offer", [&](R& r) { r.requestRevokeAuctionItem(1, cb); }},
+        {"buy offer", [&](R& r) { r.requestAuctionBuyProps(1, cb); }},
+        {"order",
+         [&](R& r) {
+             r.requestCreateOrder(1, {"Alipay", "android", "{}"}, cb);
+         }},
+        {"first recharge", [](R& r) { r.requestUserPurchaseCountCheck(1); }},
+        {"month card state", [](R& r) { r.requestMonthCardState(); }},
+        {"month card receive", [](R& r) { r.requestMonthCardReceive(); }},
+        {"month card list", [](R& r) { r.requestMonthCardList(); }},
+        {"relief info", [](R& r) { r.requestGetReliefWealthInfo(); }},
+        {"relief grant", [](R& r) { r.requestGetReliefWealth(); }},
+        {"round logs",
+         [](R& r) {
+             r.requestBoxRecordList({300, 301});
+         }},
+    };
+    for (const auto& [name, call] : calls) {
+        SCOPED_TRACE(name);
+        _delivered.clear();
+        call(api());
+        settle();
+        ASSERT_EQ(_delivered.size(), 1u);
+        EXPECT_TRUE(_delivered[0].ok());
+        if (_delivered[0].args.size() < 2) continue;  // the round logs hand on ok alone
+        const json& d = _delivered[0].data();
+        const std::string message = d.is_object() ? d.value("Message", "") : "";
+        for (const char* form : {"parameter", "not a number", "Unknown app", "log in again", "Unknown user",
+                                 "Not found", "Server error"}) {
+            EXPECT_EQ(message.find(form), std::string::npos) << message;
+        }
+    }
 }
 
 TEST_F(WebApiEndToEnd, AWrongSessionKeyIsRefusedWithAMessage) {

@@ -270,6 +270,17 @@ TEST_F(WebApiTable, PathValuesThatAreNotNumbersFailWithoutARequest) {
         EXPECT_FALSE(_delivered[0].ok());
         EXPECT_TRUE(_delivered[0].data().is_null());
     }
+    // A user id below 0 is no path segment either.
+    _uid = -1;
+    for (int signIn = 0; signIn < 2; ++signIn) {
+        _delivered.clear();
+        signIn ? api().requestSingInDo("3") : api().requestSignInInfo();
+        settle();
+        EXPECT_TRUE(_server.requests().empty());
+        ASSERT_EQ(_delivered.size(), 1u);
+        EXPECT_FALSE(_delivered[0].ok());
+    }
+    _uid = 10001;
     _signInClass = "3/../7";
     makeApi();
     _delivered.clear();
@@ -407,6 +418,19 @@ TEST_F(WebApiTable, AnswersThatAreKeptInTheSharedData) {
     const auto reqs = _server.requests();
     ASSERT_EQ(reqs.size(), 2u);
     EXPECT_NE(reqs[1].query().find("TimeStamp=55"), std::string::npos);
+}
+
+TEST_F(WebApiTable, TheUpdateCheckEncodesEveryValueItFillsIn) {
+    VeskApiEnv e = env();
+    e.getVersion = [] { return std::string("1.2&app=evil"); };
+    e.GetAppName = [] { return std::string("vesk hall"); };
+    e.getAppChannel = [] { return std::string("a=b"); };
+    VeskApi other(e, _http.get(), [this](int id, const HallEventArgs& a) { _delivered.push_back({id, a}); });
+    other.request().requestCheckAppUpdate();
+    settle();
+    const auto reqs = _server.requests();
+    ASSERT_EQ(reqs.size(), 1u);
+    EXPECT_EQ(reqs[0].query(), "v=1.2%26app%3Devil-3.4.5&app=vesk+hall&c=a%3Db&p=42&c2=a%3Db");
 }
 
 TEST_F(WebApiTable, TheRandomNicknameArrivesAsItsRawText) {

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "engine/base/Log.h"
@@ -282,6 +283,64 @@ TEST_F(RuntimeTest, SavedAccountsKeepSecretsOutOfThePlainFile) {
     cfg.RemoveAccount(10001);
     EXPECT_FALSE(cfg.FindAccount(int64_t(10001)));
     EXPECT_FALSE(next.secretStore().get("account.10001.bankPasswd"));
+}
+
+// A store that does not open (another key, a damaged file) is kept aside on
+// the next write, never written over.
+TEST(SecretStore, AFileThatDoesNotOpenIsKeptAsideNotOverwritten) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::string& dir)> spoil;
+    };
+    const Case cases[] = {
+        {"another key", [](const std::string&) {}},
+        {"damaged file",
+         [](const std::string& dir) {
+             std::ofstream(dir + "secrets.bin", std::ios::binary | std::ios::trunc) << "VSK1 not a sealed file";
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        {
+            native::SecretStore s;
+            s.open(dir.path(), "setting-key-A");
+            ASSERT_TRUE(s.put("account.1.bankPasswd", "135790-bank"));
+        }
+        c.spoil(dir.path());
+        const std::string before = readAll(dir.path() + "secrets.bin");
+        engine::LogCapture log;
+        native::SecretStore other;
+        other.open(dir.path(), "setting-key-B");
+        EXPECT_FALSE(other.get("account.1.bankPasswd"));
+        EXPECT_EQ(readAll(dir.path() + "secrets.bin"), before);  // opening alone changes nothing
+        ASSERT_TRUE(other.put("account.2.bankPasswd", "new-one"));
+        EXPECT_EQ(readAll(dir.path() + "secrets.bin.corrupt"), before);
+        EXPECT_TRUE(log.contains("secrets.bin.corrupt"));
+        native::SecretStore again;
+        again.open(dir.path(), "setting-key-B");
+        EXPECT_EQ(again.get("account.2.bankPasswd").value_or(""), "new-one");
+    }
+}
+
+TEST_F(RuntimeTest, UnreadableSavedAccountsAreKeptAsideOnTheNextSave) {
+    rt.setWritablePath(dir.path());
+    const std::string broken = "[{\"userId\": 10001, \"userName\": \"alice\"";  // cut short
+    std::ofstream(dir.path() + "accounts.json", std::ios::binary | std::ios::trunc) << broken;
+    engine::LogCapture log;
+    native::Runtime next;
+    next.setWritablePath(dir.path());
+    EXPECT_TRUE(next.configMgr().GetAccountList().empty());
+    EXPECT_TRUE(log.contains("unreadable"));
+    native::AccountRecord b;
+    b.loginType = native::GlobalDef::LOGIN_T_GUEST;
+    b.userId = 20001;
+    next.configMgr().SaveAccount(b);
+    EXPECT_EQ(readAll(dir.path() + "accounts.json.corrupt"), broken);
+    native::Runtime third;
+    third.setWritablePath(dir.path());
+    ASSERT_EQ(third.configMgr().GetAccountList().size(), 1u);
+    EXPECT_EQ(third.configMgr().GetAccountList()[0].userId, 20001);
 }
 
 TEST_F(RuntimeTest, UserUpdateMarksOnlyChangedFieldsInsideTheHandler) {

@@ -248,7 +248,7 @@ void VeskApiRequestLua::requestRandomNickName() {
 
 void VeskApiRequestLua::requestCheckAppUpdate() {
     std::string url = _updateTemplate;
-    url = replaceAll(url, "$appversion$", _env.getVersion() + "-" + _env.GetAppVersion());
+    url = replaceAll(url, "$appversion$", GameClientLibUtil::encodeUrl(_env.getVersion() + "-" + _env.GetAppVersion()));
     url = replaceAll(url, "$app$", GameClientLibUtil::encodeUrl(_env.GetAppName()));
     url = replaceAll(url, "$channel$", GameClientLibUtil::encodeUrl(_env.getAppChannel()));
     url = replaceAll(url, "$percentile$", std::to_string(_env.percentile()));
@@ -285,6 +285,7 @@ void VeskApiRequestLua::requestSignInInfo(Callback callback) {
         engine::cclog("VeskApiRequest: the sign-in class \"" + classId + "\" is not a number");
         return failLater(deliverIt);
     }
+    if (!isDecimal(uid())) return failLater(deliverIt);
     get("/v2/SignIn/ClassId/" + classId + "/UserId/" + uid(), {{"SessionKey", key()}, {"AppId", appId()}},
         [deliverIt](bool ok, const json& data) {
             if (ok && data.is_object() && data.value("IsSuccess", false) == true && HallContext::current()) {

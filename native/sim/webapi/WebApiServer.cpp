@@ -12,6 +12,7 @@
 #include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <random>
 #include <regex>
@@ -179,7 +180,12 @@ WebApiServer::WebApiServer(Options options) : _options(std::move(options)) {
             if (auto saved = engine::parseJson(ss.str()); saved && saved->is_object()) {
                 _world = *saved;
             } else {
-                engine::cclog("webapi: state file " + _options.statePath + " is broken; starting from the world file");
+                // Kept for a look later; the next change would write over it.
+                in.close();
+                std::error_code ec;
+                std::filesystem::rename(_options.statePath, _options.statePath + ".corrupt", ec);
+                engine::cclog("webapi: state file " + _options.statePath + " is broken; kept as " + _options.statePath +
+                              ".corrupt, starting from the world file");
             }
         }
     }

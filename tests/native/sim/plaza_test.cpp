@@ -334,6 +334,22 @@ TEST_F(SimPlazaTest, WithdrawalPersistsAcrossARestartOfTheWorld) {
     EXPECT_EQ(readAll(dir + "sim/plaza_state.json").find("135790"), std::string::npos);
 }
 
+TEST_F(SimPlazaTest, ABrokenSavedStateIsKeptAsideAndTheWorldStartsFresh) {
+    loginAs("alice", "alice123");
+    const int64_t wealth = rt->myself().GetWealth();
+    const std::string state = dir + "sim/plaza_state.json";
+    std::ofstream(state, std::ios::trunc) << "{\"users\": [";
+    engine::LogCapture log;
+    start();
+    EXPECT_TRUE(log.contains("plaza_state.json.corrupt"));
+    EXPECT_EQ(readAll(state + ".corrupt"), "{\"users\": [");
+    loginAs("alice", "alice123");
+    rt->plazaSession().SendDepositWealth(1);
+    run();
+    EXPECT_EQ(rt->myself().GetWealth(), wealth - 1);
+    EXPECT_EQ(readAll(state + ".corrupt"), "{\"users\": [");  // the new save left it alone
+}
+
 TEST_F(SimPlazaTest, BankLoginAndPasswordChangeGiveTheirCodes) {
     using namespace native::UserDefine;
     loginAs("alice", "alice123");

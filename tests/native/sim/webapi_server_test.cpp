@@ -2,6 +2,8 @@
 #include <httplib.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "engine/text/Codecs.h"
@@ -190,6 +192,23 @@ TEST_F(WebApiServerTest, ServesOverLoopbackHttpAndKeepsStateAcrossRuns) {
     }
     WebApiServer again({_world, state, {}, {}});
     EXPECT_TRUE(again.handle("GET", "/v2/mails", {{"Uid", uid}, {"Key", key}, {"AppId", "1"}}).body.front() == '[');
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(WebApiServerTest, ABrokenStateFileIsKeptAsideAndTheWorldServes) {
+    const auto dir = std::filesystem::temp_directory_path() / ("vesk_webapi_bad_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string state = (dir / "webapi.json").string();
+    std::ofstream(state) << "{\"users\": ";
+    {
+        WebApiServer s({_world, state, {}, {}});
+        const auto r = s.handle("POST", "/v2/User/Guest2", {{"ProductKey", "1"}, {"ClientKey", "d2"}, {"AppId", "1"}});
+        EXPECT_TRUE(json::parse(r.body).value("IsSuccess", false));
+    }
+    std::ifstream aside(state + ".corrupt");
+    std::stringstream ss;
+    ss << aside.rdbuf();
+    EXPECT_EQ(ss.str(), "{\"users\": ");
     std::filesystem::remove_all(dir);
 }
 
