@@ -464,6 +464,19 @@ TEST_F(WebApiTable, ByDefaultAnswersArePostedOnTheHallBus) {
     theHallEventMgr().removeUiHandler(owner);
 }
 
+TEST_F(WebApiTable, AnAnswerAfterTheTableIsGoneIsDropped) {
+    auto owner = std::make_shared<int>(0);
+    int got = 0;
+    theHallEventMgr().registerUiHandler(EVENT_GET_BIND_MOBILE, owner, [&](const HallEventArgs&) { ++got; });
+    auto plain = std::make_unique<VeskApi>(env(), _http.get());
+    plain->request().requestGetBindMobile();
+    plain.reset();
+    settle();
+    EXPECT_EQ(got, 0);
+    EXPECT_EQ(_server.requests().size(), 1u);
+    theHallEventMgr().removeUiHandler(owner);
+}
+
 TEST_F(WebApiTable, ACallbackWhoseScreenHasGoneDoesNothing) {
     auto screen = std::make_shared<std::vector<bool>>();
     std::vector<bool> seen;

@@ -111,7 +111,14 @@ VeskApiRequestLua::Params VeskApiRequestLua::auth(const char* uidName, const cha
     return {{uidName, uid()}, {keyName, key()}};
 }
 
+VeskApiRequestLua::Answer VeskApiRequestLua::guarded(Answer answer) const {
+    return [alive = std::weak_ptr<int>(_alive), answer = std::move(answer)](bool ok, const json& data) {
+        if (!alive.expired()) answer(ok, data);
+    };
+}
+
 void VeskApiRequestLua::get(const std::string& path, const Params& params, Answer answer, VeskResponseType type) {
+    answer = guarded(std::move(answer));
     const std::string query = buildParams(params);
     _client.getDataFromUrl(
         _apiBase + path + (query.empty() ? "" : "?" + query),
@@ -120,6 +127,7 @@ void VeskApiRequestLua::get(const std::string& path, const Params& params, Answe
 }
 
 void VeskApiRequestLua::post(const std::string& path, const Params& params, Answer answer) {
+    answer = guarded(std::move(answer));
     _client.postDataFromUrl(
         _apiBase + path,
         [answer = std::move(answer)](bool ok, const json& data, const engine::HttpResponse&) { answer(ok, data); },
@@ -127,6 +135,7 @@ void VeskApiRequestLua::post(const std::string& path, const Params& params, Answ
 }
 
 void VeskApiRequestLua::del(const std::string& path, const Params& params, Answer answer) {
+    answer = guarded(std::move(answer));
     const std::string query = buildParams(params);
     _client.deleteDataFromUrl(
         _apiBase + path + (query.empty() ? "" : "?" + query),
@@ -152,6 +161,7 @@ VeskApiRequestLua::Answer VeskApiRequestLua::toCallback(Callback callback) {
 }
 
 void VeskApiRequestLua::failLater(Answer answer) {
+    answer = guarded(std::move(answer));
     engine::MainQueue::instance().post([answer = std::move(answer)] { answer(false, nullptr); });
 }
 

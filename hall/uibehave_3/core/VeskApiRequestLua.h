@@ -160,6 +160,9 @@ private:
     Answer toCallback(Callback callback);
     // (false, nothing) later, on the main loop, as a transport failure would come.
     void failLater(Answer answer);
+    // The answer, or nothing once this table is gone: answers come from the
+    // main loop and may outlive the context that made the request.
+    Answer guarded(Answer answer) const;
     void deliver(int eventId, const HallEventArgs& args);
     std::optional<std::string> signKey() const;
     Params signedParams(const std::string& signKey) const;
@@ -175,6 +178,7 @@ private:
     Delivery _delivery;
     std::string _apiBase;
     std::string _updateTemplate;
+    std::shared_ptr<int> _alive = std::make_shared<int>(0);
 };
 
 VeskApiRequestLua& theVeskApiRequestLua();
