@@ -9,6 +9,20 @@ namespace {
 uint8_t unit(float v) {
     return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
 }
+
+// A GL target's texture holds its picture upside down next to a texture read
+// from an image, which is why the sprites that show a target are flipped; the
+// snapshot keeps that order so those sprites show it the right way up.
+std::shared_ptr<Texture2D> snapshot(const PixelRenderer& r) {
+    const int w = r.getWidth(), h = r.getHeight();
+    const auto& px = r.getPixels();
+    const size_t row = static_cast<size_t>(w) * 4;
+    std::vector<uint8_t> out(px.size());
+    for (int y = 0; y < h; ++y)
+        std::copy_n(px.begin() + static_cast<std::ptrdiff_t>(row * y), row,
+                    out.begin() + static_cast<std::ptrdiff_t>(row * (h - 1 - y)));
+    return std::make_shared<Texture2D>(w, h, std::move(out));
+}
 }  // namespace
 
 // --- RenderTexture --------------------------------------------------------------
@@ -22,7 +36,7 @@ bool RenderTexture::initWithSize(int width, int height) {
     if (width <= 0 || height <= 0 || width > 8192 || height > 8192) return false;
     _renderer = std::make_unique<PixelRenderer>(width, height);
     setContentSize(Size(static_cast<float>(width), static_cast<float>(height)));
-    _sprite = Sprite::createWithTexture(std::make_shared<Texture2D>(width, height, _renderer->getPixels()));
+    _sprite = Sprite::createWithTexture(snapshot(*_renderer));
     _sprite->setFlippedY(true);
     _sprite->setAnchorPoint(Vec2::ZERO);
     return true;
@@ -48,10 +62,9 @@ void RenderTexture::drawNode(Node& node) {
 
 void RenderTexture::end() {
     _drawing = false;
-    const int w = _renderer->getWidth(), h = _renderer->getHeight();
     // Sprites that show the target keep their texture object; a new one is
     // made so that earlier snapshots taken with getTexture() stay as they were.
-    _sprite->setTexture(std::make_shared<Texture2D>(w, h, _renderer->getPixels()));
+    _sprite->setTexture(snapshot(*_renderer));
     _sprite->setFlippedY(true);
 }
 

@@ -24,8 +24,9 @@ public:
     void clear(float r, float g, float b, float a);
     bool isDrawing() const { return _drawing; }
 
-    // The sprite that shows the target; its texture keeps rows bottom-up, so
-    // it is flipped vertically like a GL target's sprite.
+    // The sprite that shows the target. Its texture holds the picture upside
+    // down next to an image's, as a GL target's does, so the sprite is
+    // flipped vertically; any sprite made of getTexture() needs the same flip.
     const std::shared_ptr<Sprite>& getSprite() const { return _sprite; }
     std::shared_ptr<Texture2D> getTexture() const { return _sprite ? _sprite->getTexture() : nullptr; }
     PixelRenderer& getRenderer() { return *_renderer; }

@@ -133,15 +133,11 @@ void SceneBase::initSceneBase() {
     auto filtered = engine::Sprite::createWithTexture(blurred);
     filtered->setAnchorPoint(engine::Vec2::ZERO);
     filtered->setBlendFunc(engine::BlendFunc::DISABLE);
-    // The target keeps what is drawn row for row, and its sprite is flipped
-    // like every target's sprite: the picture goes in upside down, so that the
-    // page shows it the right way up.
-    filtered->setFlippedY(true);
     target->beginWithClear(0, 0, 0, 0);
     target->drawNode(*filtered);
     target->end();
     _background = engine::Sprite::createWithTexture(target->getTexture());
-    // Flipped, as a render target's sprite is.
+    // A render target's picture is upside down in its texture.
     _background->setFlippedY(true);
     _background->setPosition(win.width / 2, win.height / 2);
     addChild(_background);

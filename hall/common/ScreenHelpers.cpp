@@ -132,10 +132,6 @@ std::shared_ptr<engine::Texture2D> circleTexture(const std::string& imagePath, c
     }
     // The mask is copied as it is; the image, stretched over it, then takes the
     // mask's alpha as its own factor, so only the mask's shape keeps colour.
-    // Both go in upside down: the target keeps what is drawn row for row, and
-    // the sprite that shows a face from it is flipped like a target's sprite.
-    mask->setFlippedY(true);
-    image->setFlippedY(true);
     mask->setPosition(ms.width / 2, ms.height / 2);
     mask->setBlendFunc({engine::BlendFactor::ONE, engine::BlendFactor::ZERO});
     image->setPosition(ms.width / 2, ms.height / 2);

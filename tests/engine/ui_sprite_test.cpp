@@ -3,6 +3,7 @@
 #include "UiFixture.h"
 #include "engine/2d/Animation.h"
 #include "engine/2d/Label.h"
+#include "engine/2d/Layer.h"
 #include "engine/2d/ParticleSystem.h"
 #include "engine/2d/RenderTexture.h"
 #include "engine/2d/Sprite.h"
@@ -84,6 +85,29 @@ TEST_F(SpriteTest, RenderTextureBlendsAMaskAndAnImage) {
     EXPECT_TRUE(shown->isFlippedY());
     EXPECT_EQ(shown->getTexture()->getPixel(1, 2), Color4B(200, 100, 50, 255));
     EXPECT_FALSE(RenderTexture::create(0, 10));
+}
+
+TEST_F(SpriteTest, ATargetShownThroughItsFlippedSpriteIsTheRightWayUp) {
+    auto bottom = LayerColor::create(Color4B(255, 0, 0, 255), 4, 1);  // the bottom row only
+    auto rt = RenderTexture::create(4, 4);
+    rt->beginWithClear(0, 0, 0, 0);
+    rt->drawNode(*bottom);
+    rt->end();
+    EXPECT_EQ(rt->getPixel(0, 0), Color4B(255, 0, 0, 255));
+    // A GL target's texture is upside down next to an image's.
+    EXPECT_EQ(rt->getTexture()->getPixel(0, 3), Color4B(255, 0, 0, 255));
+    EXPECT_EQ(rt->getTexture()->getPixel(0, 0), Color4B(0, 0, 0, 0));
+
+    for (auto shown : {rt->getSprite(), Sprite::createWithTexture(rt->getTexture())}) {
+        shown->setFlippedY(true);
+        shown->setAnchorPoint(Vec2::ZERO);
+        auto screen = RenderTexture::create(4, 4);
+        screen->beginWithClear(0, 0, 0, 0);
+        screen->drawNode(*shown);
+        screen->end();
+        EXPECT_EQ(screen->getPixel(2, 0), Color4B(255, 0, 0, 255));
+        EXPECT_EQ(screen->getPixel(2, 3), Color4B(0, 0, 0, 0));
+    }
 }
 
 TEST_F(SpriteTest, DrawNodeShapesLandOnTheirPixels) {
