@@ -336,7 +336,8 @@ WebApiServer::Reply WebApiServer::handle(const std::string& method, const std::s
         for (const auto& [k, v] : params) {
             if (!call.params.emplace(k, v).second) return answer(refusal("Duplicate parameter " + k));
         }
-        for (const auto& [k, v] : call.params) {
+        for (const auto& param : call.params) {
+            const std::string& k = param.first;
             const bool known =
                 std::any_of(r.params.begin(), r.params.end(), [&](const ParamSpec& s) { return s.name == k; });
             if (!known) return answer(refusal("Unknown parameter " + k));
@@ -1106,7 +1107,7 @@ void WebApiServer::buildRoutes() {
         if (!signed_(c)) return refusal("Bad signature");
         return ok(reliefInfo(*c.user));
     });
-    add("POST", "/v2/Game/ReliefWealth", reliefParams, "Uid", "Key", [=, this](Call& c) {
+    add("POST", "/v2/Game/ReliefWealth", reliefParams, "Uid", "Key", [=](Call& c) {
         if (!signed_(c)) return refusal("Bad signature");
         json info = reliefInfo(*c.user);
         if (num(info, "Status") != 1) {
