@@ -1,11 +1,13 @@
 #include "native/ConfigMgr.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "engine/base/Log.h"
+#include "engine/text/Codecs.h"
 #include "native/Config.h"
 #include "native/Runtime.h"
 
@@ -15,6 +17,43 @@ namespace {
 std::string secretName(int64_t userId, const char* what) {
     return "account." + std::to_string(userId) + "." + what;
 }
+
+// A field of a saved account: the default when it is missing, and the default
+// with a log line when it has the wrong type or does not fit (no value is logged).
+class AccountFields {
+public:
+    AccountFields(const nlohmann::json& e, size_t index) : _e(e), _index(index) {}
+
+    int integer(const char* key) {
+        const auto it = _e.find(key);
+        if (it == _e.end()) return 0;
+        if (const auto v = engine::jsonInt(*it)) return *v;
+        return bad(key, 0);
+    }
+    int64_t wide(const char* key) {
+        const auto it = _e.find(key);
+        if (it == _e.end()) return 0;
+        if (it->is_number_unsigned() && it->get<uint64_t>() <= uint64_t(INT64_MAX)) return it->get<int64_t>();
+        if (it->is_number_integer() && !it->is_number_unsigned()) return it->get<int64_t>();
+        return bad(key, int64_t(0));
+    }
+    std::string text(const char* key) {
+        const auto it = _e.find(key);
+        if (it == _e.end()) return "";
+        if (it->is_string()) return it->get<std::string>();
+        return bad(key, std::string());
+    }
+
+private:
+    template <typename T>
+    T bad(const char* key, T def) {
+        engine::cclog("native: saved account " + std::to_string(_index) + ": \"" + key +
+                      "\" is unreadable; using the default");
+        return def;
+    }
+    const nlohmann::json& _e;
+    size_t _index;
+};
 
 bool isNumber(const std::string& s) {
     if (s.empty() || s.size() > 18) return false;
@@ -180,23 +219,29 @@ void ConfigMgr::loadAccounts() {
     if (!in) return;
     std::stringstream ss;
     ss << in.rdbuf();
-    auto j = nlohmann::json::parse(ss.str(), nullptr, false);
-    if (!j.is_array()) {
+    const auto parsed = engine::parseJson(ss.str());
+    if (!parsed || !parsed->is_array()) {
         engine::cclog("native: the saved accounts are unreadable; starting without them");
         _accountsUnreadable = true;
         return;
     }
     auto& s = _rt.secretStore();
-    for (const auto& e : j) {
-        if (!e.is_object()) continue;
+    const nlohmann::json& j = *parsed;
+    for (size_t i = 0; i < j.size(); ++i) {
+        const auto& e = j[i];
+        if (!e.is_object()) {
+            engine::cclog("native: saved account " + std::to_string(i) + " is not a record; skipped");
+            continue;
+        }
+        AccountFields f(e, i);
         AccountRecord a;
-        a.loginType = e.value("loginType", 0);
-        a.userId = e.value("userId", int64_t(0));
-        a.tokenExpireTime.msec = e.value("tokenExpireTime", int64_t(0));
-        a.thirdPlatformId = e.value("thirdPlatformId", "");
-        a.userName = e.value("userName", "");
-        a.customFaceId = e.value("customFaceId", "");
-        a.faceId = e.value("faceId", 0);
+        a.loginType = f.integer("loginType");
+        a.userId = f.wide("userId");
+        a.tokenExpireTime.msec = f.wide("tokenExpireTime");
+        a.thirdPlatformId = f.text("thirdPlatformId");
+        a.userName = f.text("userName");
+        a.customFaceId = f.text("customFaceId");
+        a.faceId = f.integer("faceId");
         a.userPasswd = s.get(secretName(a.userId, "passwd")).value_or("");
         a.bankPasswd = s.get(secretName(a.userId, "bankPasswd")).value_or("");
         a.accessToken = s.get(secretName(a.userId, "token")).value_or("");

@@ -2,11 +2,19 @@
 
 #include <pugixml.hpp>
 #include <stdexcept>
+#include <string>
 
 namespace native {
 
 namespace {
-nlohmann::json toTable(const pugi::xml_node& n) {
+// The table is built by recursion, a level of the stack per element level, so
+// deeper nesting than this is a malformed file.
+constexpr int kMaxDepth = 256;
+
+nlohmann::json toTable(const pugi::xml_node& n, const std::string& fullPath, int depth = 0) {
+    if (depth > kMaxDepth)
+        throw std::runtime_error("xml load err: " + fullPath + ": elements nested deeper than " +
+                                 std::to_string(kMaxDepth) + " levels");
     nlohmann::json t = nlohmann::json::object();
     t["_name"] = n.name();
     for (const auto& a : n.attributes()) t[a.name()] = a.value();
@@ -14,7 +22,7 @@ nlohmann::json toTable(const pugi::xml_node& n) {
     nlohmann::json kids = nlohmann::json::array();
     for (const auto& c : n.children()) {
         if (c.type() == pugi::node_element)
-            kids.push_back(toTable(c));
+            kids.push_back(toTable(c, fullPath, depth + 1));
         else if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata)
             text += c.value();
     }
@@ -30,7 +38,7 @@ nlohmann::json loadXmlFile(const std::string& fullPath) {
     if (!r) throw std::runtime_error("xml load err: " + fullPath + ": " + r.description());
     auto root = doc.document_element();
     if (!root) throw std::runtime_error("xml load err: " + fullPath + ": no element");
-    return toTable(root);
+    return toTable(root, fullPath);
 }
 
 }  // namespace native

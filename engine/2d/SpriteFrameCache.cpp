@@ -79,9 +79,14 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const s
         cclog("SpriteFrameCache: cannot load sprite sheet " + plist);
         return false;
     }
+    const auto tex = doc->find("texture");
+    if (tex != doc->end() && !tex->is_string()) {
+        cclog("SpriteFrameCache: \"texture\" is not a file name in sprite sheet " + plist);
+        return false;
+    }
     std::string texPath = textureFile;
     if (texPath.empty()) {
-        const auto t = doc->value("texture", std::string());
+        const std::string t = tex != doc->end() ? tex->get<std::string>() : std::string();
         texPath = t.empty() ? plist.substr(0, plist.rfind('.')) + ".png" : folderOf(plist) + t;
     }
     auto texture = TextureCache::getInstance()->addImage(texPath);
@@ -95,7 +100,12 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const s
         float off[2] = {0, 0}, src[2] = {0, 0};
         if (f.contains("offset") && !readNumbers(f["offset"], 2, off)) return false;
         if (f.contains("sourceSize") && !readNumbers(f["sourceSize"], 2, src)) return false;
-        const bool rotated = f.value("rotated", false);
+        const auto rot = f.find("rotated");
+        if (rot != f.end() && !rot->is_boolean()) {
+            cclog("SpriteFrameCache: broken frame \"" + name + "\" in " + plist);
+            return false;
+        }
+        const bool rotated = rot != f.end() && rot->get<bool>();
         auto frame = SpriteFrame::createWithTexture(texture, Rect(r[0], r[1], r[2], r[3]), rotated,
                                                     Vec2(off[0], off[1]), Size(src[0], src[1]));
         parsed[name] = std::move(frame);

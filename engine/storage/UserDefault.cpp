@@ -7,6 +7,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/text/Codecs.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -66,9 +67,9 @@ void UserDefault::load() {
     std::ifstream in(_filePath, std::ios::binary);
     std::ostringstream ss;
     ss << in.rdbuf();
-    auto parsed = json::parse(ss.str(), nullptr, false);
-    if (!in.bad() && !parsed.is_discarded() && parsed.is_object()) {
-        _values = std::move(parsed);
+    auto parsed = parseJson(ss.str());
+    if (!in.bad() && parsed && parsed->is_object()) {
+        _values = std::move(*parsed);
         return;
     }
     const std::string aside = _filePath + ".corrupt";
@@ -100,11 +101,7 @@ int UserDefault::getIntegerForKey(const std::string& key, int defaultValue) cons
     std::lock_guard<std::mutex> lock(_mutex);
     const auto it = _values.find(key);
     if (it == _values.end()) return defaultValue;
-    if (it->is_number_integer()) {
-        const auto v = it->get<long long>();
-        if (v >= INT32_MIN && v <= INT32_MAX) return static_cast<int>(v);
-        return defaultValue;
-    }
+    if (it->is_number_integer()) return jsonInt(*it).value_or(defaultValue);
     if (const auto n = asNumber(*it); n && *n >= INT32_MIN && *n <= INT32_MAX) return static_cast<int>(*n);
     return defaultValue;
 }

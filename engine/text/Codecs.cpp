@@ -4,6 +4,7 @@
 #include <openssl/evp.h>
 #include <utf8.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
@@ -122,7 +123,32 @@ std::string utf8Substr(std::string_view text, size_t start, size_t count) {
     return out;
 }
 
+int jsonNestingDepth(std::string_view text) {
+    int depth = 0, deepest = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
 std::optional<nlohmann::json> parseJson(std::string_view text) {
+    if (jsonNestingDepth(text) > kMaxJsonDepth) {
+        cclog("json: nested deeper than " + std::to_string(kMaxJsonDepth) + " levels; not read");
+        return std::nullopt;
+    }
     auto j = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
     if (j.is_discarded()) return std::nullopt;
     return j;

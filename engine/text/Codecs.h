@@ -31,8 +31,17 @@ std::vector<std::string> utf8Chars(std::string_view text);
 // `count` characters from character `start`; clamped to the text.
 std::string utf8Substr(std::string_view text, size_t start, size_t count = std::string::npos);
 
-// JSON without exceptions: nothing for text that is not JSON.
+// Deepest nesting of arrays and objects a file may have. Copying, comparing
+// and writing a JSON value recurse once per level (and an indented dump grows
+// with the square of the depth), so a deeper document is refused at the door.
+inline constexpr int kMaxJsonDepth = 512;
+
+// JSON without exceptions: nothing (and a log line when that is the reason)
+// for text that is not JSON or nests deeper than kMaxJsonDepth.
 std::optional<nlohmann::json> parseJson(std::string_view text);
+// The deepest nesting of arrays and objects in the text, strings skipped;
+// the text need not be valid JSON.
+int jsonNestingDepth(std::string_view text);
 
 // A JSON number read as a float, or nothing when it is no number or outside
 // the float range (a file's 1e300 must not turn into infinity).

@@ -4,8 +4,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <pugixml.hpp>
+#include <stdexcept>
 
 #include "engine/base/Log.h"
+#include "engine/text/Codecs.h"
 #include "hall/common/HallServices.h"
 #include "hall/uibehave_3/config/ClientString.h"
 
@@ -247,16 +249,21 @@ nlohmann::json readJsonToTable(const HallServices& services, const std::string& 
         return nlohmann::json::object();
     }
     // A broken resource must not stop the hall: the screen shows nothing configured.
-    nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
-    if (doc.is_discarded()) {
+    std::optional<nlohmann::json> doc = engine::parseJson(*text);
+    if (!doc) {
         engine::cclog(full + " is not valid JSON; using an empty table");
         return nlohmann::json::object();
     }
-    return doc;
+    return std::move(*doc);
 }
 
 namespace {
-nlohmann::json xmlToJson(const pugi::xml_node& node) {
+// Deeper element nesting than this is refused: the table is built by
+// recursion, one level of the stack per element level.
+constexpr int kMaxXmlDepth = 256;
+
+nlohmann::json xmlToJson(const pugi::xml_node& node, int depth = 0) {
+    if (depth > kMaxXmlDepth) throw std::runtime_error("elements nested too deep");
     nlohmann::json out = nlohmann::json::object();
     out["name"] = node.name();
     nlohmann::json attrs = nlohmann::json::object();
@@ -266,7 +273,7 @@ nlohmann::json xmlToJson(const pugi::xml_node& node) {
     std::string text;
     for (const auto& c : node.children()) {
         if (c.type() == pugi::node_element)
-            children.push_back(xmlToJson(c));
+            children.push_back(xmlToJson(c, depth + 1));
         else if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata)
             text += c.value();
     }
@@ -283,8 +290,8 @@ nlohmann::json loadXml(const HallServices& services, const std::string& path) {
         pugi::xml_document doc;
         if (!doc.load_buffer(text->data(), text->size())) throw std::runtime_error("parse failed");
         return xmlToJson(doc.document_element());
-    } catch (const std::exception&) {
-        engine::cclog("xml load err");
+    } catch (const std::exception& e) {
+        engine::cclog(std::string("xml load err: ") + path + ": " + e.what());
         return nlohmann::json::object();
     }
 }

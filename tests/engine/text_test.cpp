@@ -83,6 +83,24 @@ TEST(TextJsonXml, ParsesOrAnswersNothing) {
     EXPECT_TRUE(log.contains("config/ActivityList.xml: xml load err"));
 }
 
+TEST(TextJsonXml, DeeplyNestedJsonIsRefusedWithALogLine) {
+    auto nested = [](int n, const char* open, const char* close) {
+        std::string s;
+        for (int i = 0; i < n; ++i) s += open;
+        for (int i = 0; i < n; ++i) s += close;
+        return s;
+    };
+    engine::LogCapture log;
+    EXPECT_TRUE(engine::parseJson(nested(engine::kMaxJsonDepth, "[", "]")).has_value());
+    EXPECT_FALSE(log.contains("nested deeper"));
+    EXPECT_FALSE(engine::parseJson(nested(engine::kMaxJsonDepth + 1, "[", "]")).has_value());
+    EXPECT_FALSE(engine::parseJson(nested(200000, "{\"a\":", "}")).has_value());
+    EXPECT_TRUE(log.contains("json: nested deeper than 512 levels; not read"));
+    // Brackets inside strings are text, not nesting.
+    EXPECT_EQ(engine::jsonNestingDepth(R"({"a":"[[[[\"[[[","b":[1]})"), 2);
+    EXPECT_TRUE(engine::parseJson("\"" + std::string(100000, '[') + "\"").has_value());
+}
+
 class ClockTest : public ::testing::Test {
 protected:
     // 2026-03-05 09:05:07 UTC.

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#include "TempDir.h"
 #include "UiFixture.h"
 #include "engine/2d/Animation.h"
 #include "engine/2d/Label.h"
@@ -28,6 +31,35 @@ protected:
     }
 };
 }  // namespace
+
+// A sheet with a field of the wrong type is a broken sheet: a log line, and
+// none of its frames are added.
+TEST_F(SpriteTest, SheetFieldsOfTheWrongTypeRefuseTheWholeSheet) {
+    enginetest::TempDir dir;
+    FileUtils::getInstance().addSearchPath(dir.path() + "/", true);
+    const char* sheets[] = {
+        R"({"texture": 5, "frames": {"x.png": {"rect": [0, 0, 2, 2]}}})",
+        R"({"texture": null, "frames": {"x.png": {"rect": [0, 0, 2, 2]}}})",
+        R"({"frames": {"y.png": {"rect": [0, 0, 2, 2]}, "x.png": {"rect": [0, 0, 2, 2], "rotated": 1}}})",
+        R"({"frames": {"x.png": {"rect": [0, 0, 2, 2], "rotated": "yes"}}})",
+    };
+    auto* cache = SpriteFrameCache::getInstance();
+    for (const char* sheet : sheets) {
+        SCOPED_TRACE(sheet);
+        std::ofstream(dir.file("bad.json"), std::ios::trunc) << sheet;
+        LogCapture logs;
+        EXPECT_FALSE(cache->addSpriteFramesWithFile("bad.plist"));
+        EXPECT_TRUE(logs.contains("bad.plist"));
+        EXPECT_FALSE(cache->getSpriteFrameByName("x.png"));
+        EXPECT_FALSE(cache->getSpriteFrameByName("y.png"));
+    }
+    std::ofstream(dir.file("bad.json"), std::ios::trunc)
+        << R"({"frames": {"x.png": {"rect": [0, 0, 2, 2], "rotated": true}}})";
+    EXPECT_TRUE(cache->addSpriteFramesWithFile("bad.plist"));
+    ASSERT_TRUE(cache->getSpriteFrameByName("x.png"));
+    EXPECT_TRUE(cache->getSpriteFrameByName("x.png")->isRotated());
+    cache->removeSpriteFramesFromFile("bad.plist");
+}
 
 TEST_F(SpriteTest, SheetFramesKeepTheirOriginalSizeAndMissingFramesAnswerNothing) {
     auto* cache = SpriteFrameCache::getInstance();

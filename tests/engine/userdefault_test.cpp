@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
 
 #include "TempDir.h"
 #include "engine/base/Log.h"
@@ -48,30 +50,34 @@ TEST_F(UserDefaultTest, UnflushedValuesAreKeptWhenTheStoreCloses) {
 }
 
 TEST_F(UserDefaultTest, BrokenFilesAreSetAsideAndReplaced) {
-    const char* broken[] = {"{\"sound-bg\": 3", "", "[1,2]", "\xff\xfe garbage"};
-    for (const char* text : broken) {
+    // The last one nests so deep that writing it back (indented) would need gigabytes.
+    const std::string broken[] = {"{\"sound-bg\": 3", "", "[1,2]", "\xff\xfe garbage",
+                                  "{\"a\":" + std::string(100000, '[') + std::string(100000, ']') + "}"};
+    for (const std::string& text : broken) {
         writeRaw(text);
         engine::LogCapture log;
         {
             UserDefault ud(file);
-            EXPECT_EQ(ud.getIntegerForKey("sound-bg", 50), 50) << text;
-            EXPECT_TRUE(log.contains("moved to " + file + ".corrupt")) << text;
+            EXPECT_EQ(ud.getIntegerForKey("sound-bg", 50), 50) << text.substr(0, 20);
+            EXPECT_TRUE(log.contains("moved to " + file + ".corrupt")) << text.substr(0, 20);
             ud.setIntegerForKey("sound-bg", 7);
             EXPECT_TRUE(ud.flush());
         }
-        EXPECT_TRUE(std::filesystem::exists(file + ".corrupt"));
-        EXPECT_EQ(UserDefault(file).getIntegerForKey("sound-bg", 50), 7) << text;
+        std::ifstream aside(file + ".corrupt", std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(aside), {}), text) << "kept whole";
+        EXPECT_EQ(UserDefault(file).getIntegerForKey("sound-bg", 50), 7) << text.substr(0, 20);
     }
 }
 
 TEST_F(UserDefaultTest, ReadsValuesStoredAsTextAndRefusesWrongTypes) {
-    writeRaw(R"({"a":"true","b":"42","c":1,"d":{"x":1},"e":1e12,"s":5})");
+    writeRaw(R"({"a":"true","b":"42","c":1,"d":{"x":1},"e":1e12,"s":5,"u":18446744073709551611})");
     UserDefault ud(file);
     EXPECT_TRUE(ud.getBoolForKey("a", false));
     EXPECT_EQ(ud.getIntegerForKey("b", 0), 42);
     EXPECT_TRUE(ud.getBoolForKey("c", false));
     EXPECT_EQ(ud.getIntegerForKey("d", 9), 9);
     EXPECT_EQ(ud.getIntegerForKey("e", 9), 9);  // beyond an int: not silently cut
+    EXPECT_EQ(ud.getIntegerForKey("u", 9), 9);  // 2^64 - 5 must not wrap to -5
     EXPECT_EQ(ud.getStringForKey("s"), "5");
     EXPECT_EQ(ud.getStringForKey("d", "dflt"), "dflt");
 }

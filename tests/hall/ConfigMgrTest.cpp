@@ -2,6 +2,7 @@
 
 #include "HallFixture.h"
 #include "engine/base/Log.h"
+#include "hall/common/GameClientLibUtil.h"
 #include "hall/uibehave_3/config/ConfigMgr.h"
 #include "hall/uibehave_3/config/HallConstants.h"
 
@@ -169,6 +170,27 @@ TEST_F(ConfigMgrTest, BrokenAndMissingFilesGiveDefaults) {
     // Read once: a file that appears later is not looked for again.
     writeRes("prize/prizes.json", R"({"prizes":[{"prizeId":1}]})");
     EXPECT_TRUE(cfg().getPrizeJson().empty());
+}
+
+// Files that parse but would be unsafe to hold: each gives the default and a log line.
+TEST_F(ConfigMgrTest, ResourceFilesTooDeepOrOutOfRangeGiveDefaults) {
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    writeRes("config/popup.json", R"({"popups":[{"sortId":1,"x":)" + deep + "}]}");
+    writeRes("config/face.json", R"({"face": 4294967308})");
+    writeRes("config/deep.xml", [] {
+        std::string s;
+        for (int i = 0; i < 100000; ++i) s += "<a>";
+        for (int i = 0; i < 100000; ++i) s += "</a>";
+        return s;
+    }());
+    writeRes("config/ok.xml", R"(<list><item id="1">one</item></list>)");
+    engine::LogCapture log;
+    EXPECT_TRUE(cfg().getPopupJson().empty());
+    EXPECT_TRUE(log.contains("popup.json is not valid JSON; using an empty table"));
+    EXPECT_EQ(cfg().getFaceJson(), 0);  // 2^32 + 12 must not wrap to 12
+    EXPECT_TRUE(GameClientLibUtil::loadXml(services(), "config/deep.xml").empty());
+    EXPECT_TRUE(log.contains("xml load err: config/deep.xml"));
+    EXPECT_EQ(GameClientLibUtil::loadXml(services(), "config/ok.xml")["children"][0]["text"], "one");
 }
 
 TEST_F(ConfigMgrTest, PluginListsFallBackIndependently) {

@@ -343,6 +343,43 @@ TEST_F(RuntimeTest, UnreadableSavedAccountsAreKeptAsideOnTheNextSave) {
     EXPECT_EQ(third.configMgr().GetAccountList()[0].userId, 20001);
 }
 
+// Records with fields of the wrong type, or numbers that do not fit, read
+// with defaults for those fields and a log line; the file is still read.
+TEST_F(RuntimeTest, SavedAccountFieldsOfTheWrongTypeReadAsDefaults) {
+    struct Case {
+        const char* record;
+        int loginType;
+        int64_t userId;
+        const char* userName;
+        int faceId;
+    };
+    const Case cases[] = {
+        {R"({"loginType":"x","userId":5,"userName":"a"})", 0, 5, "a", 0},
+        {R"({"loginType":1,"userId":"5","userName":"a"})", 1, 0, "a", 0},
+        {R"({"loginType":1,"userId":5,"userName":7,"faceId":3})", 1, 5, "", 3},
+        {R"({"loginType":1e20,"userId":5,"faceId":4294967301})", 0, 5, "", 0},
+        {R"({"userId":18446744073709551615,"tokenExpireTime":[1],"customFaceId":{}})", 0, 0, "", 0},
+        {R"({"loginType":2,"userId":-7,"faceId":2.5,"thirdPlatformId":null})", 2, -7, "", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.record);
+        std::ofstream(dir.path() + "accounts.json", std::ios::binary | std::ios::trunc)
+            << "[" << c.record << R"(, 3, {"userId":9,"userName":"kept"}])";
+        engine::LogCapture log;
+        native::Runtime next;
+        next.setWritablePath(dir.path());
+        const auto list = next.configMgr().GetAccountList();
+        ASSERT_EQ(list.size(), 2u);
+        EXPECT_EQ(list[0].loginType, c.loginType);
+        EXPECT_EQ(list[0].userId, c.userId);
+        EXPECT_EQ(list[0].userName, c.userName);
+        EXPECT_EQ(list[0].faceId, c.faceId);
+        EXPECT_EQ(list[1].userName, "kept");
+        EXPECT_TRUE(log.contains("is unreadable; using the default"));
+        EXPECT_TRUE(log.contains("native: saved account 1 is not a record; skipped"));
+    }
+}
+
 TEST_F(RuntimeTest, UserUpdateMarksOnlyChangedFieldsInsideTheHandler) {
     native::UserRecord u;
     u.id = 5;
@@ -470,6 +507,25 @@ TEST(XmlLoader, LoadsATableOrThrows) {
     EXPECT_EQ(t["_children"][0]["_text"], "one");
     EXPECT_THROW(native::loadXmlFile(dir.path() + "bad.xml"), std::runtime_error);
     EXPECT_THROW(native::loadXmlFile(dir.path() + "missing.xml"), std::runtime_error);
+}
+
+TEST(XmlLoader, DeeplyNestedElementsAreAMalformedFile) {
+    TempDir dir;
+    auto nested = [](int n) {
+        std::string s;
+        for (int i = 0; i < n; ++i) s += "<a>";
+        for (int i = 0; i < n; ++i) s += "</a>";
+        return s;
+    };
+    std::ofstream(dir.path() + "ok.xml") << nested(200);
+    std::ofstream(dir.path() + "deep.xml") << nested(300000);
+    EXPECT_EQ(native::loadXmlFile(dir.path() + "ok.xml")["_name"], "a");
+    try {
+        native::loadXmlFile(dir.path() + "deep.xml");
+        ADD_FAILURE() << "no error for a file nested 300000 levels deep";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("nested deeper than"), std::string::npos) << e.what();
+    }
 }
 
 }  // namespace

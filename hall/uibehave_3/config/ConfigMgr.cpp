@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/base/Log.h"
+#include "engine/text/Codecs.h"
 #include "hall/common/GameClientLibUtil.h"
 #include "hall/common/HallServices.h"
 #include "hall/uibehave_3/config/ClientString.h"
@@ -142,7 +143,8 @@ void ConfigMgr::writeIntUserConfig(int id) {
 void ConfigMgr::loadConfig() {
     native::Config pub;
     pub.LoadText(_services.readResource("config/config.ini").value_or(""));
-    if (!_plazaSysMsgDiffTime) _plazaSysMsgDiffTime = static_cast<int>(pub.GetIntDefault("Public.PlazaSysMsgDiffTime", 30));
+    if (!_plazaSysMsgDiffTime)
+        _plazaSysMsgDiffTime = static_cast<int>(pub.GetIntDefault("Public.PlazaSysMsgDiffTime", 30));
     if (!_hallAdRepeatTime) _hallAdRepeatTime = static_cast<int>(pub.GetIntDefault("Public.HallAdRepeatTime", 10));
 }
 
@@ -357,7 +359,7 @@ int ConfigMgr::getFaceJson() {
     if (!_cache.face) {
         const json doc = GameClientLibUtil::readJsonToTable(_services, "config/face.json");
         const auto it = doc.is_object() ? doc.find("face") : doc.end();
-        _cache.face = (it != doc.end() && it->is_number_integer()) ? it->get<int>() : 0;
+        _cache.face = it != doc.end() ? engine::jsonInt(*it).value_or(0) : 0;
     }
     return *_cache.face;
 }
@@ -401,13 +403,13 @@ json ConfigMgr::loadPayOrderInfoJson() {
     _payOrderConfig->SetSource(dir + "orderJson.ini");
     const std::string text = _payOrderConfig->GetStringDefault("Hall.OrderInfo", "");
     if (text.empty()) return json::object();
-    json doc = json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
+    const std::optional<json> parsed = engine::parseJson(text);
+    if (!parsed || !parsed->is_object()) {
         // The record itself is never logged: it is an order.
         engine::cclog("ConfigMgr.loadPayOrderInfoJson: the saved order is not readable; no order to deliver");
         return json::object();
     }
-    return doc;
+    return *parsed;
 }
 
 }  // namespace hall
