@@ -25,6 +25,24 @@ TEST_F(ConfigMgrTest, FreshUserFolderGivesDefaults) {
     EXPECT_EQ(cfg()._preferentialRechargeDate, "");
 }
 
+// Whole numbers beyond an int in the ini files give the default, not a wrapped value.
+TEST_F(ConfigMgrTest, OutOfRangeIniNumbersGiveTheDefault) {
+    const std::string dir = userDir("big");
+    std::ofstream(dir + "config.ini") << "[Hall]\nLotteryTodayCount=4294967298\nUnreadLetterCount=-4294967295\n"
+                                         "LastHallScene=1\n";
+    writeRes("config/config.ini", "[Public]\nPlazaSysMsgDiffTime=4294967341\nHallAdRepeatTime=7\n");
+    services().setCurrentUserDir(dir);
+    engine::LogCapture log;
+    cfg().loadUserConfigValue();
+    cfg().loadConfig();
+    EXPECT_EQ(cfg()._lotteryCount, 0);
+    EXPECT_EQ(cfg()._unreadLetterCount, 0);
+    EXPECT_EQ(cfg()._lastHallScene, 1);
+    EXPECT_EQ(cfg()._plazaSysMsgDiffTime, 30);
+    EXPECT_EQ(cfg()._hallAdRepeatTime, 7);
+    EXPECT_TRUE(log.contains("ConfigMgr: Hall.LotteryTodayCount is out of range; using 0"));
+}
+
 TEST_F(ConfigMgrTest, WritesComeBackAfterReloadAndStayPerUser) {
     const std::string a = userDir("A"), b = userDir("B");
     services().setCurrentUserDir(a);

@@ -1,6 +1,7 @@
 #include "hall/uibehave_3/config/ConfigMgr.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "engine/base/Log.h"
 #include "engine/text/Codecs.h"
@@ -98,6 +99,17 @@ const std::vector<IntEntry>& intEntries() {
     return t;
 }
 
+// A whole-number setting that fits an int; a value beyond it would wrap
+// (4294967298 read as 2), so it gives the default and a log line.
+int intSetting(const native::Config& cfg, const char* key, int def) {
+    const int64_t v = cfg.GetIntDefault(key, def);
+    if (v < INT32_MIN || v > INT32_MAX) {
+        engine::cclog(std::string("ConfigMgr: ") + key + " is out of range; using " + std::to_string(def));
+        return def;
+    }
+    return static_cast<int>(v);
+}
+
 }  // namespace
 
 native::Config* ConfigMgr::userConfig() {
@@ -119,7 +131,7 @@ void ConfigMgr::loadUserConfigValue() {
     if (!_userConfig) _userConfig = std::make_unique<native::Config>();
     _userConfig->SetSource(dir + "config.ini");
     for (const auto& e : stringEntries()) this->*(e.field) = _userConfig->GetStringDefault(e.key, "");
-    for (const auto& e : intEntries()) this->*(e.field) = static_cast<int>(_userConfig->GetIntDefault(e.key, 0));
+    for (const auto& e : intEntries()) this->*(e.field) = intSetting(*_userConfig, e.key, 0);
 }
 
 void ConfigMgr::writeStringUserConfig(int id) {
@@ -143,9 +155,8 @@ void ConfigMgr::writeIntUserConfig(int id) {
 void ConfigMgr::loadConfig() {
     native::Config pub;
     pub.LoadText(_services.readResource("config/config.ini").value_or(""));
-    if (!_plazaSysMsgDiffTime)
-        _plazaSysMsgDiffTime = static_cast<int>(pub.GetIntDefault("Public.PlazaSysMsgDiffTime", 30));
-    if (!_hallAdRepeatTime) _hallAdRepeatTime = static_cast<int>(pub.GetIntDefault("Public.HallAdRepeatTime", 10));
+    if (!_plazaSysMsgDiffTime) _plazaSysMsgDiffTime = intSetting(pub, "Public.PlazaSysMsgDiffTime", 30);
+    if (!_hallAdRepeatTime) _hallAdRepeatTime = intSetting(pub, "Public.HallAdRepeatTime", 10);
 }
 
 std::string ConfigMgr::defaultBankPassword() {
