@@ -252,7 +252,8 @@ void accountStore(const std::string& bytes) {
     cfg.FindAccount("123");
     native::AccountRecord a;
     a.userId = 424242;
-    a.userName = "fuzz";
+    // The name comes from the input too: it need not be UTF-8.
+    a.userName = "fuzz" + bytes.substr(0, 4);
     a.loginType = 1;
     cfg.SaveAccount(a);
     cfg.loadAccounts();

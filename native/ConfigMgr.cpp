@@ -202,7 +202,9 @@ void ConfigMgr::saveAccounts() {
     }
     {
         std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        out << list.dump(1);
+        // A name that is not UTF-8 (a server's or an old build's) is written
+        // with replacement characters rather than throwing and saving nothing.
+        out << list.dump(1, ' ', false, nlohmann::json::error_handler_t::replace);
         if (!out.flush()) {
             engine::cclog("native: cannot save the accounts");
             return;

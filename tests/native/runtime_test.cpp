@@ -380,6 +380,25 @@ TEST_F(RuntimeTest, SavedAccountFieldsOfTheWrongTypeReadAsDefaults) {
     }
 }
 
+TEST_F(RuntimeTest, AnAccountNameThatIsNotUtf8IsSavedWithTheOthers) {
+    rt.setWritablePath(dir.path());
+    native::AccountRecord a;
+    a.userId = 1;
+    a.userName = "alice";
+    rt.configMgr().SaveAccount(a);
+    native::AccountRecord b;
+    b.userId = 2;
+    b.userName = "\xc4\xe3\xba\xc3";  // GBK bytes, not UTF-8
+    ASSERT_NO_THROW(rt.configMgr().SaveAccount(b));
+    native::Runtime next;
+    next.setWritablePath(dir.path());
+    const auto list = next.configMgr().GetAccountList();
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0].userId, 2);
+    EXPECT_FALSE(list[0].userName.empty());
+    EXPECT_EQ(list[1].userName, "alice");
+}
+
 TEST_F(RuntimeTest, UserUpdateMarksOnlyChangedFieldsInsideTheHandler) {
     native::UserRecord u;
     u.id = 5;
