@@ -140,7 +140,10 @@ std::map<std::string, std::string> parseKeyValueString(std::string_view text) {
                 continue;
             }
         }
-        ++i;
+        // A run that is no pair is skipped whole: any later start inside it
+        // ends at the same delimiter and fails the same way, and rescanning
+        // it from each of its characters made a long text take quadratic time.
+        i = k > i ? k : i + 1;
     }
     return out;
 }

@@ -52,6 +52,11 @@ TEST(ParseKeyValueString, Table) {
     EXPECT_EQ(parseKeyValueString("=1&&k=v=w"), (M{{"k", "v"}}));
     EXPECT_EQ(parseKeyValueString("x=%41"), (M{{"x", "%41"}}));  // only url is decoded
     EXPECT_TRUE(parseKeyValueString("").empty());
+    // Runs that are no pair are skipped without taking a later pair with them.
+    EXPECT_EQ(parseKeyValueString("ab&c=1"), (M{{"c", "1"}}));
+    EXPECT_EQ(parseKeyValueString("ab=&cd=2"), (M{{"cd", "2"}}));
+    EXPECT_EQ(parseKeyValueString("x&&=y&z=1="), (M{{"z", "1"}}));
+    EXPECT_EQ(parseKeyValueString(std::string(100000, 'a') + "&k=v"), (M{{"k", "v"}}));
 }
 
 TEST(StringSplit, Table) {
