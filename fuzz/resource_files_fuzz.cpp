@@ -18,8 +18,10 @@
 #include <vector>
 
 #include "engine/2d/ParticleSystem.h"
+#include "engine/2d/Scene.h"
 #include "engine/2d/SpriteFrameCache.h"
 #include "engine/2d/Texture2D.h"
+#include "engine/base/Director.h"
 #include "engine/base/Log.h"
 #include "engine/cocostudio/Armature.h"
 #include "engine/cocostudio/CSLoader.h"
@@ -275,6 +277,15 @@ void nativeXml(const std::string& bytes) {
     }
 }
 
+// Runs a node on the virtual clock for a few frames, then takes it away.
+void stepWith(const std::shared_ptr<engine::Node>& node) {
+    auto* director = engine::Director::getInstance();
+    if (!director->getRunningScene()) director->runWithScene(engine::Scene::create());
+    director->getRunningScene()->addChild(node);
+    for (int i = 0; i < 4; ++i) director->step(0.7);
+    node->removeFromParent();
+}
+
 void engineFiles(uint8_t pick, const std::string& bytes) {
     clearFolder(folders().res);
     writeFile(folders().res / "fuzz/sheet.json", bytes);
@@ -286,7 +297,10 @@ void engineFiles(uint8_t pick, const std::string& bytes) {
             break;
         }
         case 1:
-            engine::ParticleSystem::create("fuzz/sheet.plist");
+            if (auto p = engine::ParticleSystem::create("fuzz/sheet.plist")) {
+                p->setAutoRemoveOnFinish(true);
+                stepWith(p);
+            }
             break;
         case 2: {
             auto* mgr = engine::cocostudio::ArmatureDataManager::getInstance();
@@ -296,7 +310,10 @@ void engineFiles(uint8_t pick, const std::string& bytes) {
                 if (doc.is_object() && doc.contains(json::json_pointer("/armatures/0/name")) &&
                     doc.at(json::json_pointer("/armatures/0/name")).is_string()) {
                     const std::string name = doc.at(json::json_pointer("/armatures/0/name"));
-                    if (auto arm = engine::cocostudio::Armature::create(name)) arm->getAnimation()->playWithIndex(0);
+                    if (auto arm = engine::cocostudio::Armature::create(name)) {
+                        arm->getAnimation()->playWithIndex(0);
+                        stepWith(arm);
+                    }
                 }
             }
             mgr->removeArmatureFileInfo("fuzz/sheet.json");
