@@ -54,6 +54,55 @@ TEST_F(WebApiClient, StatusTable) {
     }
 }
 
+// Answers that decode but would break whoever handles them next are failures
+// with a log line: a text answer that is not UTF-8 (writing it out as JSON
+// throws) and JSON nested so deep that copying it runs the stack out.
+TEST_F(WebApiClient, AnswersThatWouldBreakTheirHandlersAreFailures) {
+    const std::string deep = std::string(1'000'000, '[') + std::string(1'000'000, ']');
+    const std::string deepest = std::string(64, '[') + std::string(64, ']');
+    struct Row {
+        const char* name;
+        VeskResponseType type;
+        std::string body;
+        bool ok;
+        const char* log;  // "" for none
+    };
+    const std::vector<Row> rows = {
+        {"text, not UTF-8", VeskResponseType::STRING, "nick\xaaname", false, "is not UTF-8 text"},
+        {"text, UTF-8", VeskResponseType::STRING, "快乐的小熊", true, ""},
+        {"a million levels", VeskResponseType::JSON, deep, false, "nests deeper than 64 levels"},
+        {"65 levels in an object", VeskResponseType::JSON, "{\"a\":" + deepest + "}", false, "nests deeper"},
+        {"64 levels", VeskResponseType::JSON, deepest, true, ""},
+        {"brackets inside a string do not count", VeskResponseType::JSON,
+         "{\"a\":\"" + std::string(100, '[') + "\\\"\"}", true, ""},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        _server.answer("/x", {200, r.body});
+        engine::LogCapture log;
+        int calls = 0;
+        bool ok = !r.ok;
+        json data = "unset";
+        _timeoutClient->getDataFromUrl(
+            _server.base() + "/x",
+            [&](bool o, const json& d, const engine::HttpResponse&) {
+                ++calls;
+                ok = o;
+                data = d;
+            },
+            r.type);
+        settle();
+        EXPECT_EQ(calls, 1);
+        EXPECT_EQ(ok, r.ok);
+        if (r.ok) {
+            EXPECT_NO_THROW((void)data.dump());
+        } else {
+            EXPECT_TRUE(data.is_null());
+            EXPECT_TRUE(log.contains(r.log));
+        }
+    }
+}
+
 TEST_F(WebApiClient, TwoRequestsGoOutAtOnceAndComeBackAsTheyComplete) {
     _server.answer("/slow", {200, "{}", true});
     makeApi(1.0);

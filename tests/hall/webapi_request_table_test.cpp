@@ -420,6 +420,71 @@ TEST_F(WebApiTable, AnswersThatAreKeptInTheSharedData) {
     EXPECT_NE(reqs[1].query().find("TimeStamp=55"), std::string::npos);
 }
 
+// Answers with a field of the wrong type: each is a failure with a log line,
+// and the shared data keeps what it had.
+TEST_F(WebApiTable, MalformedAnswersAreFailuresAndNothingIsKept) {
+    using R = VeskApiRequestLua;
+    struct BadCase {
+        const char* name;
+        const char* path;
+        const char* body;
+        std::function<void(R&, R::Callback)> call;
+        bool delivers;  // false: a failed relief-fund query posts nothing
+        const char* log;
+    };
+    const std::vector<BadCase> cases = {
+        {"sign-in, flag as text", "/v2/SignIn/ClassId/3/UserId/10001", R"({"IsSuccess":"true","Today":"d"})",
+         [](R& r, R::Callback) { r.requestSignInInfo(); }, true, "its IsSuccess (string) is not true or false"},
+        {"sign-in to a callback, flag as a number", "/v2/SignIn/ClassId/3/UserId/10001", R"({"IsSuccess":1})",
+         [](R& r, R::Callback cb) { r.requestSignInInfo(cb); }, true, "its IsSuccess (number)"},
+        {"relief info, flag as a number", "/v2/Game/ReliefWealth", R"({"IsSuccess":1,"Status":1})",
+         [](R& r, R::Callback) { r.requestGetReliefWealthInfo(); }, false, "its IsSuccess (number)"},
+        {"relief grant, flag as text", "/v2/Game/ReliefWealth", R"({"IsSuccess":"yes","Wealth":5})",
+         [](R& r, R::Callback) { r.requestGetReliefWealth(); }, true, "its IsSuccess (string)"},
+        {"register info, flag null", "/user/Guest2Normal", R"({"IsSuccess":null,"Message":"m"})",
+         [](R& r, R::Callback cb) { r.requestRegisterInfo("n", "p", "u", 0, cb); }, true, "its IsSuccess (null)"},
+        {"mail list, flag in a list", "/v2/mails", R"({"IsSuccess":[true],"Data":[]})",
+         [](R& r, R::Callback) { r.requestMailListDetail(); }, true, "its IsSuccess (array)"},
+        {"round logs, cursor as text", "/v2/GameBox/RoundLogs", R"({"IsSuccess":true,"TimeStamp":"55","Data":["x"]})",
+         [](R& r, R::Callback) { r.requestBoxRecordList({300}); }, true, "its TimeStamp is not a whole number"},
+        {"round logs, negative cursor", "/v2/GameBox/RoundLogs", R"({"IsSuccess":true,"TimeStamp":-1,"Data":["x"]})",
+         [](R& r, R::Callback) { r.requestBoxRecordList({300}); }, true, "its TimeStamp is not a whole number"},
+        {"round logs, cursor past 64 bits", "/v2/GameBox/RoundLogs",
+         R"({"IsSuccess":true,"TimeStamp":18446744073709551615,"Data":["x"]})",
+         [](R& r, R::Callback) { r.requestBoxRecordList({300}); }, true, "its TimeStamp is not a whole number"},
+        {"round logs, fractional cursor", "/v2/GameBox/RoundLogs", R"({"IsSuccess":true,"TimeStamp":5.5,"Data":[]})",
+         [](R& r, R::Callback) { r.requestBoxRecordList({300}); }, true, "its TimeStamp is not a whole number"},
+        {"round logs, records not a list", "/v2/GameBox/RoundLogs",
+         R"({"IsSuccess":true,"TimeStamp":9,"Data":{"a":1}})", [](R& r, R::Callback) { r.requestBoxRecordList({300}); },
+         true, "its Data is not a list"},
+    };
+    HallDataMgr& d = theHallDataMgr();
+    for (const BadCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        d.signInInfo = json{{"old", 1}};
+        d.reliefWealthInfo = json{{"old", 2}};
+        d.gameBoxRecordList = json::array({"old"});
+        d.lastRoundLog = 5;
+        _delivered.clear();
+        _server.answer(c.path, {200, c.body});
+        engine::LogCapture log;
+        c.call(api(), record());
+        settle();
+        ASSERT_EQ(_delivered.size(), c.delivers ? 1u : 0u);
+        if (c.delivers) {
+            EXPECT_FALSE(_delivered[0].ok());
+            if (_delivered[0].args.size() > 1) {
+                EXPECT_TRUE(_delivered[0].data().is_null());
+            }
+        }
+        EXPECT_TRUE(log.contains(c.log));
+        EXPECT_EQ(d.signInInfo, json({{"old", 1}}));
+        EXPECT_EQ(d.reliefWealthInfo, json({{"old", 2}}));
+        EXPECT_EQ(d.gameBoxRecordList, json::array({"old"}));
+        EXPECT_EQ(d.lastRoundLog, 5);
+    }
+}
+
 TEST_F(WebApiTable, TheUpdateCheckEncodesEveryValueItFillsIn) {
     VeskApiEnv e = env();
     e.getVersion = [] { return std::string("1.2&app=evil"); };

@@ -49,6 +49,34 @@ bool isLoopbackHost(const std::string& host) {
     return parts == 4;
 }
 
+// Deeper than this, an answer is refused before it is decoded: copying or
+// writing out a JSON value recurses once per level, so a body of a million
+// "[" would run the stack out wherever the answer goes next.
+constexpr int kMaxAnswerDepth = 64;
+
+bool nestsTooDeep(std::string_view text) {
+    int depth = 0;
+    bool inString = false, escaped = false;
+    for (const char c : text) {
+        if (inString) {
+            if (escaped) {
+                escaped = false;
+            } else if (c == '\\') {
+                escaped = true;
+            } else if (c == '"') {
+                inString = false;
+            }
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > kMaxAnswerDepth) return true;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 bool VeskApiClientLua::isAllowedAddress(std::string_view url) {
@@ -92,9 +120,19 @@ void VeskApiClientLua::send(const char* method, const std::string& url, const st
         bool ok = resp.succeed && resp.status >= 200 && resp.status <= 206;
         nlohmann::json data;
         if (ok && type == VeskResponseType::STRING) {
-            data = resp.body;
+            // A JSON string holds UTF-8 only; anything else would fail whoever writes it out.
+            if (engine::isValidUtf8(resp.body)) {
+                data = resp.body;
+            } else {
+                engine::cclog("VeskApiClient: the answer of " + engine::maskUrl(url) + " is not UTF-8 text");
+                ok = false;
+            }
         } else if (ok && !resp.body.empty()) {
-            if (auto decoded = engine::parseJson(resp.body)) {
+            if (nestsTooDeep(resp.body)) {
+                engine::cclog("VeskApiClient: the answer of " + engine::maskUrl(url) + " nests deeper than " +
+                              std::to_string(kMaxAnswerDepth) + " levels");
+                ok = false;
+            } else if (auto decoded = engine::parseJson(resp.body)) {
                 data = std::move(*decoded);
             } else {
                 engine::cclog("VeskApiClient: the answer of " + engine::maskUrl(url) + " is not JSON");

@@ -16,8 +16,9 @@ enum class VeskResponseType { JSON, STRING };
 // The callback gets (ok, data, request object) once, on the main loop. ok is
 // true for a completed exchange with status 200 to 206; data is null for
 // "nothing" (a failure or an empty body), the decoded answer for the JSON type
-// and a JSON string for the text type. A JSON-type body that is not JSON is a
-// failure. Nothing is retried or queued.
+// and a JSON string for the text type. A JSON-type body that is not JSON, or
+// nests deeper than 64 levels, and a text body that is not UTF-8 are failures
+// with a log line. Nothing is retried or queued.
 class VeskApiClientLua {
 public:
     using Callback = std::function<void(bool ok, const nlohmann::json& data, const engine::HttpResponse& request)>;

@@ -1,6 +1,7 @@
 #include "hall/uibehave_3/core/VeskApiRequestLua.h"
 
 #include <algorithm>
+#include <limits>
 #include <random>
 #include <stdexcept>
 
@@ -47,6 +48,42 @@ std::string replaceAll(std::string text, const std::string& from, const std::str
         text.replace(pos, from.size(), to);
     }
     return text;
+}
+
+// True for an object answer whose "IsSuccess" is true.
+bool succeeded(const json& data) {
+    if (!data.is_object()) return false;
+    const auto it = data.find("IsSuccess");
+    return it != data.end() && it->is_boolean() && it->get<bool>();
+}
+
+// Every answer passes here first. An "IsSuccess" that is not true or false
+// makes the answer malformed: logged and handed on as (false, nothing), so no
+// handler keeps it and no screen reads the flag as the wrong type.
+std::function<void(bool, const json&, const engine::HttpResponse&)> checked(
+    std::function<void(bool, const json&)> answer, std::string path) {
+    return
+        [answer = std::move(answer), path = std::move(path)](bool ok, const json& data, const engine::HttpResponse&) {
+            if (ok && data.is_object()) {
+                if (const auto it = data.find("IsSuccess"); it != data.end() && !it->is_boolean()) {
+                    engine::cclog("VeskApiRequest: the answer of " + path + " is malformed: its IsSuccess (" +
+                                  it->type_name() + ") is not true or false");
+                    return answer(false, nullptr);
+                }
+            }
+            answer(ok, data);
+        };
+}
+
+// A round-log cursor: a whole number from 0 up that fits in 64 bits.
+std::optional<int64_t> roundCursor(const json& t) {
+    if (t.is_number_unsigned()) {
+        const auto u = t.get<uint64_t>();
+        if (u <= static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) return static_cast<int64_t>(u);
+        return std::nullopt;
+    }
+    if (t.is_number_integer() && t.get<int64_t>() >= 0) return t.get<int64_t>();
+    return std::nullopt;
 }
 
 VeskApi* g_current = nullptr;
@@ -120,26 +157,19 @@ VeskApiRequestLua::Answer VeskApiRequestLua::guarded(Answer answer) const {
 void VeskApiRequestLua::get(const std::string& path, const Params& params, Answer answer, VeskResponseType type) {
     answer = guarded(std::move(answer));
     const std::string query = buildParams(params);
-    _client.getDataFromUrl(
-        _apiBase + path + (query.empty() ? "" : "?" + query),
-        [answer = std::move(answer)](bool ok, const json& data, const engine::HttpResponse&) { answer(ok, data); },
-        type);
+    _client.getDataFromUrl(_apiBase + path + (query.empty() ? "" : "?" + query), checked(std::move(answer), path),
+                           type);
 }
 
 void VeskApiRequestLua::post(const std::string& path, const Params& params, Answer answer) {
     answer = guarded(std::move(answer));
-    _client.postDataFromUrl(
-        _apiBase + path,
-        [answer = std::move(answer)](bool ok, const json& data, const engine::HttpResponse&) { answer(ok, data); },
-        buildParams(params));
+    _client.postDataFromUrl(_apiBase + path, checked(std::move(answer), path), buildParams(params));
 }
 
 void VeskApiRequestLua::del(const std::string& path, const Params& params, Answer answer) {
     answer = guarded(std::move(answer));
     const std::string query = buildParams(params);
-    _client.deleteDataFromUrl(
-        _apiBase + path + (query.empty() ? "" : "?" + query),
-        [answer = std::move(answer)](bool ok, const json& data, const engine::HttpResponse&) { answer(ok, data); });
+    _client.deleteDataFromUrl(_apiBase + path + (query.empty() ? "" : "?" + query), checked(std::move(answer), path));
 }
 
 void VeskApiRequestLua::deliver(int eventId, const HallEventArgs& args) {
@@ -246,8 +276,7 @@ void VeskApiRequestLua::requestRegisterInfo(const std::string& nickname, const s
          [callback = std::move(callback)](bool ok, const json& data) {
              if (!callback) return;
              if (!ok) return callback(false, nullptr);
-             const bool success = data.is_object() && data.value("IsSuccess", false) == true;
-             callback(success, data.is_object() ? data.value("Message", json()) : json());
+             callback(succeeded(data), data.is_object() ? data.value("Message", json()) : json());
          });
 }
 
@@ -263,7 +292,7 @@ void VeskApiRequestLua::requestCheckAppUpdate() {
     url = replaceAll(url, "$channel$", GameClientLibUtil::encodeUrl(_env.getAppChannel()));
     url = replaceAll(url, "$percentile$", std::to_string(_env.percentile()));
     auto answer = toEvent(EVENT_CHECK_UPDATE);
-    _client.getDataFromUrl(url, [answer](bool ok, const json& data, const engine::HttpResponse&) { answer(ok, data); });
+    _client.getDataFromUrl(url, checked(answer, "the update check"));
 }
 
 // ---- Tasks, sign-in, lotteries, activity ----
@@ -298,7 +327,7 @@ void VeskApiRequestLua::requestSignInInfo(Callback callback) {
     if (!isDecimal(uid())) return failLater(deliverIt);
     get("/v2/SignIn/ClassId/" + classId + "/UserId/" + uid(), {{"SessionKey", key()}, {"AppId", appId()}},
         [deliverIt](bool ok, const json& data) {
-            if (ok && data.is_object() && data.value("IsSuccess", false) == true && HallContext::current()) {
+            if (ok && succeeded(data) && HallContext::current()) {
                 theHallDataMgr().signInInfo = data;
             }
             deliverIt(ok, data);
@@ -614,9 +643,8 @@ void VeskApiRequestLua::requestGetReliefWealthInfo() {
     const auto sign = signKey();
     if (!sign) return;
     get("/v2/Game/ReliefWealth", signedParams(*sign), [this](bool ok, const json& data) {
-        const bool counts = ok && data.is_object() && !data.empty() &&
-                            (data.value("IsSuccess", false) == true || data.contains("Status"));
-        if (!counts) return;
+        if (!ok || !data.is_object() || data.empty()) return;
+        if (!succeeded(data) && !data.contains("Status")) return;
         if (HallContext::current()) theHallDataMgr().reliefWealthInfo = data;
         deliver(EVENT_GET_RELIEF_WEALTH_INFO, HallEventArgs::of(ok, data));
     });
@@ -626,8 +654,7 @@ void VeskApiRequestLua::requestGetReliefWealth() {
     const auto sign = signKey();
     if (!sign) return failLater(toEvent(EVENT_GET_RELIEF_WEALTH));
     post("/v2/Game/ReliefWealth", signedParams(*sign), [this](bool ok, const json& data) {
-        if (ok && data.is_object() && !data.empty() && data.value("IsSuccess", false) == true &&
-            HallContext::current()) {
+        if (ok && succeeded(data) && HallContext::current()) {
             theHallDataMgr().reliefWealthInfo = data;
         }
         deliver(EVENT_GET_RELIEF_WEALTH, HallEventArgs::of(ok, data));
@@ -641,18 +668,32 @@ void VeskApiRequestLua::requestBoxRecordList(const std::vector<int64_t>& gameIds
     get("/v2/GameBox/RoundLogs",
         {{"uid", uid()}, {"key", key()}, {"gameId", ids}, {"appId", appId()}, {"TimeStamp", std::to_string(cursor)}},
         [this](bool ok, const json& data) {
-            if (ok && data.is_object() && data.value("IsSuccess", false) == true && HallContext::current()) {
-                HallDataMgr& d = theHallDataMgr();
-                if (auto t = data.find("TimeStamp"); t != data.end() && t->is_number_integer()) {
-                    d.lastRoundLog = t->get<int64_t>();
-                }
-                const json records = data.value("Data", json::array());
-                if (!d.gameBoxRecordList.is_array()) d.gameBoxRecordList = json::array();
-                if (records.is_array()) {
-                    for (auto it = records.rbegin(); it != records.rend(); ++it) d.gameBoxRecordList.push_back(*it);
+            bool malformed = false;
+            if (ok && succeeded(data)) {
+                // The cursor and the records move together: a cursor that is not
+                // a whole number from 0 up, or records that are not a list,
+                // would bring the same rounds back or drop them.
+                const auto t = data.find("TimeStamp");
+                const auto records = data.find("Data");
+                const std::optional<int64_t> cursor = t == data.end() ? std::nullopt : roundCursor(*t);
+                const bool cursorOk = t == data.end() || cursor;
+                const bool recordsOk = records == data.end() || records->is_array();
+                if (!cursorOk || !recordsOk) {
+                    engine::cclog(
+                        std::string("VeskApiRequest: the round log answer is malformed: ") +
+                        (recordsOk ? "its TimeStamp is not a whole number from 0 up" : "its Data is not a list"));
+                    malformed = true;
+                } else if (HallContext::current()) {
+                    HallDataMgr& d = theHallDataMgr();
+                    if (cursor) d.lastRoundLog = *cursor;
+                    if (!d.gameBoxRecordList.is_array()) d.gameBoxRecordList = json::array();
+                    if (records != data.end()) {
+                        for (auto it = records->rbegin(); it != records->rend(); ++it)
+                            d.gameBoxRecordList.push_back(*it);
+                    }
                 }
             }
-            deliver(EVENT_BOX_RECORD_LIST, HallEventArgs::of(ok));
+            deliver(EVENT_BOX_RECORD_LIST, HallEventArgs::of(ok && !malformed));
         });
 }
 

@@ -42,7 +42,8 @@ struct VeskPayPluginInfo {
 // The web API's request table: one operation per request. Each builds the
 // address and the parameters, sends through the client and hands the answer
 // on as a hall bus event with (ok, data) or to the caller's callback with
-// (ok, data); data is null for "nothing".
+// (ok, data); data is null for "nothing". An answer whose "IsSuccess" is
+// not true or false is malformed and handed on as (false, nothing).
 //
 // Every parameter name and value is form-encoded, so no value can add or
 // change a field. Values that go into a path must be decimal numbers; any
