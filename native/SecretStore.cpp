@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "engine/base/Log.h"
+#include "engine/text/Codecs.h"
 
 namespace native {
 
@@ -175,6 +176,12 @@ bool SecretStore::save() {
 bool SecretStore::put(const std::string& name, const std::string& secret) {
     if (!isOpen()) return false;
     if (secret.empty()) return remove(name);
+    // The sealed record is JSON text: a value that is not UTF-8 could not be
+    // written, and kept in memory it would stop every later save.
+    if (!engine::isValidUtf8(name) || !engine::isValidUtf8(secret)) {
+        engine::cclog("secret store: a secret that is not UTF-8 text is not kept");
+        return false;
+    }
     _values[name] = secret;
     return save();
 }

@@ -287,6 +287,23 @@ TEST_F(RuntimeTest, SavedAccountsKeepSecretsOutOfThePlainFile) {
 
 // A store that does not open (another key, a damaged file) is kept aside on
 // the next write, never written over.
+TEST(SecretStore, ASecretThatIsNotUtf8IsRefusedAndTheOthersStillSave) {
+    TempDir dir;
+    {
+        native::SecretStore s;
+        s.open(dir.path());
+        ASSERT_TRUE(s.put("a", "first"));
+        EXPECT_FALSE(s.put("b", std::string("\xff\xfe", 2)));
+        EXPECT_FALSE(s.put(std::string("\xc3", 1), "x"));
+        EXPECT_FALSE(s.get("b"));
+        EXPECT_TRUE(s.put("c", "third"));
+    }
+    native::SecretStore again;
+    again.open(dir.path());
+    EXPECT_EQ(again.get("a").value_or(""), "first");
+    EXPECT_EQ(again.get("c").value_or(""), "third");
+}
+
 TEST(SecretStore, AFileThatDoesNotOpenIsKeptAsideNotOverwritten) {
     struct Case {
         const char* what;
