@@ -1,12 +1,12 @@
 #include "native/Types.h"
 
-#include <openssl/evp.h>
-
 #include <atomic>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+
+#include "engine/text/Codecs.h"
 
 namespace native {
 
@@ -116,16 +116,7 @@ bool TimeRange::IsAfterRange(NativeTime t) const {
 }
 
 std::string MD5String(std::string_view text) {
-    unsigned char md[EVP_MAX_MD_SIZE];
-    unsigned int len = 0;
-    EVP_Digest(text.data(), text.size(), md, &len, EVP_md5(), nullptr);
-    static const char* hex = "0123456789abcdef";
-    std::string out;
-    for (unsigned i = 0; i < len; ++i) {
-        out += hex[md[i] >> 4];
-        out += hex[md[i] & 15];
-    }
-    return out;
+    return engine::md5Hex(text);
 }
 
 }  // namespace native

@@ -16,6 +16,10 @@ std::string base64Encode(std::string_view data);
 // Nothing for text that is not valid base64.
 std::optional<std::string> base64Decode(std::string_view text);
 
+// Form and URL decoding: "+" is a space and "%XX" the byte XX; a "%" not
+// followed by two hexadecimal digits stays as it is.
+std::string decodeForm(std::string_view text);
+
 // The servers speak GB2312 (read as its superset GBK, which Chinese Windows
 // servers actually emit). Nothing when the input cannot be converted: a
 // half-converted text would be silently wrong.

@@ -90,35 +90,8 @@ std::string encodeUrl(std::string_view text) {
     return out;
 }
 
-namespace {
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-}  // namespace
-
 std::string decodeUrl(std::string_view text) {
-    std::string plus(text);
-    for (char& c : plus) {
-        if (c == '+') c = ' ';
-    }
-    std::string out;
-    out.reserve(plus.size());
-    for (size_t i = 0; i < plus.size(); ++i) {
-        if (plus[i] == '%' && i + 2 < plus.size()) {
-            const int hi = hexValue(plus[i + 1]);
-            const int lo = hexValue(plus[i + 2]);
-            if (hi >= 0 && lo >= 0) {
-                out += static_cast<char>(hi * 16 + lo);
-                i += 2;
-                continue;
-            }
-        }
-        out += plus[i];
-    }
-    return out;
+    return engine::decodeForm(text);
 }
 
 std::map<std::string, std::string> parseKeyValueString(std::string_view text) {

@@ -54,29 +54,6 @@ bool isLoopbackHost(const std::string& host) {
 // "[" would run the stack out wherever the answer goes next.
 constexpr int kMaxAnswerDepth = 64;
 
-bool nestsTooDeep(std::string_view text) {
-    int depth = 0;
-    bool inString = false, escaped = false;
-    for (const char c : text) {
-        if (inString) {
-            if (escaped) {
-                escaped = false;
-            } else if (c == '\\') {
-                escaped = true;
-            } else if (c == '"') {
-                inString = false;
-            }
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > kMaxAnswerDepth) return true;
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return false;
-}
-
 }  // namespace
 
 bool VeskApiClientLua::isAllowedAddress(std::string_view url) {
@@ -128,7 +105,7 @@ void VeskApiClientLua::send(const char* method, const std::string& url, const st
                 ok = false;
             }
         } else if (ok && !resp.body.empty()) {
-            if (nestsTooDeep(resp.body)) {
+            if (engine::jsonNestingDepth(resp.body) > kMaxAnswerDepth) {
                 engine::cclog("VeskApiClient: the answer of " + engine::maskUrl(url) + " nests deeper than " +
                               std::to_string(kMaxAnswerDepth) + " levels");
                 ok = false;

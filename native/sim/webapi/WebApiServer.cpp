@@ -27,28 +27,6 @@ using nlohmann::json;
 
 namespace {
 
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-std::string decodeForm(const std::string& s) {
-    std::string out;
-    for (size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == '+') {
-            out.push_back(' ');
-        } else if (s[i] == '%' && i + 2 < s.size() && hexValue(s[i + 1]) >= 0 && hexValue(s[i + 2]) >= 0) {
-            out.push_back(static_cast<char>(hexValue(s[i + 1]) * 16 + hexValue(s[i + 2])));
-            i += 2;
-        } else {
-            out.push_back(s[i]);
-        }
-    }
-    return out;
-}
-
 std::optional<int64_t> toInt(const std::string& s) {
     int64_t v = 0;
     if (s.empty()) return std::nullopt;
@@ -105,9 +83,9 @@ WebParams parseFormText(const std::string& text) {
         if (!pair.empty()) {
             const size_t eq = pair.find('=');
             if (eq == std::string::npos) {
-                out.emplace_back(decodeForm(pair), "");
+                out.emplace_back(engine::decodeForm(pair), "");
             } else {
-                out.emplace_back(decodeForm(pair.substr(0, eq)), decodeForm(pair.substr(eq + 1)));
+                out.emplace_back(engine::decodeForm(pair.substr(0, eq)), engine::decodeForm(pair.substr(eq + 1)));
             }
         }
         pos = amp + 1;
