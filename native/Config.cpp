@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
 
 namespace native {
 
@@ -110,17 +111,9 @@ std::string Config::toText() const {
 bool Config::Save() const {
     if (_path.empty()) return false;
     // Written beside the file and renamed over it, so a crash leaves the old one.
-    std::string tmp = _path + ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        out << toText();
-        if (!out.flush()) return false;
-    }
-    std::error_code ec;
-    std::filesystem::rename(tmp, _path, ec);
-    if (ec) engine::cclog("config: cannot save " + _path + ": " + ec.message());
-    return !ec;
+    if (engine::atomicWriteFile(_path, toText())) return true;
+    engine::cclog("config: cannot save " + _path);
+    return false;
 }
 
 }  // namespace native

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/text/Codecs.h"
 #include "native/Config.h"
 #include "native/Runtime.h"
@@ -177,7 +178,7 @@ void ConfigMgr::SaveAccount(const AccountRecord& record) {
 
 void ConfigMgr::saveAccounts() {
     if (_rt.writablePath().empty()) return;
-    const std::string path = _rt.writablePath() + "accounts.json", tmp = path + ".tmp";
+    const std::string path = _rt.writablePath() + "accounts.json";
     std::error_code ec;
     if (_accountsUnreadable) {
         // The unreadable list stays beside the new one instead of being written over.
@@ -200,18 +201,10 @@ void ConfigMgr::saveAccounts() {
                         {"customFaceId", a.customFaceId},
                         {"faceId", a.faceId}});
     }
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        // A name that is not UTF-8 (a server's or an old build's) is written
-        // with replacement characters rather than throwing and saving nothing.
-        out << list.dump(1, ' ', false, nlohmann::json::error_handler_t::replace);
-        if (!out.flush()) {
-            engine::cclog("native: cannot save the accounts");
-            return;
-        }
-    }
-    std::filesystem::rename(tmp, path, ec);
-    if (ec) engine::cclog("native: cannot save the accounts: " + ec.message());
+    // A name that is not UTF-8 (a server's or an old build's) is written
+    // with replacement characters rather than throwing and saving nothing.
+    if (!engine::atomicWriteFile(path, list.dump(1, ' ', false, nlohmann::json::error_handler_t::replace)))
+        engine::cclog("native: cannot save the accounts");
 }
 
 void ConfigMgr::loadAccounts() {

@@ -1,10 +1,8 @@
 #include "native/SecretStore.h"
 
-#include <fcntl.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -14,6 +12,7 @@
 #include <sstream>
 
 #include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/text/Codecs.h"
 
 namespace native {
@@ -28,27 +27,6 @@ std::optional<std::string> readFile(const std::string& path) {
     std::stringstream ss;
     ss << in.rdbuf();
     return ss.str();
-}
-
-// Writes owner-only (0600) through a temporary file renamed over the target.
-bool writePrivate(const std::string& path, const std::string& bytes) {
-    std::string tmp = path + ".tmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (fd < 0) return false;
-    ::fchmod(fd, 0600);
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n <= 0) {
-            ::close(fd);
-            ::unlink(tmp.c_str());
-            return false;
-        }
-        done += size_t(n);
-    }
-    ::fsync(fd);
-    ::close(fd);
-    return std::rename(tmp.c_str(), path.c_str()) == 0;
 }
 
 std::vector<unsigned char> deriveKey(const std::string& material) {
@@ -80,7 +58,7 @@ void SecretStore::open(const std::string& folder, const std::string& keyMaterial
         } else {
             _key.resize(kKey);
             if (RAND_bytes(_key.data(), int(kKey)) != 1 ||
-                !writePrivate(keyPath, std::string(_key.begin(), _key.end()))) {
+                !engine::atomicWriteFile(keyPath, std::string(_key.begin(), _key.end()))) {
                 engine::cclog("secret store: cannot create the key file; secrets are not kept");
                 _path.clear();
                 _key.clear();
@@ -166,7 +144,7 @@ bool SecretStore::save() {
     out.append(reinterpret_cast<const char*>(nonce), kNonce);
     out.append(reinterpret_cast<const char*>(tag), kTag);
     out += ct;
-    if (!writePrivate(_path, out)) {
+    if (!engine::atomicWriteFile(_path, out)) {
         engine::cclog("secret store: cannot write " + _path);
         return false;
     }

@@ -9,6 +9,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/MainQueue.h"
+#include "engine/platform/FileUtils.h"
 #include "native/Defines.h"
 #include "native/Runtime.h"
 
@@ -271,18 +272,8 @@ void SimPlaza::saveState() const {
         u["equipped"] = eq;
         users.push_back(u);
     }
-    std::string tmp = _statePath + ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        out << json{{"users", users}}.dump(1);
-        if (!out.flush()) {
-            engine::cclog("sim plaza: cannot save the state");
-            return;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(tmp, _statePath, ec);
-    if (ec) engine::cclog("sim plaza: cannot save the state: " + ec.message());
+    if (!engine::atomicWriteFile(_statePath, json{{"users", users}}.dump(1)))
+        engine::cclog("sim plaza: cannot save the state");
 }
 
 void SimPlaza::later(std::function<void(SimPlaza&)> fn) {

@@ -19,6 +19,7 @@
 #include <sstream>
 
 #include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/text/Codecs.h"
 
 namespace sim {
@@ -283,18 +284,8 @@ json& WebApiServer::newUser(const std::string& clientKey) {
 
 void WebApiServer::persist() {
     if (_options.statePath.empty()) return;
-    const std::string tmp = _options.statePath + ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::trunc);
-        out << _world.dump(1);
-        if (!out) {
-            engine::cclog("webapi: cannot write " + tmp);
-            return;
-        }
-    }
-    if (std::rename(tmp.c_str(), _options.statePath.c_str()) != 0) {
+    if (!engine::atomicWriteFile(_options.statePath, _world.dump(1)))
         engine::cclog("webapi: cannot replace " + _options.statePath);
-    }
 }
 
 WebApiServer::Reply WebApiServer::handle(const std::string& method, const std::string& path, const WebParams& params) {
