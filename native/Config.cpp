@@ -27,11 +27,8 @@ std::pair<std::string, std::string> Config::split(std::string_view name) {
 bool Config::SetSource(const std::string& path) {
     _path = path;
     _sections.clear();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return true;
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return LoadText(ss.str());
+    const auto text = engine::readWholeFile(path);
+    return text ? LoadText(*text) : true;
 }
 
 bool Config::LoadText(std::string_view text) {

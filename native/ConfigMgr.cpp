@@ -210,11 +210,9 @@ void ConfigMgr::saveAccounts() {
 void ConfigMgr::loadAccounts() {
     _accounts.clear();
     _accountsUnreadable = false;
-    std::ifstream in(_rt.writablePath() + "accounts.json", std::ios::binary);
-    if (!in) return;
-    std::stringstream ss;
-    ss << in.rdbuf();
-    const auto parsed = engine::parseJson(ss.str());
+    const auto text = engine::readWholeFile(_rt.writablePath() + "accounts.json");
+    if (!text) return;
+    const auto parsed = engine::parseJson(*text);
     if (!parsed || !parsed->is_array()) {
         engine::cclog("native: the saved accounts are unreadable; starting without them");
         _accountsUnreadable = true;

@@ -21,14 +21,6 @@ namespace {
 constexpr char kMagic[4] = {'V', 'S', 'K', '1'};
 constexpr size_t kNonce = 12, kTag = 16, kKey = 32;
 
-std::optional<std::string> readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 std::vector<unsigned char> deriveKey(const std::string& material) {
     // A fixed salt: the setting is already a per-installation key, this only
     // spreads it to the cipher's key size.
@@ -51,7 +43,7 @@ void SecretStore::open(const std::string& folder, const std::string& keyMaterial
         _key = deriveKey(keyMaterial);
     } else {
         std::string keyPath = dir + "secret.key";
-        auto existing = readFile(keyPath);
+        auto existing = engine::readWholeFile(keyPath);
         if (existing && existing->size() == kKey) {
             _key.assign(existing->begin(), existing->end());
             ::chmod(keyPath.c_str(), 0600);
@@ -70,7 +62,7 @@ void SecretStore::open(const std::string& folder, const std::string& keyMaterial
 }
 
 bool SecretStore::load() {
-    auto bytes = readFile(_path);
+    auto bytes = engine::readWholeFile(_path);
     if (!bytes) return true;
     const std::string& b = *bytes;
     if (b.size() < sizeof(kMagic) + kNonce + kTag || b.compare(0, 4, kMagic, 4) != 0) {

@@ -221,11 +221,7 @@ bool FileUtils::isDirectoryExist(const std::string& path) {
 std::optional<std::string> FileUtils::readFile(const std::string& filename) {
     const std::string path = fullPathForFilename(filename);
     if (path.empty()) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    return readWholeFile(path);
 }
 
 std::string FileUtils::getStringFromFile(const std::string& filename) {
@@ -262,6 +258,15 @@ bool FileUtils::createDirectory(const std::string& fullPath) {
     std::error_code ec;
     fs::create_directories(*n, ec);
     return !ec && fs::is_directory(*n, ec);
+}
+
+std::optional<std::string> readWholeFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    if (in.bad()) return std::nullopt;
+    return ss.str();
 }
 
 bool atomicWriteFile(const std::string& path, std::string_view data) {

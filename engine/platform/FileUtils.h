@@ -83,5 +83,7 @@ private:
 // Replaces `path` with `data` through a temporary file in the same folder and
 // a rename. Used by the key-value store as well.
 bool atomicWriteFile(const std::string& path, std::string_view data);
+// The whole file at `path` (no search paths), or nothing when it cannot be read.
+std::optional<std::string> readWholeFile(const std::string& path);
 
 }  // namespace engine

@@ -64,11 +64,9 @@ UserDefault::~UserDefault() {
 void UserDefault::load() {
     std::error_code ec;
     if (!fs::exists(_filePath, ec)) return;
-    std::ifstream in(_filePath, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    auto parsed = parseJson(ss.str());
-    if (!in.bad() && parsed && parsed->is_object()) {
+    const auto text = readWholeFile(_filePath);
+    auto parsed = text ? parseJson(*text) : std::nullopt;
+    if (parsed && parsed->is_object()) {
         _values = std::move(*parsed);
         return;
     }

@@ -3,9 +3,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
+#include "engine/platform/FileUtils.h"
 #include "native/Runtime.h"
 
 namespace hall {
@@ -31,11 +30,7 @@ bool HallServices::isFileExist(const std::string& path) const {
 
 std::optional<std::string> HallServices::readResource(const std::string& path) const {
     if (!isFileExist(path)) return std::nullopt;
-    std::ifstream in(fullPathForFilename(path), std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    return engine::readWholeFile(fullPathForFilename(path));
 }
 
 std::optional<GameClientLibUtil::ItemPrototypeInfo> HallServices::findItemPrototype(int64_t id) const {

@@ -10,6 +10,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/MainQueue.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/text/Codecs.h"
 #include "native/Defines.h"
 #include "native/Runtime.h"
 
@@ -21,13 +22,8 @@ using json = nlohmann::json;
 namespace {
 
 std::optional<json> readJson(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::stringstream ss;
-    ss << in.rdbuf();
-    auto j = json::parse(ss.str(), nullptr, false);
-    if (j.is_discarded()) return std::nullopt;
-    return j;
+    const auto text = engine::readWholeFile(path);
+    return text ? engine::parseJson(*text) : std::nullopt;
 }
 
 std::string lower(std::string s) {

@@ -152,15 +152,11 @@ std::vector<ParamSpec> specs(std::initializer_list<const char*> names) {
 WebApiServer::WebApiServer(Options options) : _options(std::move(options)) {
     _world = _options.world.is_object() ? _options.world : json::object();
     if (!_options.statePath.empty()) {
-        std::ifstream in(_options.statePath);
-        if (in) {
-            std::stringstream ss;
-            ss << in.rdbuf();
-            if (auto saved = engine::parseJson(ss.str()); saved && saved->is_object()) {
+        if (const auto text = engine::readWholeFile(_options.statePath)) {
+            if (auto saved = engine::parseJson(*text); saved && saved->is_object()) {
                 _world = *saved;
             } else {
                 // Kept for a look later; the next change would write over it.
-                in.close();
                 std::error_code ec;
                 std::filesystem::rename(_options.statePath, _options.statePath + ".corrupt", ec);
                 engine::cclog("webapi: state file " + _options.statePath + " is broken; kept as " + _options.statePath +
@@ -178,14 +174,12 @@ WebApiServer::~WebApiServer() {
 }
 
 std::optional<json> WebApiServer::loadWorld(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) {
+    const auto text = engine::readWholeFile(path);
+    if (!text) {
         engine::cclog("webapi: no world file " + path);
         return std::nullopt;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    auto j = engine::parseJson(ss.str());
+    auto j = engine::parseJson(*text);
     if (!j || !j->is_object()) {
         engine::cclog("webapi: world file " + path + " is not a JSON object");
         return std::nullopt;
