@@ -9,6 +9,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/MainQueue.h"
+#include "engine/network/Url.h"
 
 namespace engine {
 
@@ -33,6 +34,18 @@ bool isSecretName(std::string_view name) {
     std::string lower(name);
     std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
     return lower.find("token") != std::string::npos || lower.find("password") != std::string::npos;
+}
+
+bool isRedirectStatus(long status) {
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+// Credentials a caller put in its own headers stay with the host they were
+// meant for, as libcurl's own redirect handling keeps them.
+bool isCredentialHeader(const std::string& name) {
+    std::string lower(name);
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    return lower == "authorization" || lower == "cookie";
 }
 
 size_t onData(char* ptr, size_t size, size_t n, void* user) {
@@ -74,6 +87,8 @@ struct HttpClient::Pending {
     HttpCallback callback;
     std::string received;
     char error[CURL_ERROR_SIZE] = {};
+    std::string url;  // where the request is now, after the redirects followed so far
+    int redirects = 0;
     curl_slist* headers = nullptr;
     CURL* easy = nullptr;
 
@@ -144,6 +159,12 @@ std::uint64_t HttpClient::send(HttpRequest request, HttpCallback callback) {
     }
     const std::uint64_t id = p->id;
     cclog("HTTP " + entry.method + " " + entry.url + (entry.body.empty() ? "" : " body: " + entry.body));
+    p->url = p->request.url;
+    if (p->request.allowAddress && !p->request.allowAddress(p->request.url)) {
+        cclog("HTTP " + entry.method + " " + entry.url + " refused: the address is not allowed for this request");
+        complete(std::move(p), HttpResponse{false, 0, {}, "address refused"});
+        return id;
+    }
 
     if (responder) {
         std::optional<HttpResponse> answer;
@@ -223,9 +244,7 @@ void HttpClient::run() {
             curl_easy_setopt(e, CURLOPT_URL, r.url.c_str());
             // Addresses may come from server data: only web protocols.
             curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-            curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-            curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-            curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
+            curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
             curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
             curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(std::max(0.001, r.timeoutSeconds) * 1000));
             curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, onData);
@@ -256,9 +275,23 @@ void HttpClient::run() {
             curl_multi_remove_handle(multi, e);
             auto it = std::find_if(active.begin(), active.end(), [e](const auto& a) { return a->easy == e; });
             if (it == active.end()) continue;
+            HttpResponse resp;
+            if (code == CURLE_OK) {
+                std::string refusal;
+                if (follow(**it, &refusal)) {
+                    curl_multi_add_handle(multi, e);
+                    continue;
+                }
+                if (!refusal.empty()) {
+                    std::unique_ptr<Pending> p = std::move(*it);
+                    active.erase(it);
+                    cclog("HTTP " + p->request.method + " " + maskUrl(p->request.url) + " failed: " + refusal);
+                    complete(std::move(p), HttpResponse{false, 0, {}, refusal});
+                    continue;
+                }
+            }
             std::unique_ptr<Pending> p = std::move(*it);
             active.erase(it);
-            HttpResponse resp;
             if (code == CURLE_OK) {
                 resp.succeed = true;
                 curl_easy_getinfo(e, CURLINFO_RESPONSE_CODE, &resp.status);
@@ -275,6 +308,56 @@ void HttpClient::run() {
         curl_multi_remove_handle(multi, p->easy);
         complete(std::move(p), HttpResponse{false, 0, {}, "cancelled: client shut down"});
     }
+}
+
+bool HttpClient::follow(Pending& p, std::string* refusal) {
+    CURL* e = p.easy;
+    long status = 0;
+    curl_easy_getinfo(e, CURLINFO_RESPONSE_CODE, &status);
+    const char* location = nullptr;
+    if (!isRedirectStatus(status) || curl_easy_getinfo(e, CURLINFO_REDIRECT_URL, &location) != CURLE_OK || !location)
+        return false;
+    const std::string next(location);
+    if (p.redirects >= kMaxRedirects) {
+        *refusal = "more than " + std::to_string(kMaxRedirects) + " redirects";
+        return false;
+    }
+    const auto from = parseUrl(p.url);
+    const auto to = parseUrl(next);
+    if (!from || !to || !redirectAllowed(*from, *to)) {
+        *refusal = "redirect to " + maskUrl(next) + " refused: " +
+                   (from && from->isHttps() ? "an https request only goes on to https" : "only http or https");
+        return false;
+    }
+    if (p.request.allowAddress && !p.request.allowAddress(next)) {
+        *refusal = "redirect to " + maskUrl(next) + " refused: the address is not allowed for this request";
+        return false;
+    }
+    ++p.redirects;
+    p.url = next;
+    p.received.clear();
+    p.error[0] = '\0';
+    curl_easy_setopt(e, CURLOPT_URL, p.url.c_str());
+    // As browsers do: 303 always, and 301 or 302 after a POST, go on as GET.
+    if (status == 303 || ((status == 301 || status == 302) && p.request.method == "POST")) {
+        p.request.method = "GET";
+        curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, nullptr);
+        curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
+    }
+    if (!from->sameOrigin(*to)) {
+        auto& h = p.request.headers;
+        const auto before = h.size();
+        h.erase(std::remove_if(h.begin(), h.end(), [](const auto& kv) { return isCredentialHeader(kv.first); }),
+                h.end());
+        if (h.size() != before) {
+            curl_easy_setopt(e, CURLOPT_HTTPHEADER, nullptr);
+            if (p.headers) curl_slist_free_all(p.headers);
+            p.headers = nullptr;
+            for (const auto& [name, value] : h) p.headers = curl_slist_append(p.headers, (name + ": " + value).c_str());
+            if (p.headers) curl_easy_setopt(e, CURLOPT_HTTPHEADER, p.headers);
+        }
+    }
+    return true;
 }
 
 bool HttpClient::waitIdle(double timeoutSeconds) {

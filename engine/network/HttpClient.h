@@ -20,6 +20,9 @@ struct HttpRequest {
     std::vector<std::pair<std::string, std::string>> headers;
     std::string body;  // sent unchanged; form text unless a header says otherwise
     double timeoutSeconds = 10.0;
+    // Asked about the address and every address a redirect leads to; a refused
+    // one fails the request before anything is sent there. None: any address.
+    std::function<bool(const std::string& url)> allowAddress;
 };
 
 struct HttpResponse {
@@ -42,6 +45,9 @@ struct HttpLogEntry {
 // HTTP on libcurl's multi interface. Transfers run side by side on one worker
 // thread; each completion is posted to MainQueue, so the callback runs on the
 // main loop, exactly once, in whatever order the answers arrive.
+// Redirects (at most kMaxRedirects) are followed here rather than by libcurl,
+// so that each new address is checked before it is reached: only http or
+// https, never from https down to http, and the request's own allowAddress.
 class HttpClient {
 public:
     static HttpClient& getInstance();
@@ -65,6 +71,8 @@ public:
     bool waitIdle(double timeoutSeconds);
     size_t inFlight() const;
 
+    static constexpr int kMaxRedirects = 5;
+
     // The latest requests (at least kLogKeep of them).
     static constexpr size_t kLogKeep = 1000;
     std::vector<HttpLogEntry> requestLog() const;
@@ -80,6 +88,9 @@ private:
     struct Pending;
     void run();
     void complete(std::unique_ptr<Pending> p, HttpResponse response);
+    // After a finished exchange: true when it was a redirect now set up to be
+    // followed; false with *refusal set when the redirect may not be followed.
+    static bool follow(Pending& p, std::string* refusal);
     void startWorker();
 
     mutable std::mutex _mutex;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <regex>
 
 #include "engine/2d/RenderTexture.h"
 #include "engine/2d/Scene.h"
@@ -13,6 +12,7 @@
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/EventListener.h"
 #include "engine/network/HttpClient.h"
+#include "engine/network/Url.h"
 #include "engine/text/Clock.h"
 #include "engine/ui/Helper.h"
 #include "engine/ui/ImageView.h"
@@ -267,45 +267,21 @@ void showPreRechargeLayer(bool inGame) {
     cfg.writeIntUserConfig(ConfigUInt32Values::CONFIG_UINT32_PREFERENTIAL_RECHARGE_COUNT);
 }
 
-namespace {
-
-struct UrlParts {
-    std::string scheme, host;
-};
-
-std::optional<UrlParts> splitUrl(const std::string& url) {
-    static const std::regex re(
-        R"(^([A-Za-z][A-Za-z0-9+.-]*)://(?:[^/?#@]*@)?(\[[^\]]*\]|[^/?#:]*)(?::\d+)?(?:[/?#].*)?$)");
-    std::smatch m;
-    if (!std::regex_match(url, m, re)) return std::nullopt;
-    UrlParts p{m[1].str(), m[2].str()};
-    std::transform(p.scheme.begin(), p.scheme.end(), p.scheme.begin(), ::tolower);
-    std::transform(p.host.begin(), p.host.end(), p.host.begin(), ::tolower);
-    if (p.host.empty()) return std::nullopt;
-    return p;
-}
-
-bool isLoopback(const std::string& host) {
-    return host == "localhost" || host == "[::1]" || host.rfind("127.", 0) == 0;
-}
-
-}  // namespace
-
 void setWebPageLoopbackAllowed(bool allowed) {
     g_loopbackAllowed = allowed;
 }
 
 bool isWebPageAllowed(const std::string& url) {
-    const auto parts = splitUrl(url);
+    const auto parts = engine::parseUrl(url);
     bool allowed = false;
-    if (parts) {
-        if (g_loopbackAllowed && isLoopback(parts->host) && (parts->scheme == "http" || parts->scheme == "https")) {
+    if (parts && parts->isWeb() && !parts->host.empty()) {
+        if (g_loopbackAllowed && parts->isLoopback()) {
             allowed = true;
-        } else if (parts->scheme == "https" && native::Runtime::current()) {
+        } else if (parts->isHttps() && native::Runtime::current()) {
             auto& cfg = native::theConfigMgr();
             for (int i = ConfigUrlIndex::CONFIG_URL_CUSTOMFACE_DOWNLOAD;
                  i <= ConfigUrlIndex::CONFIG_URL_GAMEREPLAY_DOWNLOAD && !allowed; ++i) {
-                auto maker = splitUrl(cfg.GetUrl(i, true));
+                auto maker = engine::parseUrl(cfg.GetUrl(i, true));
                 allowed = maker && maker->host == parts->host;
             }
         }

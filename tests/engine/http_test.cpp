@@ -5,8 +5,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <thread>
 
 #include "engine/base/Log.h"
@@ -49,6 +51,17 @@ public:
             _cv.wait_for(lock, std::chrono::seconds(5), [this] { return _slowReleased; });
             res.set_content("slow", "text/plain");
         });
+        // /go?code=302&to=URL answers with that redirect; /landed records how it was reached.
+        _server.Get("/go", [](const httplib::Request& req, httplib::Response& res) { redirect(req, res); });
+        _server.Post("/go", [](const httplib::Request& req, httplib::Response& res) { redirect(req, res); });
+        auto landed = [this](const httplib::Request& req, httplib::Response& res) {
+            std::lock_guard<std::mutex> lock(_mutex);
+            _landings.push_back(req.method + " " + req.body + " " + req.get_header_value("Authorization"));
+            res.set_content("landed", "text/plain");
+        };
+        _server.Get("/landed", landed);
+        _server.Get("/loop", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/loop"); });
+        _server.Post("/landed", landed);
         port = _server.bind_to_any_port("127.0.0.1");
         _thread = std::thread([this] { _server.listen_after_bind(); });
         for (int i = 0; i < 200 && !_server.is_running(); ++i)
@@ -67,6 +80,16 @@ public:
     }
     std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port) + path; }
 
+    // "METHOD body Authorization" of each request that reached /landed.
+    std::vector<std::string> landings() {
+        std::lock_guard<std::mutex> lock(_mutex);
+        return _landings;
+    }
+    void clearLandings() {
+        std::lock_guard<std::mutex> lock(_mutex);
+        _landings.clear();
+    }
+
     struct Seen {
         std::string body, contentType, sessionKey;
     };
@@ -79,6 +102,12 @@ public:
     int port = 0;
 
 private:
+    static void redirect(const httplib::Request& req, httplib::Response& res) {
+        res.status = std::stoi(req.get_param_value("code"));
+        res.set_header("Location", req.get_param_value("to"));
+    }
+
+    std::vector<std::string> _landings;
     httplib::Server _server;
     std::thread _thread;
     std::mutex _mutex;
@@ -220,6 +249,125 @@ TEST_F(HttpTest, RefusedConnectionsAndForeignSchemesFail) {
         EXPECT_FALSE(c->response.succeed);
         EXPECT_FALSE(c->response.error.empty());
         EXPECT_TRUE(c->response.body.empty());
+    }
+}
+
+// A redirect from `from` to `to`, URL-encoded into the /go route.
+std::string redirectVia(const LoopbackServer& s, int code, const std::string& to) {
+    std::string enc;
+    for (const unsigned char c : to) {
+        if (std::isalnum(c) || c == '/' || c == '.' || c == '-' || c == '_') {
+            enc.push_back(static_cast<char>(c));
+        } else {
+            static const char* hex = "0123456789ABCDEF";
+            enc += {'%', hex[c >> 4], hex[c & 15]};
+        }
+    }
+    return s.url("/go?code=" + std::to_string(code) + "&to=" + enc);
+}
+
+TEST_F(HttpTest, RedirectsAreFollowedAsBrowsersDo) {
+    struct Row {
+        int code;
+        const char* method;
+        const char* landing;  // how /landed was reached
+    };
+    for (const Row& r : std::vector<Row>{{302, "GET", "GET  "},
+                                         {301, "POST", "GET  "},
+                                         {302, "POST", "GET  "},
+                                         {303, "POST", "GET  "},
+                                         {307, "POST", "POST a=1 "},
+                                         {308, "POST", "POST a=1 "}}) {
+        LoopbackServer& s = server;
+        s.clearLandings();
+        Completion c;
+        HttpRequest req;
+        req.method = r.method;
+        req.url = redirectVia(s, r.code, s.url("/landed"));
+        if (req.method == "POST") req.body = "a=1";
+        client.send(req, recordInto(c));
+        deliver(client);
+        EXPECT_TRUE(c.response.succeed) << r.code << " " << c.response.error;
+        EXPECT_EQ(c.response.status, 200) << r.code;
+        EXPECT_EQ(c.response.body, "landed") << r.code;
+        EXPECT_EQ(s.landings(), (std::vector<std::string>{r.landing})) << r.code << " " << r.method;
+    }
+}
+
+TEST_F(HttpTest, ARedirectGoesOnlyWhereTheRequestMayGo) {
+    struct Row {
+        const char* name;
+        std::string to;
+        std::function<bool(const std::string&)> allow;
+        const char* error;  // part of the failure; "" when followed
+    };
+    const std::string landed = server.url("/landed");
+    const std::vector<Row> rows{
+        {"plain", landed, {}, ""},
+        {"relative", "/landed", {}, ""},
+        {"allowed by the request", landed, [](const std::string&) { return true; }, ""},
+        {"refused by the request", landed, [](const std::string& u) { return u.find("/go?") != std::string::npos; },
+         "not allowed"},
+        {"foreign scheme", "ftp://127.0.0.1/landed", {}, "only http or https"},
+        {"file", "file:///etc/passwd", {}, "only http or https"},
+        {"not a URL", "http://a b/", {}, "refused"},
+    };
+    for (const Row& r : rows) {
+        engine::LogCapture log;
+        LoopbackServer& s = server;
+        s.clearLandings();
+        Completion c;
+        HttpRequest req;
+        req.url = redirectVia(s, 302, r.to);
+        req.allowAddress = r.allow;
+        client.send(req, recordInto(c));
+        deliver(client);
+        EXPECT_EQ(c.calls, 1) << r.name;
+        if (std::string(r.error).empty()) {
+            EXPECT_TRUE(c.response.succeed) << r.name << ": " << c.response.error;
+            EXPECT_EQ(s.landings().size(), 1u) << r.name;
+        } else {
+            EXPECT_FALSE(c.response.succeed) << r.name;
+            EXPECT_NE(c.response.error.find(r.error), std::string::npos) << r.name << ": " << c.response.error;
+            EXPECT_TRUE(s.landings().empty()) << r.name;
+            EXPECT_TRUE(log.contains("failed: redirect to")) << r.name;
+        }
+    }
+}
+
+TEST_F(HttpTest, AnEndlessRedirectStopsAfterTheLimit) {
+    Completion c;
+    client.get(server.url("/loop"), recordInto(c));
+    deliver(client);
+    EXPECT_FALSE(c.response.succeed);
+    EXPECT_NE(c.response.error.find("more than 5 redirects"), std::string::npos) << c.response.error;
+}
+
+TEST_F(HttpTest, ARefusedFirstAddressSendsNothing) {
+    Completion c;
+    HttpRequest req;
+    req.url = server.url("/landed");
+    req.allowAddress = [](const std::string&) { return false; };
+    client.send(req, recordInto(c));
+    deliver(client);
+    EXPECT_FALSE(c.response.succeed);
+    EXPECT_EQ(c.response.error, "address refused");
+    EXPECT_TRUE(server.landings().empty());
+}
+
+TEST_F(HttpTest, CredentialHeadersStayWithTheirHost) {
+    for (const bool sameHost : {true, false}) {
+        LoopbackServer& s = server;
+        s.clearLandings();
+        Completion c;
+        HttpRequest req;
+        const std::string host = sameHost ? "127.0.0.1" : "localhost";
+        req.url = redirectVia(s, 302, "http://" + host + ":" + std::to_string(s.port) + "/landed");
+        req.headers = {{"Authorization", "Bearer t"}};
+        client.send(req, recordInto(c));
+        deliver(client);
+        EXPECT_TRUE(c.response.succeed) << c.response.error;
+        EXPECT_EQ(s.landings(), (std::vector<std::string>{sameHost ? "GET  Bearer t" : "GET  "})) << host;
     }
 }
 

@@ -136,6 +136,9 @@ TEST_F(WebViewTest, OnlyHttpsPagesOfTheMakersHostsLoad) {
         {"https://evil.example.net/x", false},
         {"https://api.example.com.evil.net/x", false},
         {"https://api.example.com@evil.net/x", false},
+        {"https://evil.net\\@api.example.com/x", false},  // a browser goes to evil.net
+        {"HTTPS://api.example.com/x", true},
+        {"https://api.example.com%2Eevil.net/x", false},
         {"file:///etc/passwd", false},
         {"javascript:alert(1)", false},
         {"intent://scan/#Intent;scheme=zxing;end", false},
@@ -147,7 +150,11 @@ TEST_F(WebViewTest, OnlyHttpsPagesOfTheMakersHostsLoad) {
         EXPECT_EQ(l->webView()->loads().size() > before, c.loads) << c.url;
     }
     GameClientLibUtil::setWebPageLoopbackAllowed(true);
-    EXPECT_TRUE(GameClientLibUtil::isWebPageAllowed("http://127.0.0.1:8080/x"));
+    const std::pair<const char*, bool> loopback[] = {
+        {"http://127.0.0.1:8080/x", true}, {"http://[::1]:8080/x", true},          {"http://localhost/x", true},
+        {"http://127.evil.com/x", false},  {"http://127.0.0.1@evil.com/x", false}, {"ftp://127.0.0.1/x", false},
+    };
+    for (const auto& [url, allowed] : loopback) EXPECT_EQ(GameClientLibUtil::isWebPageAllowed(url), allowed) << url;
     GameClientLibUtil::setWebPageLoopbackAllowed(false);
 }
 

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
+#include <httplib.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "engine/base/Log.h"
 #include "webapi_test_support.h"
@@ -129,6 +132,9 @@ TEST_F(WebApiClient, OnlyHttpsLeavesTheMachine) {
                                          {"HTTP://127.0.0.1", true},
                                          {"http://api.example.com/v2", false},
                                          {"http://127.0.0.1.evil.com/", false},
+                                         {"http://127.evil.com/", false},
+                                         {"http://127.0.0.1@evil.com/", false},
+                                         {"https://127.0.0.1@evil.com/", true},
                                          {"http://user@10.0.0.1/", false},
                                          {"ftp://127.0.0.1/", false},
                                          {"/v2/User/Guest2", false},
@@ -145,6 +151,47 @@ TEST_F(WebApiClient, OnlyHttpsLeavesTheMachine) {
     EXPECT_FALSE(_delivered[0].ok());
     EXPECT_TRUE(log.contains("VeskApiClient: refused GET http://api.example.com/v2/UserTasks"));
     for (const auto& line : log.lines()) EXPECT_EQ(line.find("abc123"), std::string::npos) << line;
+}
+
+// The https-or-loopback rule holds for every address a request reaches: a
+// loopback base that redirects elsewhere over plain http gets nothing sent there.
+TEST_F(WebApiClient, ARedirectIsHeldToTheSameRule) {
+    httplib::Server redirector;
+    redirector.Get("/away", [](const httplib::Request&, httplib::Response& res) {
+        res.set_redirect("http://api.example.com/v2/UserTasks?Key=abc123");
+    });
+    redirector.Get("/near", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/here"); });
+    redirector.Get("/here", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(R"({"IsSuccess":true})", "application/json");
+    });
+    redirector.set_keep_alive_max_count(1);  // so that stopping it waits for no idle connection
+    const int port = redirector.bind_to_any_port("127.0.0.1");
+    std::thread serving([&] { redirector.listen_after_bind(); });
+    for (int i = 0; i < 200 && !redirector.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const std::string base = "http://127.0.0.1:" + std::to_string(port);
+    makeApi(2.0);
+    struct Row {
+        const char* path;
+        bool ok;
+    };
+    for (const Row& r : {Row{"/away", false}, Row{"/near", true}}) {
+        engine::LogCapture log;
+        int calls = 0;
+        bool ok = !r.ok;
+        _timeoutClient->getDataFromUrl(base + r.path, [&](bool o, const json&, const engine::HttpResponse&) {
+            ++calls;
+            ok = o;
+        });
+        settle();
+        EXPECT_EQ(calls, 1) << r.path;
+        EXPECT_EQ(ok, r.ok) << r.path;
+        if (!r.ok) {
+            EXPECT_TRUE(log.contains("redirect to http://api.example.com/v2/UserTasks?Key=*** refused")) << r.path;
+            for (const auto& line : log.lines()) EXPECT_EQ(line.find("abc123"), std::string::npos) << line;
+        }
+    }
+    redirector.stop();
+    serving.join();
 }
 
 }  // namespace

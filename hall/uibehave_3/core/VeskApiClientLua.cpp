@@ -1,53 +1,13 @@
 #include "hall/uibehave_3/core/VeskApiClientLua.h"
 
-#include <algorithm>
-#include <cctype>
-
 #include "engine/base/Log.h"
 #include "engine/base/MainQueue.h"
+#include "engine/network/Url.h"
 #include "engine/text/Codecs.h"
 
 namespace hall {
 
 namespace {
-
-std::string lower(std::string_view s) {
-    std::string out(s);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
-    return out;
-}
-
-// "http://user@host:port/path" -> "host"; "[::1]" keeps its brackets off.
-std::string hostOf(std::string_view rest) {
-    const size_t end = rest.find_first_of("/?#");
-    std::string_view authority = rest.substr(0, end);
-    if (const size_t at = authority.rfind('@'); at != std::string_view::npos) authority.remove_prefix(at + 1);
-    if (!authority.empty() && authority.front() == '[') {
-        const size_t close = authority.find(']');
-        return close == std::string_view::npos ? "" : std::string(authority.substr(1, close - 1));
-    }
-    return lower(authority.substr(0, authority.find(':')));
-}
-
-bool isLoopbackHost(const std::string& host) {
-    if (host == "localhost" || host == "::1") return true;
-    // 127.0.0.0/8, written as four decimal parts.
-    if (host.rfind("127.", 0) != 0) return false;
-    int parts = 0;
-    size_t pos = 0;
-    while (pos <= host.size()) {
-        size_t dot = host.find('.', pos);
-        if (dot == std::string::npos) dot = host.size();
-        const std::string part = host.substr(pos, dot - pos);
-        if (part.empty() || part.size() > 3 || !std::all_of(part.begin(), part.end(), ::isdigit) ||
-            std::stoi(part) > 255) {
-            return false;
-        }
-        ++parts;
-        pos = dot + 1;
-    }
-    return parts == 4;
-}
 
 // Deeper than this, an answer is refused before it is decoded: copying or
 // writing out a JSON value recurses once per level, so a body of a million
@@ -57,10 +17,7 @@ constexpr int kMaxAnswerDepth = 64;
 }  // namespace
 
 bool VeskApiClientLua::isAllowedAddress(std::string_view url) {
-    const std::string l = lower(url.substr(0, 8));
-    if (l.rfind("https://", 0) == 0) return !hostOf(url.substr(8)).empty();
-    if (l.rfind("http://", 0) == 0) return isLoopbackHost(hostOf(url.substr(7)));
-    return false;
+    return engine::isHttpsOrLoopback(url);
 }
 
 void VeskApiClientLua::getDataFromUrl(const std::string& url, Callback callback, VeskResponseType type) {
@@ -93,6 +50,8 @@ void VeskApiClientLua::send(const char* method, const std::string& url, const st
     req.url = url;
     req.body = body;
     req.timeoutSeconds = _timeout;
+    // A redirect must not carry the keys in the address somewhere the base could not be.
+    req.allowAddress = [](const std::string& to) { return isAllowedAddress(to); };
     http().send(std::move(req), [callback = std::move(callback), type, url](const engine::HttpResponse& resp) {
         bool ok = resp.succeed && resp.status >= 200 && resp.status <= 206;
         nlohmann::json data;
