@@ -27,6 +27,7 @@
 #include "engine/cocostudio/CSLoader.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/storage/UserDefault.h"
+#include "engine/text/Clock.h"
 #include "engine/text/Codecs.h"
 #include "hall/common/GameClientLibUtil.h"
 #include "hall/common/HallServices.h"
@@ -146,7 +147,7 @@ void hallTable(uint8_t pick, const std::string& bytes) {
     services.setSearchPaths({folders().res.string()});
     // Both shop rules: the release channel and another one.
     services.setAppChannel(pick & 0x80 ? "release" : "store_a");
-    services.setNow(1700000000);
+    engine::Clock::setFixed(1700000000);
     hall::ConfigMgr mgr(services);
     t.read(mgr);
 }

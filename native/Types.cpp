@@ -1,17 +1,16 @@
 #include "native/Types.h"
 
-#include <atomic>
 #include <charconv>
-#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 
+#include "engine/text/Clock.h"
 #include "engine/text/Codecs.h"
 
 namespace native {
 
 namespace {
-std::atomic<int64_t> g_fixedClock{0};
 
 // Seconds of a "YYYY-MM-DD HH:MM:SS" UTC text, decimal seconds, or (daily)
 // "HH:MM:SS". nullopt when the text is none of these.
@@ -49,14 +48,8 @@ std::optional<int64_t> parseTime(std::string_view s, bool daily) {
 }  // namespace
 
 NativeTime nativeNow() {
-    if (int64_t f = g_fixedClock.load()) return NativeTime::fromSeconds(f);
-    auto ms =
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch());
-    return NativeTime{ms.count()};
-}
-
-void setNativeClockForTest(int64_t secondsSince1970) {
-    g_fixedClock = secondsSince1970;
+    // The engine's clock, so that a test that pins it pins the runtime too.
+    return NativeTime{static_cast<int64_t>(std::floor(engine::Clock::now() * 1000.0))};
 }
 
 void TimeRange::Reset() {

@@ -20,9 +20,9 @@ struct NativeTime {
     auto operator<=>(const NativeTime&) const = default;
 };
 
-// The current time as a native time value (the runtime's clock; tests set it).
+// The current time as a native time value: engine::Clock, the one source of
+// "now" (tests pin it there).
 NativeTime nativeNow();
-void setNativeClockForTest(int64_t secondsSince1970);  // 0 returns to the system clock
 
 // A validity range. Text form: "BEGIN~END", each side empty (open) or a time
 // "YYYY-MM-DD HH:MM:SS" in UTC, or decimal seconds since 1970. With daily set,

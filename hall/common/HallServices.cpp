@@ -74,7 +74,6 @@ std::optional<int> HallServices::appType() const {
 }
 
 std::time_t HallServices::now() const {
-    if (_now) return *_now;
     return static_cast<std::time_t>(native::nativeNow().seconds());
 }
 

@@ -43,9 +43,8 @@ public:
     void setCurrentUserDir(std::string d) { _userDir = std::move(d); }
     virtual std::optional<int> appType() const;
     void setAppType(std::optional<int> t) { _appType = t; }
-    // The native clock, in seconds since 1970.
+    // The native clock (engine::Clock underneath), in seconds since 1970.
     virtual std::time_t now() const;
-    void setNow(std::optional<std::time_t> t) { _now = t; }
     // A native time range text: nothing when the text is not a valid range,
     // else whether `t` lies in it.
     virtual std::optional<bool> timeRangeContains(const std::string& range, std::time_t t) const;
@@ -66,7 +65,6 @@ private:
     std::function<std::string()> _channelSource;
     std::optional<std::string> _userDir;
     std::optional<int> _appType;
-    std::optional<std::time_t> _now;
     std::map<int64_t, GameClientLibUtil::ItemPrototypeInfo> _items;
     std::map<std::string, std::string> _kv;
     int _flushes = 0;

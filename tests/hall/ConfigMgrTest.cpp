@@ -2,6 +2,7 @@
 
 #include "HallFixture.h"
 #include "engine/base/Log.h"
+#include "engine/text/Clock.h"
 #include "hall/common/GameClientLibUtil.h"
 #include "hall/uibehave_3/config/ConfigMgr.h"
 #include "hall/uibehave_3/config/HallConstants.h"
@@ -160,16 +161,10 @@ TEST_F(ConfigMgrTest, AdsTimeRuleRunsOnACopy) {
         {"id":"always","sortId":1,"channels":"all"},
         {"id":"later","sortId":2,"channels":"all","showTimeRange":"2030-01-01 10:00:00~2030-01-01 12:00:00"},
         {"id":"broken","sortId":3,"channels":"all","showTimeRange":"whenever"}]})");
-    std::tm tm{};
-    tm.tm_year = 130;
-    tm.tm_mday = 1;
-    tm.tm_hour = 9;
-    tm.tm_isdst = -1;
-    services().setNow(std::mktime(&tm));
+    constexpr double kNewYear2030 = 1893456000;  // 2030-01-01 00:00:00 UTC
+    engine::ScopedFixedClock clock(kNewYear2030 + 9 * 3600);
     EXPECT_EQ(cfg().getAdsJson().size(), 1u);
-    tm.tm_hour = 11;
-    tm.tm_isdst = -1;
-    services().setNow(std::mktime(&tm));
+    engine::Clock::advance(2 * 3600);
     const json shown = cfg().getAdsJson();
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[1]["id"], "later");

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "engine/base/ModuleRegistry.h"
+#include "engine/text/Clock.h"
 #include "hall/uibehave_3/config/ConfigMgr.h"
 #include "hall/uibehave_3/mgrs/HallDataMgr.h"
 #include "native/Defines.h"
@@ -18,12 +21,13 @@ protected:
     void SetUp() override {
         LogicFixture::SetUp();
         listen(HallEventType::EVENT_PLAZA_MESSAGE);
-        native::setNativeClockForTest(1'700'000'000);
+        _clock.emplace(1'700'000'000);
     }
     void TearDown() override {
-        native::setNativeClockForTest(0);
+        _clock.reset();
         LogicFixture::TearDown();
     }
+    std::optional<engine::ScopedFixedClock> _clock;
     std::vector<std::string> contents() const {
         std::vector<std::string> out;
         for (const auto& e : events) out.push_back(e.args.get<std::string>(2));

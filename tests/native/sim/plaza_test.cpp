@@ -6,6 +6,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/MainQueue.h"
+#include "engine/text/Clock.h"
 #include "native/Runtime.h"
 #include "native/WaitingLayer.h"
 #include "native/sim/SimPlaza.h"
@@ -499,12 +500,13 @@ TEST_F(SimPlazaTest, SpeakerTakesAHornAndBroadcasts) {
 
 TEST_F(SimPlazaTest, ServerTimeAndLettersArriveAsEvents) {
     loginAs("alice", "alice123");
-    native::setNativeClockForTest(1767225600);
-    rt->plazaSession().SendSysSync();
-    plaza->sendLetter(10001, "系统", "欢迎");
-    plaza->sendLetter(10002, "系统", "not logged in");
-    run();
-    native::setNativeClockForTest(0);
+    {
+        engine::ScopedFixedClock clock(1767225600);
+        rt->plazaSession().SendSysSync();
+        plaza->sendLetter(10001, "系统", "欢迎");
+        plaza->sendLetter(10002, "系统", "not logged in");
+        run();
+    }
     EXPECT_EQ(rt->plazaController().formatTimeToString(eventArg<native::NativeTime>(last.at(PS::EVENT_SERVER_TIME), 0)),
               "1767225600");
     const auto& letter = last.at(PS::EVENT_NEW_LETTER);
