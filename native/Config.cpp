@@ -69,11 +69,13 @@ int64_t Config::GetIntDefault(std::string_view name, int64_t def) const {
     if (k == s->second.end()) return def;
     try {
         size_t used = 0;
-        int64_t v = std::stoll(k->second, &used, 10);
-        return used == k->second.size() ? v : def;
-    } catch (...) {
-        return def;
+        const int64_t v = std::stoll(k->second, &used, 10);
+        if (used == k->second.size()) return v;
+    } catch (const std::exception&) {
+        // not a number, or beyond 64 bits: logged below like any other bad value
     }
+    engine::cclog("config: " + std::string(name) + " is not a whole number; using " + std::to_string(def));
+    return def;
 }
 
 std::string Config::GetStringDefault(std::string_view name, const std::string& def) const {

@@ -78,6 +78,9 @@ void Text::copyProperties(const Node& source) {
         _textAreaSize = t->_textAreaSize;
         _hAlignment = t->_hAlignment;
         _vAlignment = t->_vAlignment;
+        _outline = t->_outline;
+        _shadow = t->_shadow;
+        _touchScaleChange = t->_touchScaleChange;
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/ui/Widget.h"
@@ -36,10 +37,30 @@ public:
     // The text's measured size, whatever the widget's own size.
     Size getAutoRenderSize() const;
     Size getVirtualRendererSize() const override { return getAutoRenderSize(); }
-    void enableOutline(const Color4B& color, int size = 1) {}
-    void enableShadow(const Color4B& color = Color4B::BLACK, const Size& offset = Size(2, -2), int blur = 0) {}
-    void disableEffect() {}
-    void setTouchScaleChangeEnabled(bool enabled) {}
+    // Effects are kept for the renderer to draw; the metric ignores them.
+    struct Outline {
+        Color4B color;
+        int size = 1;
+    };
+    struct Shadow {
+        Color4B color;
+        Size offset;
+        int blur = 0;
+    };
+    void enableOutline(const Color4B& color, int size = 1) { _outline = Outline{color, size}; }
+    const std::optional<Outline>& getOutline() const { return _outline; }
+    void enableShadow(const Color4B& color = Color4B::BLACK, const Size& offset = Size(2, -2), int blur = 0) {
+        _shadow = Shadow{color, offset, blur};
+    }
+    const std::optional<Shadow>& getShadow() const { return _shadow; }
+    // Removes the outline and the shadow.
+    void disableEffect() {
+        _outline.reset();
+        _shadow.reset();
+    }
+    // Whether the text grows while pressed; off until set.
+    void setTouchScaleChangeEnabled(bool enabled) { _touchScaleChange = enabled; }
+    bool isTouchScaleChangeEnabled() const { return _touchScaleChange; }
 
     std::string getDescription() const override { return "Label"; }
     void draw(Renderer& renderer, const AffineTransform& transform) override;
@@ -55,6 +76,9 @@ protected:
     Size _textAreaSize;
     TextHAlignment _hAlignment = TextHAlignment::LEFT;
     TextVAlignment _vAlignment = TextVAlignment::TOP;
+    std::optional<Outline> _outline;
+    std::optional<Shadow> _shadow;
+    bool _touchScaleChange = false;
 };
 
 // Digits drawn from a character sheet: glyph i of the sheet shows the

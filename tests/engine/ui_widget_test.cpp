@@ -157,3 +157,41 @@ TEST_F(WidgetTest, TextIsMeasuredByTheFixedMetric) {
     t->setTextAreaSize(Size(20, 0));
     EXPECT_EQ(t->getContentSize(), Size(20, 40));
 }
+
+namespace {
+
+// The effects draw nothing in the metric, but the renderer and the screens'
+// tests read back what was asked for, and a clone keeps it.
+TEST_F(WidgetTest, TextKeepsItsEffectSettings) {
+    auto t = ui::Text::create("abcd", "Arial", 20);
+    EXPECT_FALSE(t->getOutline());
+    EXPECT_FALSE(t->getShadow());
+    EXPECT_FALSE(t->isTouchScaleChangeEnabled());
+
+    t->enableOutline(Color4B(10, 20, 30, 255), 3);
+    t->enableShadow();
+    t->setTouchScaleChangeEnabled(true);
+    ASSERT_TRUE(t->getOutline());
+    EXPECT_EQ(t->getOutline()->color, Color4B(10, 20, 30, 255));
+    EXPECT_EQ(t->getOutline()->size, 3);
+    ASSERT_TRUE(t->getShadow());
+    EXPECT_EQ(t->getShadow()->color, Color4B::BLACK);
+    EXPECT_EQ(t->getShadow()->offset, Size(2, -2));
+    EXPECT_EQ(t->getShadow()->blur, 0);
+    EXPECT_EQ(t->getContentSize(), Size(40, 20));
+
+    auto copy = std::dynamic_pointer_cast<ui::Text>(t->cloneWidget());
+    ASSERT_TRUE(copy);
+    ASSERT_TRUE(copy->getOutline());
+    EXPECT_EQ(copy->getOutline()->size, 3);
+    EXPECT_TRUE(copy->getShadow());
+    EXPECT_TRUE(copy->isTouchScaleChangeEnabled());
+
+    t->disableEffect();
+    EXPECT_FALSE(t->getOutline());
+    EXPECT_FALSE(t->getShadow());
+    EXPECT_TRUE(t->isTouchScaleChangeEnabled());
+    EXPECT_TRUE(copy->getOutline());
+}
+
+}  // namespace

@@ -415,6 +415,24 @@ TEST_F(NativeBridgeTest, CloseRechargeAndToast) {
     EXPECT_EQ(secs, 2.0);
 }
 
+// The hall does nothing for these, and says so, and nothing else happens.
+TEST_F(NativeBridgeTest, TheTwoIgnoredRoomEventsAreLogged) {
+    struct Row {
+        int event;
+        const char* line;
+    };
+    for (const Row& r :
+         {Row{RC::EVENT_ADD_UPDATA_ACCOUNT_LAYER, "HallEventMgr: EVENT_ADD_UPDATA_ACCOUNT_LAYER is ignored"},
+          Row{RC::EVENT_SWITCH_TABLE_SCENE, "HallEventMgr: EVENT_SWITCH_TABLE_SCENE is ignored"}}) {
+        engine::LogCapture log;
+        const size_t children = _scene->getChildrenCount();
+        rt().fire(rt().roomController(), r.event);
+        EXPECT_TRUE(log.contains(r.line)) << r.line;
+        EXPECT_EQ(_scene->getChildrenCount(), children);
+        EXPECT_FALSE(engine::Director::getInstance()->getNextScene());
+    }
+}
+
 struct FakeRecharge : FakeScreen, RechargeLayerContract {
     using FakeScreen::FakeScreen;
     void showWithDiamond() override { diamond = true; }

@@ -196,7 +196,14 @@ TEST(Config, DottedNamesRoundTripThroughTheFile) {
     EXPECT_TRUE(c.LoadText("; comment\n[Hall]\nLastHallScene = 1\nName=abc\n[Public]\nVolume=x12\n"));
     EXPECT_EQ(c.GetIntDefault("Hall.LastHallScene", 0), 1);
     EXPECT_EQ(c.GetStringDefault("Hall.Name", ""), "abc");
-    EXPECT_EQ(c.GetIntDefault("Public.Volume", 5), 5);  // not a number
+    {
+        engine::LogCapture log;
+        EXPECT_EQ(c.GetIntDefault("Public.Volume", 5), 5);  // not a number
+        EXPECT_TRUE(log.contains("config: Public.Volume is not a whole number; using 5"));
+        EXPECT_TRUE(c.LoadText("[Public]\nHuge=99999999999999999999\n"));
+        EXPECT_EQ(c.GetIntDefault("Public.Huge", 3), 3);
+        EXPECT_TRUE(log.contains("config: Public.Huge is not a whole number; using 3"));
+    }
     c.SetString("Public.Motto", "two\nlines");
     c.SetInt("Public.Count", -42);
     ASSERT_TRUE(c.Save());

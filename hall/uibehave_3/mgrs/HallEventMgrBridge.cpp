@@ -178,8 +178,13 @@ void HallEventMgr::registPlazaHandler() {
     rc.RegisterScriptHandler(RC::EVENT_ENTER_GAMEBOX_ERROR, pass(HE::EVENT_ENTER_GAMEBOX_ERROR));
     rc.RegisterScriptHandler(RC::EVENT_ADD_RECHARGE_MESSAGE_LAYER,
                              [this](const EventArgs&) { onAddRechargeMessageLayer(); });
-    rc.RegisterScriptHandler(RC::EVENT_ADD_UPDATA_ACCOUNT_LAYER, [](const EventArgs&) {});
-    rc.RegisterScriptHandler(RC::EVENT_SWITCH_TABLE_SCENE, [](const EventArgs&) {});
+    // The hall has nothing to do for these two; the line says they arrived.
+    rc.RegisterScriptHandler(RC::EVENT_ADD_UPDATA_ACCOUNT_LAYER, [](const EventArgs&) {
+        engine::cclog("HallEventMgr: EVENT_ADD_UPDATA_ACCOUNT_LAYER is ignored");
+    });
+    rc.RegisterScriptHandler(RC::EVENT_SWITCH_TABLE_SCENE, [](const EventArgs&) {
+        engine::cclog("HallEventMgr: EVENT_SWITCH_TABLE_SCENE is ignored");
+    });
 
     using GA = native::GameAppRuntime;
     native::GameAppRuntime& ga = rt.gameAppRuntime();
