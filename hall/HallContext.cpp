@@ -88,18 +88,15 @@ HallContext::HallContext(Options options) {
     g_current = this;
 
     // Each later global relies on the earlier ones. Globals whose packages are
-    // not built yet take their place in this order when they are.
-    step("UIBehave");
+    // not built yet take their place in this order when they are. Only steps
+    // that make or wire something are logged: the constant tables, texts and
+    // dialog classes of the same order need nothing made.
     _appDelegate = &native::AppDelegateBase::getInstance();
     step("theAppDelegateBase");
     _plazaSession = &native::theGameAppRuntime().GetPlazaSession();
     step("thePlazaSession");
     _configMgr = std::make_unique<ConfigMgr>(*_services);
     step("theConfigMgr");
-    step("AnalyticsEventDefineConstants");
-    step("ClientString");
-    step("HallConstants");
-    step("ServiceString");
     // The web API globals read the configuration store when they are made.
     if (!VeskApi::current()) _veskApi = std::make_unique<VeskApi>(hallApiEnv(*_services));
     step("theVeskApiClientLua");
@@ -110,8 +107,6 @@ HallContext::HallContext(Options options) {
     step("theVeskClientLogic");
     _hallDataMgr = std::make_unique<HallDataMgr>();
     step("theHallDataMgr");
-    step("theGameClientLibUtil");
-    step("theXml");
     _audioMgr = std::make_unique<AudioMgr>(*_services, *_audio);
     step("theAudioMgr");
     _audioMgr->init();
@@ -131,15 +126,10 @@ HallContext::HallContext(Options options) {
         _payEventMgr->setPluginListText(publicSetting(*_services, "Public.PluginList"));
     }
     step("thePayEventMgr");
-    // The dialog classes need nothing made for them; their steps keep the order.
-    step("RechargeLayer");
-    step("TaskLayer");
-    step("ToastLayer");
     if (_clientLogic) _clientLogic->setToastFunc([](const std::string& text) { showToast(text); });
+    step("ToastLayer");
     AppShare::setHomePageUrl(publicSetting(*_services, "Public.HomePageUrl"));
     step("AppShare");
-    step("ReceiveRewardsLayer");
-    step("JSON");
 
     // The bridge's calls into the packages above it.
     HallEventMgr::Hooks& hooks = _hallEventMgr->hooks();

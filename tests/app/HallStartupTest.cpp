@@ -93,7 +93,7 @@ TEST_F(StartupTest, WithoutALoginSceneTheErrorIsTrappedAndTheGlobalsStay) {
     EXPECT_NE(r.error.find("hall.uibehave_3.ui.LoginScene"), std::string::npos);
     EXPECT_TRUE(log.contains("error while making the login scene"));
     EXPECT_TRUE(hall::theHallEventMgr().plazaHandlersRegistered());
-    EXPECT_EQ(r.context->startupLog().front(), "UIBehave");
+    EXPECT_EQ(r.context->startupLog().front(), "theAppDelegateBase");
 }
 
 TEST_F(StartupTest, TheLoginSceneReplacesTheRunningScene) {

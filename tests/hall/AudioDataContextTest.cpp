@@ -145,32 +145,21 @@ TEST_F(DataTest, CleanKeepsTheRunWideFields) {
 }
 
 TEST_F(DataTest, ContextCreatesTheGlobalsInStartUpOrder) {
-    const std::vector<std::string> order{"UIBehave",
-                                         "theAppDelegateBase",
+    const std::vector<std::string> order{"theAppDelegateBase",
                                          "thePlazaSession",
                                          "theConfigMgr",
-                                         "AnalyticsEventDefineConstants",
-                                         "ClientString",
-                                         "HallConstants",
-                                         "ServiceString",
                                          "theVeskApiClientLua",
                                          "theVeskApiRequestLua",
                                          "theVeskClientLogic",
                                          "theHallDataMgr",
-                                         "theGameClientLibUtil",
-                                         "theXml",
                                          "theAudioMgr",
                                          "theAudioMgr.init",
                                          "theHallEventMgr",
                                          "theHallEventMgr.registPlazaHandler",
                                          "theVeskAppHelper",
                                          "thePayEventMgr",
-                                         "RechargeLayer",
-                                         "TaskLayer",
                                          "ToastLayer",
-                                         "AppShare",
-                                         "ReceiveRewardsLayer",
-                                         "JSON"};
+                                         "AppShare"};
     EXPECT_EQ(_ctx->startupLog(), order);
     EXPECT_EQ(VeskClientLogic::current(), &_ctx->clientLogic());
     EXPECT_EQ(VeskAppHelper::current(), &_ctx->appHelper());
