@@ -89,6 +89,8 @@ struct HttpClient::Pending {
     char error[CURL_ERROR_SIZE] = {};
     std::string url;  // where the request is now, after the redirects followed so far
     int redirects = 0;
+    // The time-out covers the whole chain of redirects, as it did when libcurl followed them.
+    std::chrono::steady_clock::time_point deadline;
     curl_slist* headers = nullptr;
     CURL* easy = nullptr;
 
@@ -246,7 +248,9 @@ void HttpClient::run() {
             curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
             curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
             curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-            curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(std::max(0.001, r.timeoutSeconds) * 1000));
+            const auto timeoutMs = static_cast<long>(std::max(0.001, r.timeoutSeconds) * 1000);
+            p->deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+            curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, timeoutMs);
             curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, onData);
             curl_easy_setopt(e, CURLOPT_WRITEDATA, &p->received);
             curl_easy_setopt(e, CURLOPT_ERRORBUFFER, p->error);
@@ -333,6 +337,13 @@ bool HttpClient::follow(Pending& p, std::string* refusal) {
         *refusal = "redirect to " + maskUrl(next) + " refused: the address is not allowed for this request";
         return false;
     }
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(p.deadline - std::chrono::steady_clock::now()).count();
+    if (left <= 0) {
+        *refusal = "timed out while following redirects";
+        return false;
+    }
+    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(left));
     ++p.redirects;
     p.url = next;
     p.received.clear();

@@ -22,6 +22,8 @@ struct HttpRequest {
     double timeoutSeconds = 10.0;
     // Asked about the address and every address a redirect leads to; a refused
     // one fails the request before anything is sent there. None: any address.
+    // Redirects are asked about on the client's worker thread, so it must read
+    // nothing that the main loop changes.
     std::function<bool(const std::string& url)> allowAddress;
 };
 
