@@ -268,8 +268,8 @@ void TableRound::finish() {
         const bool won = royal(c) == royalWon;
         _scores[c] = static_cast<int32_t>((won ? stake : -stake) * share);
     }
-    _scene = scene::FREE;
     emit(-1, packets::updateRank(_ranks));
+    _scene = scene::FREE;
 }
 
 SceneRound TableRound::sceneFor(int chair, int leftTime) const {
