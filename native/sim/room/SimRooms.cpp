@@ -113,6 +113,12 @@ std::shared_ptr<SimRooms> SimRooms::install(native::Runtime& rt, const std::stri
     return rooms;
 }
 
+void SimRooms::setLedger(std::shared_ptr<WealthLedger> ledger) {
+    _ledger = std::move(ledger);
+    for (const auto& [id, tables] : _tables)
+        for (const auto& t : tables) t->setLedger(_ledger);
+}
+
 const SimRoomConfig* SimRooms::room(int roomId) const {
     const auto it = _rooms.find(roomId);
     return it == _rooms.end() ? nullptr : &it->second;

@@ -37,7 +37,7 @@ public:
     static std::shared_ptr<SimRooms> install(native::Runtime& rt, const std::string& resDir);
 
     // Where finished rounds settle; the world's user store plugs in here.
-    void setLedger(std::shared_ptr<WealthLedger> ledger) { _ledger = std::move(ledger); }
+    void setLedger(std::shared_ptr<WealthLedger> ledger);
     const SimRoomConfig* room(int roomId) const;
     std::shared_ptr<native::RoomServer> serverFor(const native::RoomInfo& info);
 

@@ -67,8 +67,10 @@ void SimTableServer::endRound() {
         settlement.bots[c] = !s.client;
         if (wealth) {
             s.user->SetWealth(s.user->GetWealth() + scores[c] - _opt.fee);
+            s.user->SetUpdatedFields(native::UserGameFields::WEALTH | native::UserGameFields::STATUS);
         } else {
             s.user->SetScore(s.user->GetScore() + scores[c]);
+            s.user->SetUpdatedFields(native::UserGameFields::SCORE | native::UserGameFields::STATUS);
         }
         s.user->SetUserState(TableUser::US_SIT);
     }

@@ -69,6 +69,8 @@ int SimTableServer::seatClient(const std::shared_ptr<RoomSessionTable>& link, in
             if (!_seats[c].client) chair = c;
     }
     if (!native::GameTable::IsValidChair(chair) || _seats[chair].client) return -1;
+    // A looker who sits down hears the table once, as a seat.
+    std::erase_if(_lookers, [&](const auto& w) { return w.expired() || w.lock() == link; });
     Seat& s = _seats[chair];
     s = Seat{};
     s.client = true;
@@ -91,8 +93,10 @@ void SimTableServer::vacate(const std::shared_ptr<RoomSessionTable>& link) {
     const auto user = _seats[chair].user;
     seatBot(chair);
     user->SetUserState(TableUser::US_FREE);
-    link->setTable(nullptr);
+    // The leaving client hears it too, with its seat already cleared.
     deliverEvent(GameFrame::EVENT_USER_LEFT, {user});
+    link->deliverEvent(GameFrame::EVENT_USER_LEFT, {user});
+    link->setTable(nullptr);
     scheduleDecisions();
 }
 

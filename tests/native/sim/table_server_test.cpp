@@ -391,4 +391,92 @@ TEST_F(ClientAtTable, LookingOnIsRefusedWhenTheRoomSaysSo) {
     EXPECT_TRUE(log.contains("looking on is not allowed"));
 }
 
+TEST_F(ClientAtTable, AutoPlayAskedForHandsTheSeatToABotAndBack) {
+    untilMyTurn(false);
+    const uint64_t step = server->round().step();
+    send(2, {1});
+    server->update(0);
+    EXPECT_TRUE(server->round().tuoGuanOf(0));
+    server->update(server->options().botThinkSeconds + 0.01);
+    EXPECT_NE(server->round().step(), step);  // the bot played or passed for me
+    send(2, {0});
+    server->update(0);
+    EXPECT_FALSE(server->round().tuoGuanOf(0));
+}
+
+// Keeps what the table settles.
+struct RecordingLedger : sim::WealthLedger {
+    void settle(const sim::RoundSettlement& r) override { rounds.push_back(r); }
+    std::vector<sim::RoundSettlement> rounds;
+};
+
+TEST(SimTableSettlement, AWealthRoundSettlesScoresAndTheFee) {
+    native::Runtime rt;
+    auto room = std::make_shared<native::RoomInfo>();
+    room->id = 52801;
+    auto session = std::make_shared<native::RoomSession>(rt, room);
+    auto user = std::make_shared<native::SessionUser>();
+    user->id = 10001;
+    session->setMyself(user);
+    auto link = native::RoomSessionTable::of(session);
+    auto o = quickTable(3);
+    o.scoreType = 2;
+    o.fee = 60;
+    auto server = std::make_shared<sim::SimTableServer>(o);
+    auto ledger = std::make_shared<RecordingLedger>();
+    server->setLedger(ledger);
+    ASSERT_EQ(server->seatClient(link, 1), 1);
+    link->myself()->SetWealth(5000);
+    native::GameFrame frame(session);
+    int updates = 0;
+    frame.RegisterScriptHandler(native::GameFrame::EVENT_USER_UPDATE, [&](const native::EventArgs&) { ++updates; });
+    frame.SendGetReady();
+    // My seat goes to auto-play as soon as its time runs out; the round ends.
+    while (server->roundsPlayed() < 1) ASSERT_TRUE(server->runNext());
+    ASSERT_EQ(ledger->rounds.size(), 1u);
+    const sim::RoundSettlement& r = ledger->rounds[0];
+    EXPECT_EQ(r.userIds[1], 10001);
+    EXPECT_FALSE(r.bots[1]);
+    EXPECT_TRUE(r.bots[0]);
+    EXPECT_EQ(r.fee, 60u);
+    EXPECT_EQ(r.scores, server->round().scores());
+    EXPECT_EQ(link->myself()->GetWealth(), 5000 + r.scores[1] - 60);
+    EXPECT_EQ(updates, 5);
+}
+
+TEST_F(ClientAtTable, StandingUpMidRoundLeavesTheCardsToABot) {
+    untilMyTurn(false);
+    std::vector<int> events;
+    for (int e : {native::GameFrame::EVENT_SAFE_STAND_UP, native::GameFrame::EVENT_USER_LEFT})
+        frame->RegisterScriptHandler(e, [&events, e](const native::EventArgs&) { events.push_back(e); });
+    const auto me = link->myself();
+    frame->SendSafeStandUp();
+    server->update(0);
+    EXPECT_EQ(events, (std::vector<int>{native::GameFrame::EVENT_USER_LEFT, native::GameFrame::EVENT_SAFE_STAND_UP}));
+    EXPECT_EQ(me->GetChairId(), native::GameTable::INVALID_CHAIR_ID);
+    EXPECT_EQ(link->table(), nullptr);
+    EXPECT_EQ(server->clientCount(), 0);
+    const int before = server->roundsPlayed();
+    while (server->roundsPlayed() == before) ASSERT_TRUE(server->runNext());
+}
+
+TEST_F(ClientAtTable, ALookerGetsTheTableWithoutAHand) {
+    auto o = quickTable(5);
+    o.lookOnAllowed = true;
+    o.botThinkSeconds = 1;
+    auto open = std::make_shared<sim::SimTableServer>(o);
+    while (open->round().scene() != sim::scene::OUT_CARD) ASSERT_TRUE(open->runNext());
+    link->setServer(open);
+    std::vector<int> scenes;
+    frame->RegisterScriptHandler(native::GameFrame::EVENT_GAME_SCENE_OPCODE, [&](const native::EventArgs&) {
+        scenes.push_back(frame->GetGameScene());
+    });
+    frame->SendFrameInit(true, ClientPacket(0, 0, 1000, {1}));
+    open->update(0);
+    ASSERT_EQ(scenes, (std::vector<int>{104}));
+    received.clear();
+    open->update(2);
+    EXPECT_FALSE(received.empty());
+}
+
 }  // namespace
