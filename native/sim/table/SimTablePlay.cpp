@@ -115,6 +115,11 @@ int SimTableServer::leftTime() const {
 }
 
 void SimTableServer::scheduleDecisions() {
+    // A client whose session is gone leaves its seat to a bot.
+    for (int c = 0; c < kSeats; ++c) {
+        const auto l = _seats[c].link.lock();
+        if (_seats[c].client && (!l || !l->session())) seatBot(c);
+    }
     if (_round.scene() == scene::FREE) return;
     const uint64_t step = _round.step();
     for (int c = 0; c < kSeats; ++c) {

@@ -241,7 +241,10 @@ void SimTableServer::userChat(RoomSessionTable& link, int target, const std::str
     enqueue(link, [text](SimTableServer& t, int chair) {
         if (chair < 0) return;
         auto chat = std::make_shared<GameFrame::UserChat>();
-        chat->msg = text.substr(0, 512);
+        // Long lines are cut, at a character boundary.
+        size_t n = std::min<size_t>(text.size(), 512);
+        while (n > 0 && n < text.size() && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
+        chat->msg = text.substr(0, n);
         chat->sendUser = t._seats[chair].user;
         t.deliverEvent(GameFrame::EVENT_USER_CHAT, {chat});
     });

@@ -460,6 +460,17 @@ TEST_F(ClientAtTable, StandingUpMidRoundLeavesTheCardsToABot) {
     while (server->roundsPlayed() == before) ASSERT_TRUE(server->runNext());
 }
 
+TEST_F(ClientAtTable, ASeatWhoseSessionIsGoneGoesToABot) {
+    untilMyTurn(false);
+    frame.reset();
+    link.reset();
+    session.reset();
+    server->update(server->options().outCardTime + server->options().graceSeconds + 0.5);
+    EXPECT_EQ(server->clientCount(), 0);
+    const int before = server->roundsPlayed();
+    while (server->roundsPlayed() == before) ASSERT_TRUE(server->runNext());
+}
+
 TEST_F(ClientAtTable, ALookerGetsTheTableWithoutAHand) {
     auto o = quickTable(5);
     o.lookOnAllowed = true;
