@@ -20,7 +20,8 @@ void BM_SimTableBotRounds(benchmark::State& state) {
         while (table->roundsPlayed() < target) table->runNext();
     }
     state.SetItemsProcessed(state.iterations());
-    state.counters["rounds/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["rounds/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_SimTableBotRounds);
 

@@ -9,9 +9,9 @@
 #include "baohuang/models/core/GameClient.h"
 #include "baohuang/models/core/GameLogic.h"
 #include "native/Runtime.h"
-#include "native/table/RoomSessionTable.h"
 #include "native/sim/table/SimTableServer.h"
 #include "native/sim/table/TableRules.h"
+#include "native/table/RoomSessionTable.h"
 
 namespace {
 

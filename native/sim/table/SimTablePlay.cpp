@@ -5,10 +5,10 @@
 
 #include "engine/base/Log.h"
 #include "native/Defines.h"
-#include "native/table/ByteArchive.h"
-#include "native/table/GameFrame.h"
 #include "native/sim/table/SimTableServer.h"
 #include "native/sim/table/TableBot.h"
+#include "native/table/ByteArchive.h"
+#include "native/table/GameFrame.h"
 
 namespace sim {
 

@@ -204,8 +204,8 @@ void SimTableServer::frameInit(RoomSessionTable& link, bool lookon, const Client
 }
 
 void SimTableServer::answerInit(RoomSessionTable& link, int chair) {
-    SceneHead head{_opt.baseScore,       _opt.readyTime, _opt.fee,      _opt.outCardTime,
-                   _opt.ascendTime,      _opt.protectRevoltTime, _opt.kickTime, _totals};
+    SceneHead head{_opt.baseScore,  _opt.readyTime,         _opt.fee,      _opt.outCardTime,
+                   _opt.ascendTime, _opt.protectRevoltTime, _opt.kickTime, _totals};
     const int sc = _round.scene();
     if (sc == scene::FREE) return link.deliverScenePacket(sc, packets::scenePacket(head, nullptr));
     const SceneRound r = _round.sceneFor(chair, leftTime());

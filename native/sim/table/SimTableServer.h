@@ -11,11 +11,11 @@
 #include <utility>
 #include <vector>
 
+#include "native/sim/table/TableRound.h"
 #include "native/table/GameTable.h"
 #include "native/table/RoomSessionTable.h"
 #include "native/table/TableServer.h"
 #include "native/table/TableUser.h"
-#include "native/sim/table/TableRound.h"
 
 namespace sim {
 
@@ -24,7 +24,7 @@ struct TableOptions {
     int tableId = 1;
     int scoreType = 0;  // native::ScoreType
     uint32_t baseScore = 1;
-    uint32_t fee = 0;   // taken from each seat's wealth per round in a wealth room
+    uint32_t fee = 0;  // taken from each seat's wealth per round in a wealth room
     int readyTime = 30;
     int outCardTime = 30;
     int ascendTime = 10;

@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "native/table/ClientPacket.h"
 #include "native/sim/table/TableRules.h"
+#include "native/table/ClientPacket.h"
 
 namespace sim {
 

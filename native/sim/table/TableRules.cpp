@@ -122,8 +122,8 @@ bool canBeat(const Cards& selection, const Cards& hand, bool freeLead, const Pla
     PlayInfo mine;
     if (!classify(selection, mine)) return false;
     if (freeLead) {
-        const bool six = std::any_of(selection.begin(), selection.end(),
-                                     [](uint8_t c) { return logicValue(c) == LOGIC_SIX; });
+        const bool six =
+            std::any_of(selection.begin(), selection.end(), [](uint8_t c) { return logicValue(c) == LOGIC_SIX; });
         return !six || onlySixes(hand);
     }
     if (table.topJoker == LOGIC_BIG_JOKER) return false;

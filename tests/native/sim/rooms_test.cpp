@@ -5,8 +5,8 @@
 
 #include "engine/base/MainQueue.h"
 #include "native/Runtime.h"
-#include "native/table/RoomSessionTable.h"
 #include "native/sim/room/SimRooms.h"
+#include "native/table/RoomSessionTable.h"
 
 namespace {
 
@@ -17,8 +17,12 @@ protected:
     void SetUp() override {
         engine::MainQueue::instance().clear();
         nlohmann::json world = {{"rooms",
-                                 {{{"id", 52801}, {"scoreType", 2}, {"minScore", 1000}, {"maxScore", 100000},
-                                   {"baseScore", 200}, {"fee", 60}},
+                                 {{{"id", 52801},
+                                   {"scoreType", 2},
+                                   {"minScore", 1000},
+                                   {"maxScore", 100000},
+                                   {"baseScore", 200},
+                                   {"fee", 60}},
                                   {{"id", 52803}, {"scoreType", 1}, {"baseScore", 100}, {"lookOn", true}}}}};
         rooms = std::make_shared<sim::SimRooms>(rt, world);
         rooms->setTableOptionsHook([](sim::TableOptions& o) { o.seed = 1; });

@@ -8,11 +8,11 @@
 
 #include "engine/base/Log.h"
 #include "native/Runtime.h"
+#include "native/sim/table/SimTableServer.h"
+#include "native/sim/table/TableRules.h"
 #include "native/table/ByteArchive.h"
 #include "native/table/GameFrame.h"
 #include "native/table/RoomSessionTable.h"
-#include "native/sim/table/SimTableServer.h"
-#include "native/sim/table/TableRules.h"
 
 namespace {
 
@@ -38,14 +38,19 @@ public:
     void onPacket(int chair, const ClientPacket& p) {
         ByteArchive ar(p, ByteArchive::ENCODE_GB2312);
         switch (p.GetSubOpcode()) {
-            case 201: return onDeal(chair, ar);
-            case 204: return onPlay(ar);
-            case 205: return onPass(ar);
-            case 206: return onEnd(ar);
+            case 201:
+                return onDeal(chair, ar);
+            case 204:
+                return onPlay(ar);
+            case 205:
+                return onPass(ar);
+            case 206:
+                return onEnd(ar);
             case 207:
                 for (int& r : _ranks) r = ar.ReadUInt8();
                 break;
-            case 208: return onDengJi(ar);
+            case 208:
+                return onDengJi(ar);
             case 209:
                 _gpw = ar.ReadBoolean();
                 _revolt = ar.ReadBoolean();
@@ -143,8 +148,8 @@ private:
         const sim::TableRound& r = _server.round();
         const bool alone = r.guardHolder() == _king;
         int royalWorst = 0, commonWorst = 0;
-        for (int c = 0; c < 5; ++c) (r.royal(c) ? royalWorst : commonWorst) = std::max(
-            r.royal(c) ? royalWorst : commonWorst, _ranks[c]);
+        for (int c = 0; c < 5; ++c)
+            (r.royal(c) ? royalWorst : commonWorst) = std::max(r.royal(c) ? royalWorst : commonWorst, _ranks[c]);
         const bool royalWon = royalWorst < commonWorst;
         const int64_t stake = int64_t{_server.options().baseScore} * (alone ? 2 : 1) * (_gpw ? 2 : 1) *
                               (_revolt ? 2 : 1) * (_kicked ? 2 : 1);
@@ -272,7 +277,8 @@ protected:
             if (r.scene() != sim::scene::FREE) frameReady = false;
             // Answer my role choices so the round moves on.
             if (r.choiceOf(0) == sim::TableRound::Choice::ASCEND) send(5, {1});
-            if (r.choiceOf(0) != sim::TableRound::Choice::NONE && r.scene() != sim::scene::OUT_CARD) send(r.scene() == 103 ? 7 : 6, {0});
+            if (r.choiceOf(0) != sim::TableRound::Choice::NONE && r.scene() != sim::scene::OUT_CARD)
+                send(r.scene() == 103 ? 7 : 6, {0});
             if (r.scene() == sim::scene::OUT_CARD && r.cur() == 0) playFirstHint();
             ASSERT_TRUE(server->runNext());
         }
@@ -382,7 +388,8 @@ TEST_F(ClientAtTable, LookingOnIsRefusedWhenTheRoomSaysSo) {
     otherLink->setServer(server);
     native::GameFrame looker(other);
     int kicked = 0;
-    looker.RegisterScriptHandler(native::GameFrame::EVENT_KICKED_BY_SYSTEM, [&](const native::EventArgs&) { ++kicked; });
+    looker.RegisterScriptHandler(native::GameFrame::EVENT_KICKED_BY_SYSTEM,
+                                 [&](const native::EventArgs&) { ++kicked; });
     ClientPacket init(0, 0, 1000, {1});
     engine::LogCapture log;
     looker.SendFrameInit(true, init);
@@ -479,9 +486,8 @@ TEST_F(ClientAtTable, ALookerGetsTheTableWithoutAHand) {
     while (open->round().scene() != sim::scene::OUT_CARD) ASSERT_TRUE(open->runNext());
     link->setServer(open);
     std::vector<int> scenes;
-    frame->RegisterScriptHandler(native::GameFrame::EVENT_GAME_SCENE_OPCODE, [&](const native::EventArgs&) {
-        scenes.push_back(frame->GetGameScene());
-    });
+    frame->RegisterScriptHandler(native::GameFrame::EVENT_GAME_SCENE_OPCODE,
+                                 [&](const native::EventArgs&) { scenes.push_back(frame->GetGameScene()); });
     frame->SendFrameInit(true, ClientPacket(0, 0, 1000, {1}));
     open->update(0);
     ASSERT_EQ(scenes, (std::vector<int>{104}));
