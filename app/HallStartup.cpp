@@ -14,6 +14,7 @@
 #include "hall/uibehave_3/core/VeskApiClientLua.h"
 #include "native/Runtime.h"
 #include "native/sim/SimPlaza.h"
+#include "native/sim/room/SimRooms.h"
 #include "native/sim/webapi/WebApiServer.h"
 
 namespace app {
@@ -120,6 +121,7 @@ StartupResult runHallStartup(StartupOptions options) {
 
     // The plaza is always the simulated one; the web API may be another.
     result.plaza = sim::SimPlaza::install(rt, resDir);
+    sim::SimRooms::install(rt, resDir);
     result.sessionKeys = std::make_shared<SessionKeys>();
     result.plaza->setSessionKeyListener(
         [keys = result.sessionKeys](int64_t uid, const std::string& key) { keys->add(uid, key); });

@@ -105,7 +105,7 @@ ROOM_REQUEST(SendSysSync)
 
 void RoomSession::SendSitdown(int tableId, int chairId, const std::string& password) {
     log("SendSitdown", {num(tableId), num(chairId), secretArg(password)});
-    if (_server) _server->request(*this, "SendSitdown");
+    if (_server) _server->sitDown(*this, tableId, chairId, password);
 }
 
 std::shared_ptr<RoomSession> SessionMgr::CreateRoomSession(const std::shared_ptr<RoomInfo>& room) {

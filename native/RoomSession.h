@@ -79,6 +79,11 @@ public:
     virtual void close(RoomSession& session) {}
     virtual void login(RoomSession& session, int kind, const std::vector<std::string>& args) {}
     virtual void request(RoomSession& session, const std::string& what) {}
+    // A sit-down keeps its arguments: a chosen table and chair, or both
+    // INVALID_CHAIR_ID for any seat.
+    virtual void sitDown(RoomSession& session, int tableId, int chairId, const std::string& password) {
+        request(session, "SendSitdown");
+    }
 };
 
 // One room connection. Its id is the room id.

@@ -29,6 +29,7 @@
 #include "native/Runtime.h"
 #include "native/sdk/StandInPlugins.h"
 #include "native/sim/SimPlaza.h"
+#include "native/table/GameFrame.h"
 #include "native/sim/webapi/WebApiServer.h"
 
 namespace {
@@ -277,6 +278,37 @@ TEST_F(StartupTest, TheCommandLine) {
         EXPECT_NE(out.str().find(c.inOut), std::string::npos) << out.str();
         engine::Director::resetInstance();
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StartupTest, TheSimulatedRoomsServeATableOnTheMainLoopsClock) {
+    start();
+    native::Runtime& rt = *native::Runtime::current();
+    auto info = std::make_shared<native::RoomInfo>();
+    info->id = 52803;
+    auto session = rt.sessionMgr().CreateRoomSession(info);
+    std::vector<int> seen;
+    for (int e : {native::RoomSession::EVENT_CONNECT_SUCCESS, native::RoomSession::EVENT_CONNECT_FAILED,
+                  native::RoomSession::EVENT_LOGIN_SUCCESS, native::RoomSession::USER_SITDOWN})
+        session->RegisterScriptHandler(e, [&seen, e](const native::EventArgs&) { seen.push_back(e); });
+    session->Connect(0);
+    session->SendGuestLogin("serial");
+    session->SendSitdown(native::GameTable::INVALID_CHAIR_ID, native::GameTable::INVALID_CHAIR_ID, "");
+    engine::Director::getInstance()->step(0);
+    ASSERT_EQ(seen, (std::vector<int>{native::RoomSession::EVENT_CONNECT_SUCCESS, native::RoomSession::EVENT_LOGIN_SUCCESS,
+                                      native::RoomSession::USER_SITDOWN}));
+    native::GameFrame frame(session);
+    ASSERT_TRUE(frame.GetTable());
+    int dealt = 0;
+    frame.RegisterScriptHandler(native::GameFrame::EVENT_GAME_OPCODE, [&](const native::EventArgs& a) {
+        dealt += native::eventArg<std::shared_ptr<native::ClientPacket>>(a, 0)->GetSubOpcode() == 201;
+    });
+    frame.SendGetReady();
+    engine::Director::getInstance()->step(5);
+    EXPECT_EQ(dealt, 1);
 }
 
 }  // namespace

@@ -1,0 +1,182 @@
+#include "native/sim/room/SimRooms.h"
+
+#include "engine/base/Log.h"
+#include "engine/base/MainQueue.h"
+#include "engine/platform/FileUtils.h"
+#include "native/Defines.h"
+#include "native/Runtime.h"
+#include "native/table/RoomSessionTable.h"
+
+namespace sim {
+
+using native::RoomSession;
+
+namespace {
+
+// Sit-down refusals, as the play layer turns them into texts.
+constexpr int SIT_OK = 0;
+constexpr int SIT_SEAT_TAKEN = 1;
+constexpr int SIT_OUT_OF_RANGE = 2;
+constexpr int SIT_NO_TABLE = 3;
+
+// Runs fn on a later main-loop step while the session is alive.
+void later(RoomSession& session, std::function<void(RoomSession&)> fn) {
+    std::weak_ptr<RoomSession> weak = session.shared_from_this();
+    engine::MainQueue::instance().post([weak, fn = std::move(fn)] {
+        if (auto s = weak.lock()) fn(*s);
+    });
+}
+
+// The room server of one session.
+class SimRoomServer : public native::RoomServer {
+public:
+    SimRoomServer(std::shared_ptr<SimRooms> rooms, int roomId) : _rooms(std::move(rooms)), _roomId(roomId) {}
+
+    void connect(RoomSession& session) override {
+        later(session, [](RoomSession& s) { s.FireEvent(RoomSession::EVENT_CONNECT_SUCCESS); });
+    }
+
+    void login(RoomSession& session, int kind, const std::vector<std::string>& args) override {
+        native::Runtime& rt = _rooms->runtime();
+        const SimRoomConfig* room = _rooms->room(_roomId);
+        if (!room) return refuseLogin(session, native::LoginResult::LOGIN_ERR_NOT_ALLOWED, "no such room");
+        if (!_rooms->admits(*room, rt.myself().GetWealth()))
+            return refuseLogin(session, native::LoginResult::LOGIN_ERR_NO_RIGHT, "wealth outside the room's range");
+        auto me = std::make_shared<native::SessionUser>();
+        me->id = rt.myself().GetId();
+        session.setMyself(me);
+        const int64_t wealth = rt.myself().GetWealth();
+        const std::string name = rt.myself().GetNickname();
+        later(session, [wealth, name](RoomSession& s) {
+            auto link = native::RoomSessionTable::of(s.shared_from_this());
+            link->myself()->SetWealth(wealth);
+            link->myself()->SetNickName(name);
+            s.FireEvent(RoomSession::EVENT_LOGIN_SUCCESS);
+            s.FireEvent(RoomSession::EVENT_INFO_INIT_FINISHED);
+        });
+    }
+
+    void sitDown(RoomSession& session, int tableId, int chairId, const std::string&) override {
+        std::weak_ptr<SimRooms> weak = _rooms;
+        later(session, [weak, tableId, chairId](RoomSession& s) {
+            auto rooms = weak.lock();
+            if (!rooms) return;
+            const int code = rooms->sitDown(s, tableId, chairId);
+            s.FireEvent(RoomSession::USER_SITDOWN, {int64_t{code}});
+        });
+    }
+
+private:
+    void refuseLogin(RoomSession& session, int code, const std::string& text) {
+        engine::cclogf("sim room %d: login refused: %s", _roomId, text.c_str());
+        later(session, [code, text](RoomSession& s) {
+            s.FireEvent(RoomSession::EVENT_LOGIN_ERROR, {int64_t{code}, text, int64_t{0}});
+        });
+    }
+
+    std::shared_ptr<SimRooms> _rooms;
+    int _roomId;
+};
+
+}  // namespace
+
+SimRooms::SimRooms(native::Runtime& rt, const nlohmann::json& world) : _rt(rt) {
+    if (!world.is_object() || !world.contains("rooms") || !world["rooms"].is_array()) {
+        engine::cclog("sim rooms: no rooms in the world");
+        return;
+    }
+    for (const auto& r : world["rooms"]) {
+        if (!r.is_object()) continue;
+        SimRoomConfig c;
+        c.roomId = r.value("id", 0);
+        c.scoreType = r.value("scoreType", 0);
+        c.minScore = r.value("minScore", int64_t{0});
+        c.maxScore = r.value("maxScore", int64_t{0});
+        c.baseScore = r.value("baseScore", 1u);
+        c.fee = r.value("fee", 0u);
+        c.lookOn = r.value("lookOn", false);
+        c.botThinkSeconds = r.value("botThinkSeconds", 1.0);
+        if (c.roomId > 0 && c.baseScore > 0) _rooms[c.roomId] = c;
+    }
+}
+
+std::shared_ptr<SimRooms> SimRooms::install(native::Runtime& rt, const std::string& resDir) {
+    nlohmann::json world = nlohmann::json::object();
+    const auto text = engine::readWholeFile(resDir + "sim/rooms.json");
+    if (text) world = nlohmann::json::parse(*text, nullptr, false);
+    if (world.is_discarded()) {
+        engine::cclog("sim rooms: res/sim/rooms.json is broken");
+        world = nlohmann::json::object();
+    }
+    auto rooms = std::make_shared<SimRooms>(rt, world);
+    rt.sessionMgr().setRoomServerFactory([rooms](const native::RoomInfo& info) { return rooms->serverFor(info); });
+    return rooms;
+}
+
+void SimRooms::setLedger(std::shared_ptr<WealthLedger> ledger) {
+    _ledger = std::move(ledger);
+    for (const auto& [id, tables] : _tables)
+        for (const auto& t : tables) t->setLedger(_ledger);
+}
+
+const SimRoomConfig* SimRooms::room(int roomId) const {
+    const auto it = _rooms.find(roomId);
+    return it == _rooms.end() ? nullptr : &it->second;
+}
+
+std::shared_ptr<native::RoomServer> SimRooms::serverFor(const native::RoomInfo& info) {
+    if (!room(info.GetId())) return nullptr;
+    return std::make_shared<SimRoomServer>(shared_from_this(), info.GetId());
+}
+
+bool SimRooms::admits(const SimRoomConfig& room, int64_t wealth) const {
+    if (room.scoreType != native::ScoreType::WEALTH) return true;
+    return wealth >= room.minScore && (room.maxScore <= 0 || wealth <= room.maxScore);
+}
+
+std::shared_ptr<SimTableServer> SimRooms::newTable(const SimRoomConfig& room) {
+    TableOptions o;
+    o.roomId = room.roomId;
+    o.tableId = static_cast<int>(_tables[room.roomId].size()) + 1;
+    o.scoreType = room.scoreType;
+    o.baseScore = room.baseScore;
+    o.fee = room.fee;
+    o.lookOnAllowed = room.lookOn;
+    o.botThinkSeconds = room.botThinkSeconds;
+    if (_hook) _hook(o);
+    auto table = std::make_shared<SimTableServer>(o);
+    table->setLedger(_ledger);
+    if (!_hook) table->attachToMainLoop();
+    _tables[room.roomId].push_back(table);
+    return table;
+}
+
+std::shared_ptr<SimTableServer> SimRooms::tableOf(native::RoomSessionTable& link, int roomId) const {
+    const auto it = _tables.find(roomId);
+    if (it == _tables.end()) return nullptr;
+    for (const auto& t : it->second)
+        if (t->chairOf(link) >= 0) return t;
+    return nullptr;
+}
+
+int SimRooms::sitDown(RoomSession& session, int tableId, int chairId) {
+    const SimRoomConfig* room = this->room(session.GetId());
+    if (!room) return SIT_NO_TABLE;
+    if (!admits(*room, _rt.myself().GetWealth())) return SIT_OUT_OF_RANGE;
+    auto link = native::RoomSessionTable::of(session.shared_from_this());
+    // A seated user asking again changes table: any other table of the room.
+    const auto old = tableOf(*link, room->roomId);
+    if (old) old->vacate(link);
+    auto& tables = _tables[room->roomId];
+    if (tableId != native::GameTable::INVALID_CHAIR_ID) {
+        if (tableId < 1 || tableId > static_cast<int>(tables.size())) return SIT_NO_TABLE;
+        return tables[tableId - 1]->seatClient(link, chairId) >= 0 ? SIT_OK : SIT_SEAT_TAKEN;
+    }
+    for (const auto& t : tables) {
+        if (t == old || !t->hasBotSeat() || t->round().scene() != scene::FREE) continue;
+        return t->seatClient(link, native::GameTable::INVALID_CHAIR_ID) >= 0 ? SIT_OK : SIT_SEAT_TAKEN;
+    }
+    return newTable(*room)->seatClient(link, native::GameTable::INVALID_CHAIR_ID) >= 0 ? SIT_OK : SIT_SEAT_TAKEN;
+}
+
+}  // namespace sim

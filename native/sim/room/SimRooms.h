@@ -1,0 +1,64 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "native/RoomSession.h"
+#include "native/sim/table/SimTableServer.h"
+
+namespace native {
+class Runtime;
+}
+
+namespace sim {
+
+// A room of the simulated world as res/sim/rooms.json gives it.
+struct SimRoomConfig {
+    int roomId = 0;
+    int scoreType = 0;
+    int64_t minScore = 0;  // entry range of a wealth room; maxScore 0: no upper bound
+    int64_t maxScore = 0;
+    uint32_t baseScore = 1;
+    uint32_t fee = 0;
+    bool lookOn = false;
+    double botThinkSeconds = 1.0;
+};
+
+// The simulated rooms: their tables (made as seats are asked for, filled with
+// bots) and a room server for each room session. Installed as the session
+// manager's room-server factory.
+class SimRooms : public std::enable_shared_from_this<SimRooms> {
+public:
+    // Reads the rooms; a missing or broken file gives no rooms and a log line.
+    explicit SimRooms(native::Runtime& rt, const nlohmann::json& world);
+    static std::shared_ptr<SimRooms> install(native::Runtime& rt, const std::string& resDir);
+
+    // Where finished rounds settle; the world's user store plugs in here.
+    void setLedger(std::shared_ptr<WealthLedger> ledger);
+    const SimRoomConfig* room(int roomId) const;
+    std::shared_ptr<native::RoomServer> serverFor(const native::RoomInfo& info);
+
+    // Tables fixed to a seed and to the table's own clock, for tests.
+    void setTableOptionsHook(std::function<void(TableOptions&)> hook) { _hook = std::move(hook); }
+
+    // Seats the session's user; answers the sit-down code (0 seated).
+    int sitDown(native::RoomSession& session, int tableId, int chairId);
+    bool admits(const SimRoomConfig& room, int64_t wealth) const;
+    const std::vector<std::shared_ptr<SimTableServer>>& tables(int roomId) { return _tables[roomId]; }
+    native::Runtime& runtime() { return _rt; }
+
+private:
+    std::shared_ptr<SimTableServer> newTable(const SimRoomConfig& room);
+    std::shared_ptr<SimTableServer> tableOf(native::RoomSessionTable& link, int roomId) const;
+
+    native::Runtime& _rt;
+    std::map<int, SimRoomConfig> _rooms;
+    std::map<int, std::vector<std::shared_ptr<SimTableServer>>> _tables;
+    std::shared_ptr<WealthLedger> _ledger;
+    std::function<void(TableOptions&)> _hook;
+};
+
+}  // namespace sim

@@ -1,0 +1,253 @@
+#include "native/sim/table/SimTableServer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/base/Director.h"
+#include "engine/base/Log.h"
+#include "engine/base/Scheduler.h"
+#include "native/table/ByteArchive.h"
+#include "native/table/GameFrame.h"
+
+namespace sim {
+
+using native::ClientPacket;
+using native::GameFrame;
+using native::RoomSessionTable;
+using native::TableUser;
+
+namespace {
+
+constexpr int kSeats = rules::SEATS;
+// A main-loop step never runs more than this many table tasks, so a table of
+// bots with no think time cannot hold the loop.
+constexpr int kTasksPerUpdate = 10000;
+
+}  // namespace
+
+SimTableServer::SimTableServer(TableOptions options)
+    : _opt(std::move(options)),
+      _rng(_opt.seed ? *_opt.seed : std::random_device{}()),
+      _round([this](int chair, const ClientPacket& p) { deliver(chair, p); }),
+      _table(std::make_shared<native::GameTable>(_opt.tableId)) {
+    for (int c = 0; c < kSeats; ++c) seatBot(c);
+}
+
+SimTableServer::~SimTableServer() {
+    if (_attached)
+        if (auto* d = engine::Director::peekInstance()) d->getScheduler()->unscheduleUpdate(this);
+}
+
+void SimTableServer::attachToMainLoop() {
+    if (_attached) return;
+    _attached = true;
+    std::weak_ptr<SimTableServer> weak = weak_from_this();
+    engine::Director::getInstance()->getScheduler()->scheduleUpdate(this, 0, false, [weak](float dt) {
+        if (auto self = weak.lock()) self->update(dt);
+    });
+}
+
+// ---- seats
+
+void SimTableServer::seatBot(int chair) {
+    Seat& s = _seats[chair];
+    s = Seat{};
+    s.user = std::make_shared<TableUser>(-(int64_t{_opt.tableId} * 100 + ++_botIds));
+    s.user->SetNickName("bot" + std::to_string(_botIds));
+    s.user->SetUserState(TableUser::US_SIT);
+    _table->SetChair(chair, s.user);
+    if (_round.scene() == scene::FREE)
+        later(_opt.botThinkSeconds, [chair](SimTableServer& t) {
+            if (!t._seats[chair].client) t.markReady(chair);
+        });
+}
+
+int SimTableServer::seatClient(const std::shared_ptr<RoomSessionTable>& link, int chair) {
+    if (!link || chairOf(*link) >= 0) return link ? chairOf(*link) : -1;
+    if (chair == native::GameTable::INVALID_CHAIR_ID) {
+        for (int c = 0; c < kSeats && chair == native::GameTable::INVALID_CHAIR_ID; ++c)
+            if (!_seats[c].client) chair = c;
+    }
+    if (!native::GameTable::IsValidChair(chair) || _seats[chair].client) return -1;
+    // A looker who sits down hears the table once, as a seat.
+    std::erase_if(_lookers, [&](const auto& w) { return w.expired() || w.lock() == link; });
+    Seat& s = _seats[chair];
+    s = Seat{};
+    s.client = true;
+    s.link = link;
+    s.user = link->myself();
+    s.user->SetUserState(_round.scene() == scene::FREE ? TableUser::US_SIT : TableUser::US_PLAY);
+    _table->SetChair(chair, s.user);
+    link->setTable(_table);
+    link->setServer(shared_from_this());
+    deliverEvent(GameFrame::EVENT_USER_SIT, {s.user});
+    // A client who takes a seat mid-round decides from now on.
+    scheduleDecisions();
+    return chair;
+}
+
+void SimTableServer::vacate(const std::shared_ptr<RoomSessionTable>& link) {
+    if (!link) return;
+    const int chair = chairOf(*link);
+    if (chair < 0) return;
+    const auto user = _seats[chair].user;
+    seatBot(chair);
+    user->SetUserState(TableUser::US_FREE);
+    // The leaving client hears it too, with its seat already cleared.
+    deliverEvent(GameFrame::EVENT_USER_LEFT, {user});
+    link->deliverEvent(GameFrame::EVENT_USER_LEFT, {user});
+    link->setTable(nullptr);
+    scheduleDecisions();
+}
+
+int SimTableServer::chairOf(const RoomSessionTable& link) const {
+    for (int c = 0; c < kSeats; ++c)
+        if (_seats[c].client && _seats[c].link.lock().get() == &link) return c;
+    return -1;
+}
+
+int SimTableServer::clientCount() const {
+    return static_cast<int>(std::count_if(_seats.begin(), _seats.end(), [](const Seat& s) { return s.client; }));
+}
+
+bool SimTableServer::hasBotSeat() const {
+    return clientCount() < kSeats;
+}
+
+// ---- clock
+
+void SimTableServer::later(double delay, std::function<void(SimTableServer&)> fn) {
+    _tasks.emplace(std::make_pair(_now + std::max(0.0, delay), ++_taskSeq), std::move(fn));
+}
+
+void SimTableServer::update(double dt) {
+    const double until = _now + std::max(0.0, dt);
+    for (int n = 0; n < kTasksPerUpdate; ++n) {
+        if (_tasks.empty() || _tasks.begin()->first.first > until) {
+            _now = until;
+            return;
+        }
+        runNext();
+    }
+    engine::cclogf("sim table %d: more than %d tasks in one step, the rest waits", _opt.tableId, kTasksPerUpdate);
+}
+
+bool SimTableServer::runNext() {
+    if (_tasks.empty()) return false;
+    auto node = _tasks.extract(_tasks.begin());
+    _now = std::max(_now, node.key().first);
+    node.mapped()(*this);
+    return true;
+}
+
+void SimTableServer::enqueue(RoomSessionTable& link, std::function<void(SimTableServer&, int)> fn) {
+    std::weak_ptr<RoomSessionTable> weak = RoomSessionTable::of(link.session());
+    later(0, [weak, fn = std::move(fn)](SimTableServer& t) {
+        auto l = weak.lock();
+        if (!l) return;
+        fn(t, t.chairOf(*l));
+    });
+}
+
+// ---- delivery
+
+std::vector<std::shared_ptr<RoomSessionTable>> SimTableServer::links() const {
+    std::vector<std::shared_ptr<RoomSessionTable>> out;
+    for (const Seat& s : _seats)
+        if (auto l = s.client ? s.link.lock() : nullptr) out.push_back(std::move(l));
+    for (const auto& w : _lookers)
+        if (auto l = w.lock()) out.push_back(std::move(l));
+    return out;
+}
+
+void SimTableServer::deliver(int chair, const ClientPacket& p) {
+    if (_observer) _observer(chair, p);
+    if (chair >= 0) {
+        if (auto l = _seats[chair].client ? _seats[chair].link.lock() : nullptr) l->deliverGamePacket(p);
+        return;
+    }
+    for (const auto& l : links()) l->deliverGamePacket(p);
+}
+
+void SimTableServer::deliverEvent(int eventType, const native::EventArgs& args) {
+    for (const auto& l : links()) l->deliverEvent(eventType, args);
+}
+
+void SimTableServer::refuse(int chair, int sub, const std::string& why) const {
+    engine::cclogf("sim table %d: refused packet %d from chair %d: %s", _opt.tableId, sub, chair, why.c_str());
+}
+
+// ---- requests
+
+void SimTableServer::frameInit(RoomSessionTable& link, bool lookon, const ClientPacket& packet) {
+    const int sub = packet.GetSubOpcode();
+    const bool versionOk = native::ByteArchive(packet, native::ByteArchive::ENCODE_GB2312).ReadUInt8() == 1;
+    enqueue(link, [lookon, sub, versionOk](SimTableServer& t, int chair) {
+        auto l = chair >= 0 ? t._seats[chair].link.lock() : nullptr;
+        if (sub != opcode::C_INIT || !versionOk) t.refuse(chair, sub, "not an init of a known protocol version");
+        if (l) return t.answerInit(*l, chair);
+        t.refuse(chair, sub, lookon ? "looking on" : "init without a seat");
+    });
+    if (!lookon || chairOf(link) >= 0) return;
+    std::weak_ptr<RoomSessionTable> weak = RoomSessionTable::of(link.session());
+    later(0, [weak](SimTableServer& t) {
+        auto l = weak.lock();
+        if (!l || t.chairOf(*l) >= 0) return;
+        if (!t._opt.lookOnAllowed) {
+            engine::cclogf("sim table %d: looking on is not allowed in this room", t._opt.tableId);
+            l->deliverEvent(GameFrame::EVENT_KICKED_BY_SYSTEM, {int64_t{0}});
+            return;
+        }
+        t._lookers.push_back(l);
+        t.answerInit(*l, -1);
+    });
+}
+
+void SimTableServer::answerInit(RoomSessionTable& link, int chair) {
+    SceneHead head{_opt.baseScore,  _opt.readyTime,         _opt.fee,      _opt.outCardTime,
+                   _opt.ascendTime, _opt.protectRevoltTime, _opt.kickTime, _totals};
+    const int sc = _round.scene();
+    if (sc == scene::FREE) return link.deliverScenePacket(sc, packets::scenePacket(head, nullptr));
+    const SceneRound r = _round.sceneFor(chair, leftTime());
+    link.deliverScenePacket(sc, packets::scenePacket(head, &r));
+}
+
+void SimTableServer::gamePacket(RoomSessionTable& link, const ClientPacket& packet) {
+    enqueue(link, [packet](SimTableServer& t, int chair) {
+        if (chair < 0) return t.refuse(chair, packet.GetSubOpcode(), "not seated");
+        t.handlePacket(chair, packet);
+    });
+}
+
+void SimTableServer::getReady(RoomSessionTable& link) {
+    enqueue(link, [](SimTableServer& t, int chair) {
+        if (chair < 0 || t._round.scene() != scene::FREE || t._seats[chair].ready)
+            return t.refuse(chair, 0, "ready outside the free scene");
+        t.markReady(chair);
+    });
+}
+
+void SimTableServer::safeStandUp(RoomSessionTable& link) {
+    std::weak_ptr<RoomSessionTable> weak = RoomSessionTable::of(link.session());
+    later(0, [weak](SimTableServer& t) {
+        auto l = weak.lock();
+        if (!l) return;
+        t.vacate(l);
+        l->deliverEvent(GameFrame::EVENT_SAFE_STAND_UP);
+    });
+}
+
+void SimTableServer::userChat(RoomSessionTable& link, int target, const std::string& text, int flags) {
+    enqueue(link, [text](SimTableServer& t, int chair) {
+        if (chair < 0) return;
+        auto chat = std::make_shared<GameFrame::UserChat>();
+        // Long lines are cut, at a character boundary.
+        size_t n = std::min<size_t>(text.size(), 512);
+        while (n > 0 && n < text.size() && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
+        chat->msg = text.substr(0, n);
+        chat->sendUser = t._seats[chair].user;
+        t.deliverEvent(GameFrame::EVENT_USER_CHAT, {chat});
+    });
+}
+
+}  // namespace sim

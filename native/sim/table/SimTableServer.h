@@ -1,0 +1,171 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "native/sim/table/TableRound.h"
+#include "native/table/GameTable.h"
+#include "native/table/RoomSessionTable.h"
+#include "native/table/TableServer.h"
+#include "native/table/TableUser.h"
+
+namespace sim {
+
+struct TableOptions {
+    int roomId = 0;
+    int tableId = 1;
+    int scoreType = 0;  // native::ScoreType
+    uint32_t baseScore = 1;
+    uint32_t fee = 0;  // taken from each seat's wealth per round in a wealth room
+    int readyTime = 30;
+    int outCardTime = 30;
+    int ascendTime = 10;
+    int protectRevoltTime = 10;
+    int kickTime = 10;
+    double botThinkSeconds = 1.0;
+    // From a round's end until the bots get ready again.
+    double roundPauseSeconds = 3.0;
+    // The client deals its cards before it shows the first ascend choice.
+    double dealSeconds = 4.2;
+    // A client's own clock runs out first; then the server decides for it.
+    double graceSeconds = 2.0;
+    bool lookOnAllowed = false;
+    // Fixed for tests; random otherwise.
+    std::optional<uint64_t> seed;
+};
+
+// One finished round, for the world's user store.
+struct RoundSettlement {
+    int roomId = 0;
+    int tableId = 0;
+    int scoreType = 0;
+    uint32_t fee = 0;
+    std::array<int64_t, 5> userIds{};
+    std::array<bool, 5> bots{};
+    std::array<int32_t, 5> scores{};
+};
+
+// Where the table settles wealth and scores; the simulated world plugs its
+// user store in here and keeps what changed.
+class WealthLedger {
+public:
+    virtual ~WealthLedger() = default;
+    virtual void settle(const RoundSettlement& round) = 0;
+};
+
+// The simulated card table: five seats held by local clients (through their
+// room sessions' table parts, held weakly) or by bots, rounds refereed by
+// TableRound. Every request is queued and handled on the table's own clock,
+// which the main loop advances (attachToMainLoop) or a test steps; answers
+// reach the clients at once when a request is handled, one change at a time.
+// A client seat on auto-play, or one whose time ran out in play, is played by
+// a bot until it asks to play again; a role choice that runs out takes the
+// cautious answer.
+class SimTableServer : public native::TableServer, public std::enable_shared_from_this<SimTableServer> {
+public:
+    using Observer = std::function<void(int chair, const native::ClientPacket&)>;
+
+    explicit SimTableServer(TableOptions options);
+    ~SimTableServer() override;
+
+    const TableOptions& options() const { return _opt; }
+    void setLedger(std::shared_ptr<WealthLedger> ledger) { _ledger = std::move(ledger); }
+    // Told of every packet the table sends, before the clients get it.
+    void setObserver(Observer f) { _observer = std::move(f); }
+
+    // Seats a client at that chair (any chair a bot holds when chair is
+    // INVALID_CHAIR_ID); answers the chair, or -1 when there is none.
+    int seatClient(const std::shared_ptr<native::RoomSessionTable>& link, int chair);
+    // The client's seat goes back to a bot (which plays on any round under way).
+    void vacate(const std::shared_ptr<native::RoomSessionTable>& link);
+    int chairOf(const native::RoomSessionTable& link) const;
+    int clientCount() const;
+    bool hasBotSeat() const;
+    const std::shared_ptr<native::GameTable>& table() const { return _table; }
+
+    // TableServer: each request is queued for the next turn of the clock.
+    void frameInit(native::RoomSessionTable& link, bool lookon, const native::ClientPacket& packet) override;
+    void gamePacket(native::RoomSessionTable& link, const native::ClientPacket& packet) override;
+    void getReady(native::RoomSessionTable& link) override;
+    void safeStandUp(native::RoomSessionTable& link) override;
+    void userChat(native::RoomSessionTable& link, int target, const std::string& text, int flags) override;
+
+    // The clock. update runs what falls due within dt; runNext jumps to the
+    // next pending task and runs it (false when nothing is pending).
+    void update(double dt);
+    bool runNext();
+    double now() const { return _now; }
+    size_t pending() const { return _tasks.size(); }
+    void attachToMainLoop();
+
+    const TableRound& round() const { return _round; }
+    int roundsPlayed() const { return _rounds; }
+    const std::array<int32_t, 5>& totals() const { return _totals; }
+    // Cards dealt in the current round (hands and extra cards), for checks.
+    const Cards& dealt() const { return _dealt; }
+
+private:
+    struct Seat {
+        std::weak_ptr<native::RoomSessionTable> link;
+        bool client = false;
+        std::shared_ptr<native::TableUser> user;
+        bool ready = false;
+        uint64_t botStep = 0;      // round step + 1 a bot decision is pending for
+        uint64_t timeoutStep = 0;  // round step + 1 a time-out is pending for
+    };
+
+    void later(double delay, std::function<void(SimTableServer&)> fn);
+    void enqueue(native::RoomSessionTable& link, std::function<void(SimTableServer&, int chair)> fn);
+    void deliver(int chair, const native::ClientPacket& p);
+    void deliverEvent(int eventType, const native::EventArgs& args);
+    std::vector<std::shared_ptr<native::RoomSessionTable>> links() const;
+
+    void seatBot(int chair);
+    void markReady(int chair);
+    void startRound();
+    void endRound();
+    void afterChange();
+    void scheduleDecisions();
+    double decisionSeconds(TableRound::Choice c) const;
+    int leftTime() const;
+    void botAct(int chair, uint64_t step);
+    void timeOut(int chair, uint64_t step);
+    void handlePacket(int chair, const native::ClientPacket& p);
+    std::string outCard(int chair, const native::ClientPacket& p);
+    std::string flagPacket(int chair, const native::ClientPacket& p);
+    void answerInit(native::RoomSessionTable& link, int chair);
+    void refuse(int chair, int sub, const std::string& why) const;
+
+    TableOptions _opt;
+    std::mt19937_64 _rng;
+    TableRound _round;
+    std::shared_ptr<native::GameTable> _table;
+    std::array<Seat, 5> _seats;
+    std::vector<std::weak_ptr<native::RoomSessionTable>> _lookers;
+    std::shared_ptr<WealthLedger> _ledger;
+    Observer _observer;
+    std::array<int32_t, 5> _totals{};
+    Cards _dealt;
+    int _rounds = 0;
+    int _candidate = -1;
+    int64_t _botIds = 0;
+    // Ordered by due time, then by the order they were queued.
+    std::map<std::pair<double, uint64_t>, std::function<void(SimTableServer&)>> _tasks;
+    uint64_t _taskSeq = 0;
+    double _now = 0;
+    uint64_t _lastStep = 0;
+    double _stepStarted = 0;
+    double _stepSeconds = 0;
+    uint64_t _dealStep = 0;
+    bool _attached = false;
+};
+
+}  // namespace sim
