@@ -266,7 +266,11 @@ json HeadlessDriver::runCommand(const std::string& cmd, const std::string& rest)
         for (const auto& c : commandHelp()) list.push_back(std::string(c.usage) + "  " + c.what);
         r["commands"] = std::move(list);
         if (_promptOut) {
-            for (const auto& c : commandHelp()) *_promptOut << "  " << c.usage << "\n      " << c.what << "\n";
+            for (const auto& c : commandHelp()) {
+                const std::string usage = c.usage;
+                *_promptOut << "  " << usage << std::string(usage.size() < 25 ? 26 - usage.size() : 1, ' ') << c.what
+                            << "\n";
+            }
         }
     } else if (cmd == "dump") {
         const std::string path = splitWord(rest).first;

@@ -27,10 +27,14 @@ done
 config=()
 if [ "${CI:-}" = "true" ]; then config+=(-DVESK_WERROR=ON); fi
 
-echo "== configuring ($preset preset)"
+dir=build
+if [ "$preset" != default ]; then dir="build-$preset"; fi
+first=""
+if [ ! -f "$dir/build.ninja" ]; then first=" (a first build takes minutes)"; fi
+echo "== configuring $dir/ ($preset preset)"
 # Configure's own chatter is noise once it works; its errors still show.
 cmake --preset "$preset" "${config[@]}" >/dev/null
 what="everything"
 if [ ${#names[@]} -gt 0 ]; then what="${names[*]}"; fi
-echo "== building $what (the first build takes a few minutes)"
+echo "== building $what$first"
 cmake --build --preset "$preset" "${targets[@]}"

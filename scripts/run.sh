@@ -5,6 +5,8 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
-"$root/scripts/build.sh" --target vesk-hall
-echo "== running build/app/vesk-hall $*"
+# The build's lines and ours go to stderr: stdout is the client's alone, for
+# the driver's answers.
+"$root/scripts/build.sh" --target vesk-hall >&2
+echo "== running build/app/vesk-hall $*" >&2
 exec "$root/build/app/vesk-hall" "$@"

@@ -365,7 +365,7 @@ TEST_F(StartupTest, AtATerminalTheDriverPromptsAndAnswersHelp) {
     EXPECT_EQ(app::runHall({data}, in, out, err, true), 0);
     EXPECT_NE(err.str().find("help for the list"), std::string::npos) << err.str();
     EXPECT_NE(err.str().find("vesk> "), std::string::npos) << err.str();
-    EXPECT_NE(err.str().find("  advance SECONDS\n"), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find("  advance SECONDS    "), std::string::npos) << err.str();
     EXPECT_NE(out.str().find("\"cmd\":\"help\""), std::string::npos) << out.str();
 }
 

@@ -229,7 +229,7 @@ TEST_F(HeadlessDriverTest, AtATerminalEachCommandIsPromptedAndHelpIsReadable) {
     EXPECT_EQ(driver.run(typed), 0);
     const std::string p = prompt.str();
     EXPECT_EQ(p.rfind("vesk> ", 0), 0u) << p;
-    EXPECT_NE(p.find("  tap PATH\n"), std::string::npos) << p;
+    EXPECT_NE(p.find("  tap PATH    "), std::string::npos) << p;
     EXPECT_EQ(p.substr(p.size() - 7), "vesk> \n") << "a prompt per read, and a new line at the end";
     // The answers stay one JSON line each, on their own stream.
     const std::string o = out.str();
