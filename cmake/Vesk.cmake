@@ -12,6 +12,11 @@ function(vesk_warnings target)
   if(VESK_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     target_compile_options(${target} PRIVATE -Wno-maybe-uninitialized)
   endif()
+  # GCC 12 at -O3 reports overlapping copies inside std::string's operator+
+  # (a false positive of its inliner), in the standard library, not our code.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-Wno-restrict>)
+  endif()
 endfunction()
 
 # vesk_package(NAME DIR <folder> [DEPS lib...])
