@@ -1,9 +1,17 @@
 #include "app/HallMain.h"
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <istream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <ostream>
+#include <sstream>
 #include <stdexcept>
 
 #include "app/HallStartup.h"
@@ -20,8 +28,36 @@ namespace app {
 namespace {
 constexpr const char* kUsage =
     "usage: vesk-hall [--headless] [--script FILE|-] [--api URL] [--data-dir DIR]\n"
-    "  without --api the hall runs against the simulated plaza and web API;\n"
-    "  driver commands are read from the script, or from standard input until its end\n";
+    "       vesk-hall --help | --version\n";
+constexpr const char* kMore = "vesk-hall --help lists the options and the driver's commands\n";
+
+#ifndef VESK_VERSION
+#define VESK_VERSION "unknown"
+#endif
+
+struct OptionHelp {
+    const char* usage;
+    const char* what;
+};
+const OptionHelp kOptions[] = {
+    {"--headless", "no window; the status line goes to stderr, leaving stdout to the driver's JSON lines"},
+    {"--script FILE", "reads the driver's commands from FILE (\"-\", the default: standard input)"},
+    {"--api URL", "speaks to the web API at URL (https://, or http:// on loopback) instead of the simulated one"},
+    {"--data-dir DIR", "keeps settings, accounts, the secret key and the simulated servers' state in DIR"},
+    {"--version", "prints the version and exits"},
+    {"-h, --help", "prints this help and exits"},
+};
+
+void helpLine(std::ostream& o, const std::string& usage, const std::string& what) {
+    o << "  " << usage;
+    const size_t width = 26;
+    if (usage.size() + 1 < width) {
+        o << std::string(width - usage.size(), ' ');
+    } else {
+        o << ' ';
+    }
+    o << what << '\n';
+}
 
 struct Args {
     bool headless = false;
@@ -35,7 +71,7 @@ bool parse(const std::vector<std::string>& args, Args& a, std::ostream& err) {
         const std::string& arg = args[i];
         auto value = [&](const char* name) -> std::optional<std::string> {
             if (i + 1 >= args.size()) {
-                err << "vesk-hall: " << name << " needs a value\n" << kUsage;
+                err << "vesk-hall: " << name << " needs a value\n" << kUsage << kMore;
                 return std::nullopt;
             }
             return args[++i];
@@ -46,6 +82,8 @@ bool parse(const std::vector<std::string>& args, Args& a, std::ostream& err) {
             auto v = value("--script");
             if (!v) return false;
             a.script = *v;
+        } else if (arg.rfind("--script=", 0) == 0) {
+            a.script = arg.substr(9);
         } else if (arg == "--api") {
             auto v = value("--api");
             if (!v) return false;
@@ -56,10 +94,31 @@ bool parse(const std::vector<std::string>& args, Args& a, std::ostream& err) {
             ++i;  // taken by the file service
         } else if (arg.rfind("--data-dir=", 0) == 0) {
         } else {
-            err << "vesk-hall: unknown argument \"" << arg << "\"\n" << kUsage;
+            err << "vesk-hall: unknown argument \"" << arg << "\"\n" << kUsage << kMore;
             return false;
         }
     }
+    return true;
+}
+
+// Whether files can be made in the data folder, which is created when
+// missing. A folder that cannot be written would lose every setting and
+// purchase silently, so the start-up stops instead.
+bool writableFolder(const std::string& dir, std::string* reason) {
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec) {
+        *reason = ec.message();
+        return false;
+    }
+    std::string probe = dir + ".write-check-XXXXXX";
+    const int fd = ::mkstemp(probe.data());
+    if (fd < 0) {
+        *reason = std::strerror(errno);
+        return false;
+    }
+    ::close(fd);
+    ::unlink(probe.c_str());
     return true;
 }
 
@@ -69,17 +128,42 @@ std::string sceneName(const engine::Scene* scene) {
 }
 }  // namespace
 
-int runHall(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {
+std::string helpText() {
+    std::ostringstream o;
+    o << kUsage << "\n"
+      << "Runs the game hall on its simulated plaza and web API (or the web API of --api) and reads\n"
+      << "driver commands, one a line, from the script or standard input until its end.\n"
+      << "\noptions (--opt VALUE or --opt=VALUE):\n";
+    for (const auto& opt : kOptions) helpLine(o, opt.usage, opt.what);
+    o << "\ndriver commands (each answers one JSON line on stdout):\n";
+    for (const auto& c : HeadlessDriver::commandHelp()) helpLine(o, c.usage, c.what);
+    o << "  PATH is node names joined by \"/\", each found depth-first below the one before,\n"
+      << "  starting at the running scene; lines starting with # are comments.\n"
+      << "\nenvironment:\n";
+    helpLine(o, "VESK_DATA_DIR", "the data folder when --data-dir is not given");
+    helpLine(o, "XDG_DATA_HOME", "else the data folder is $XDG_DATA_HOME/vesk-hall (default ~/.local/share/vesk-hall)");
+    o << "\nexit status: 0 when every command succeeded, 1 when a command or the start-up failed,\n"
+      << "2 for bad arguments.\n";
+    return o.str();
+}
+
+int runHall(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err,
+            bool inIsTerminal) {
     for (const auto& a : args) {
         if (a == "--help" || a == "-h") {
-            out << kUsage;
+            out << helpText();
+            return 0;
+        }
+        if (a == "--version") {
+            out << "vesk-hall " << VESK_VERSION << "\n";
             return 0;
         }
     }
     Args a;
     if (!parse(args, a, err)) return 2;
-    if (!engine::FileUtils::getInstance().applyCommandLine(args)) {
-        err << "vesk-hall: --data-dir needs a folder\n" << kUsage;
+    auto& files = engine::FileUtils::getInstance();
+    if (!files.applyCommandLine(args)) {
+        err << "vesk-hall: --data-dir needs a folder\n" << kUsage << kMore;
         return 2;
     }
     StartupOptions options;
@@ -93,11 +177,35 @@ int runHall(const std::vector<std::string>& args, std::istream& in, std::ostream
     }
     std::ifstream file;
     if (a.script != "-") {
-        file.open(a.script);
-        if (!file) {
-            err << "vesk-hall: cannot read script " << a.script << "\n";
+        std::error_code ec;
+        // A folder opens like a file and reads as empty, which would pass
+        // for a script without commands.
+        if (std::filesystem::is_directory(a.script, ec)) {
+            err << "vesk-hall: cannot read script " << a.script << ": it is a folder\n";
             return 2;
         }
+        file.open(a.script);
+        if (!file) {
+            err << "vesk-hall: cannot read script " << a.script << ": " << std::strerror(errno) << "\n";
+            return 2;
+        }
+    }
+
+    std::string dataDir;
+    {
+        // The reason is given below in one line, not as a log line too.
+        engine::LogCapture quiet;
+        dataDir = files.getWritablePath();
+    }
+    if (std::string reason; !writableFolder(dataDir, &reason)) {
+        err << "vesk-hall: cannot write to the data folder " << dataDir << ": " << reason << "\n";
+        return 1;
+    }
+    options.searchPaths = defaultSearchPaths();
+    if (std::error_code ec;
+        !std::filesystem::exists(std::filesystem::path(options.searchPaths.front()) / "config" / "config.ini", ec)) {
+        err << "vesk-hall: no resource folder found (share/vesk-hall/res beside the program, or res/ here)\n";
+        return 1;
     }
 
     engine::cclog("vesk-hall: start");
@@ -122,12 +230,24 @@ int runHall(const std::vector<std::string>& args, std::istream& in, std::ostream
                                  {"loginScene", started.loginSceneShown},
                                  {"api", started.apiBase},
                                  {"simulated", started.webApi != nullptr},
-                                 {"dataDir", engine::FileUtils::getInstance().getWritablePath()}};
+                                 {"dataDir", files.getWritablePath()},
+                                 {"resDir", files.getSearchPaths().empty() ? "" : files.getSearchPaths().front()}};
         if (!started.error.empty()) status["error"] = started.error;
         // The driver's own lines stay pure JSON results; the status goes aside.
         (a.headless ? err : out) << status.dump() << "\n";
 
         HeadlessDriver driver(out);
+        // Without its first scene the hall still runs on an empty one, which
+        // the driver can advance and dump; what needs the missing scene fails
+        // and makes the exit code non-zero.
+        if (!started.loginSceneShown) {
+            err << "vesk-hall: no first scene (" << started.error << "); the driver runs on an empty scene\n";
+            driver.setNoSceneReason(started.error);
+        }
+        if (a.script == "-" && inIsTerminal) {
+            err << "vesk-hall: type a driver command, help for the list, Ctrl-D to end\n";
+            driver.setPrompt(&err);
+        }
         rc = driver.run(a.script == "-" ? in : file);
         // Requests cut short answer through the main loop, which still runs here.
         engine::HttpClient::destroyInstance();

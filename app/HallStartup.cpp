@@ -91,15 +91,21 @@ bool acceptableApiUrl(const std::string& url, std::string* reason) {
 std::vector<std::string> defaultSearchPaths() {
     namespace fs = std::filesystem;
     std::error_code ec;
-    for (const char* rel : {"res", "../res"}) {
-        if (fs::exists(fs::path(rel) / "config" / "config.ini", ec))
-            return {fs::absolute(rel, ec).lexically_normal().string()};
+    auto holdsResources = [&](const fs::path& dir) { return fs::exists(dir / "config" / "config.ini", ec); };
+    // Installed, the resources are in share/vesk-hall/res beside the
+    // program's bin/; the build tree links the same place to the source's res/.
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        const fs::path installed = exe.parent_path().parent_path() / "share" / "vesk-hall" / "res";
+        if (holdsResources(installed)) {
+            const fs::path real = fs::canonical(installed, ec);
+            return {(ec ? installed.lexically_normal() : real).string()};
+        }
     }
-#ifdef VESK_SOURCE_DIR
-    return {std::string(VESK_SOURCE_DIR) + "/res"};
-#else
+    for (const char* rel : {"res", "../res"}) {
+        if (holdsResources(rel)) return {fs::absolute(rel, ec).lexically_normal().string()};
+    }
     return {"res"};
-#endif
 }
 
 StartupResult runHallStartup(std::vector<std::string> searchPaths) {

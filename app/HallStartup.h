@@ -72,8 +72,9 @@ bool acceptableApiUrl(const std::string& url, std::string* reason);
 StartupResult runHallStartup(StartupOptions options);
 StartupResult runHallStartup(std::vector<std::string> searchPaths);
 
-// The resource folders of this build: ./res when started from the repo root,
-// ../res from build/, else the source tree's res/.
+// The resource folders of this program: share/vesk-hall/res beside the
+// folder of the executable (installed or in the build tree), else ./res or
+// ../res of the current folder.
 std::vector<std::string> defaultSearchPaths();
 
 }  // namespace app

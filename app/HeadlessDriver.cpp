@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <istream>
+#include <limits>
 #include <optional>
 #include <ostream>
 #include <sstream>
@@ -45,6 +46,31 @@ std::optional<double> parseNumber(const std::string& s) {
     auto [p, ec] = std::from_chars(s.data(), end, v);
     if (ec != std::errc() || p != end || !std::isfinite(v)) return std::nullopt;
     return v;
+}
+
+// A stretch of virtual time. The clock cuts it into frames, so a huge one
+// would never end and one past the precision of the clock would not move it.
+double parseSeconds(const std::string& word, const std::string& usage) {
+    if (word.empty()) fail("usage: " + usage);
+    double v = 0;
+    const auto* end = word.data() + word.size();
+    auto [p, ec] = std::from_chars(word.data(), end, v);
+    if (p != end || (ec != std::errc() && ec != std::errc::result_out_of_range))
+        fail("usage: " + usage + " (\"" + word + "\" is not a number)");
+    if (ec == std::errc::result_out_of_range || !std::isfinite(v))
+        fail("\"" + word + "\" is not a finite number of seconds");
+    if (v < 0) fail("usage: " + usage + " (seconds cannot be negative)");
+    if (v > HeadlessDriver::kMaxSeconds)
+        fail("\"" + word + "\" seconds is more than a day of virtual time (at most " +
+             std::to_string(static_cast<long>(HeadlessDriver::kMaxSeconds)) + ")");
+    return v;
+}
+
+// A world coordinate; one that no float holds is no place on the screen.
+std::optional<float> parseCoordinate(const std::string& s) {
+    auto v = parseNumber(s);
+    if (!v || std::fabs(*v) > std::numeric_limits<float>::max()) return std::nullopt;
+    return static_cast<float>(*v);
 }
 
 std::pair<std::string, std::string> splitWord(const std::string& s) {
@@ -91,7 +117,26 @@ void settle() {
 
 }  // namespace
 
+const std::vector<HeadlessDriver::CommandHelp>& HeadlessDriver::commandHelp() {
+    static const std::vector<CommandHelp> commands = {
+        {"tap PATH", "touches the middle of the node at PATH, through the real touch dispatch"},
+        {"touch X Y", "touches the world point X Y"},
+        {"key back", "presses the platform's back key"},
+        {"type PATH TEXT", "types TEXT into the edit box or text field at PATH"},
+        {"advance SECONDS", "moves the virtual clock on (at most a day: 86400)"},
+        {"wait-for PATH [SECONDS]", "advances frame by frame until PATH is shown; fails after SECONDS (default 5)"},
+        {"dump [PATH]", "prints the node at PATH (default: the running scene) and its subtree as JSON"},
+        {"help", "lists these commands"},
+    };
+    return commands;
+}
+
 HeadlessDriver::HeadlessDriver(std::ostream& out) : _out(out) {}
+
+void HeadlessDriver::setPrompt(std::ostream* out, std::string prompt) {
+    _promptOut = out;
+    _prompt = std::move(prompt);
+}
 
 std::shared_ptr<engine::Node> HeadlessDriver::findPath(const std::string& path, std::string* error) {
     auto scene = director()->getRunningScene();
@@ -158,11 +203,12 @@ json HeadlessDriver::dump(const engine::Node& node) {
 json HeadlessDriver::runCommand(const std::string& cmd, const std::string& rest) {
     json r;
     auto* dispatcher = director()->getEventDispatcher();
+    const std::string noScene = _noSceneReason.empty() ? "" : " (no first scene: " + _noSceneReason + ")";
     auto need = [&](const std::string& path) {
         if (path.empty()) fail("missing PATH");
         std::string error;
         auto node = findPath(path, &error);
-        if (!node) fail(error);
+        if (!node) fail(error + noScene);
         return node;
     };
     auto touchAt = [&](const engine::Vec2& p) {
@@ -179,9 +225,9 @@ json HeadlessDriver::runCommand(const std::string& cmd, const std::string& rest)
         touchAt(node->convertToWorldSpace(engine::Vec2(s.width / 2, s.height / 2)));
     } else if (cmd == "touch") {
         auto [xs, ys] = splitWord(rest);
-        auto x = parseNumber(xs), y = parseNumber(splitWord(ys).first);
+        auto x = parseCoordinate(xs), y = parseCoordinate(splitWord(ys).first);
         if (!x || !y) fail("usage: touch X Y");
-        touchAt(engine::Vec2(static_cast<float>(*x), static_cast<float>(*y)));
+        touchAt(engine::Vec2(*x, *y));
     } else if (cmd == "key") {
         if (splitWord(rest).first != "back") fail("usage: key back");
         dispatcher->dispatchBackKey();
@@ -194,31 +240,38 @@ json HeadlessDriver::runCommand(const std::string& cmd, const std::string& rest)
         // What the box shows, not what was typed: password boxes stay masked.
         r["text"] = dump(*node).value("text", std::string());
     } else if (cmd == "advance") {
-        auto s = parseNumber(splitWord(rest).first);
-        if (!s || *s < 0) fail("usage: advance SECONDS");
-        director()->step(*s);
+        const double s = parseSeconds(splitWord(rest).first, "advance SECONDS");
+        director()->step(s);
         r["time"] = director()->getTotalTime();
     } else if (cmd == "wait-for") {
         auto [path, secs] = splitWord(rest);
         if (path.empty()) fail("usage: wait-for PATH [SECONDS]");
-        double limit = 5;
-        if (!secs.empty()) {
-            auto s = parseNumber(splitWord(secs).first);
-            if (!s || *s < 0) fail("usage: wait-for PATH [SECONDS]");
-            limit = *s;
-        }
+        const double limit = secs.empty() ? 5.0 : parseSeconds(splitWord(secs).first, "wait-for PATH [SECONDS]");
         const double start = director()->getTotalTime();
-        const double frame = director()->getAnimationInterval();
-        while (true) {
+        double frame = director()->getAnimationInterval();
+        if (!(frame > 0)) frame = 1.0 / 60;
+        // Frames are counted, not the clock read, so the wait ends at its
+        // time-out however far the clock has run.
+        const auto frames = static_cast<uint64_t>(std::ceil(limit / frame - 1e-9));
+        for (uint64_t n = 0;; ++n) {
             settle();
-            std::string error;
-            auto node = findPath(path, &error);
+            auto node = findPath(path, nullptr);
             if (node && node->isVisibleInTree()) break;
-            if (director()->getTotalTime() - start + 1e-9 >= limit)
-                fail("\"" + path + "\" not shown within " + std::to_string(limit) + " s");
-            director()->step(frame);
+            if (n >= frames) fail("\"" + path + "\" not shown within " + json(limit).dump() + " s" + noScene);
+            director()->step(std::min(frame, limit - frame * static_cast<double>(n)));
         }
         r["waited"] = director()->getTotalTime() - start;
+    } else if (cmd == "help") {
+        json list = json::array();
+        for (const auto& c : commandHelp()) list.push_back(std::string(c.usage) + "  " + c.what);
+        r["commands"] = std::move(list);
+        if (_promptOut) {
+            for (const auto& c : commandHelp()) {
+                const std::string usage = c.usage;
+                *_promptOut << "  " << usage << std::string(usage.size() < 25 ? 26 - usage.size() : 1, ' ') << c.what
+                            << "\n";
+            }
+        }
     } else if (cmd == "dump") {
         const std::string path = splitWord(rest).first;
         std::shared_ptr<engine::Node> node;
@@ -265,10 +318,14 @@ bool HeadlessDriver::execute(const std::string& rawLine) {
 int HeadlessDriver::run(std::istream& in) {
     bool allOk = true;
     std::string line;
-    while (std::getline(in, line)) {
+    while (true) {
+        if (_promptOut) *_promptOut << _prompt << std::flush;
+        if (!std::getline(in, line)) break;
         if (!execute(line)) allOk = false;
         if (director()->isEnded()) break;
     }
+    // The line after the last prompt, so that the shell's prompt starts afresh.
+    if (_promptOut && !director()->isEnded()) *_promptOut << "\n";
     return allOk ? 0 : 1;
 }
 

@@ -4,6 +4,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 namespace engine {
 class Node;
@@ -12,20 +13,30 @@ class Node;
 namespace app {
 
 // Drives the client without a window: one command per line, one JSON line of
-// result per command. Commands:
-//   tap PATH            began and ended at the node's world centre, through
-//                       the real touch dispatch
-//   touch X Y           began and ended at a world point
-//   key back            the platform's back key
-//   type PATH TEXT      text into an edit box or text field
-//   advance SECONDS     the virtual clock
-//   wait-for PATH [S]   advances frame by frame until PATH is shown (default 5 s)
-//   dump [PATH]         the subtree as JSON
+// result per command. The commands and what they do are in commandHelp();
 // PATH is node names joined by '/', each found depth-first below the one
 // before, starting at the running scene.
 class HeadlessDriver {
 public:
+    // The longest stretch of virtual time one advance or wait-for may cover:
+    // a day, which is far past any time-out of the client, while the clock's
+    // frames still add up exactly.
+    static constexpr double kMaxSeconds = 86400;
+
+    struct CommandHelp {
+        const char* usage;  // "tap PATH"
+        const char* what;   // one line
+    };
+    // Every command, in the order `help` and --help list them.
+    static const std::vector<CommandHelp>& commandHelp();
+
     explicit HeadlessDriver(std::ostream& out);
+
+    // Shows `prompt` before each command read by run() (for a terminal).
+    void setPrompt(std::ostream* out, std::string prompt = "vesk> ");
+    // Why the start-up showed no scene; added to the reason of a command
+    // that found no node, since that is most likely why.
+    void setNoSceneReason(std::string reason) { _noSceneReason = std::move(reason); }
 
     // Runs one command and prints its line; false when it failed.
     bool execute(const std::string& line);
@@ -41,6 +52,9 @@ public:
 private:
     nlohmann::json runCommand(const std::string& cmd, const std::string& rest);
     std::ostream& _out;
+    std::ostream* _promptOut = nullptr;
+    std::string _prompt;
+    std::string _noSceneReason;
 };
 
 }  // namespace app

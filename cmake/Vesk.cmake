@@ -1,13 +1,21 @@
 # Shared helpers for the package CMakeLists files.
 
-# Project code builds with warnings as errors.
+# Project code builds with warnings on, as errors with VESK_WERROR.
 function(vesk_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic
     -Wno-unused-parameter -Wno-missing-field-initializers)
+  if(VESK_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
   # GCC's flow analysis under the sanitizers reports maybe-uninitialized
   # inside the standard library (std::regex, std::function); not our code.
   if(VESK_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     target_compile_options(${target} PRIVATE -Wno-maybe-uninitialized)
+  endif()
+  # GCC 12 at -O3 reports overlapping copies inside std::string's operator+
+  # (a false positive of its inliner), in the standard library, not our code.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-Wno-restrict>)
   endif()
 endfunction()
 

@@ -1,21 +1,40 @@
 #!/usr/bin/env bash
-# Installs what is missing, configures and builds.
-#   scripts/build.sh [--asan] [--fuzz]   -> build/ (build-asan/ with --asan)
+# Installs what is missing, configures and builds, showing Ninja's progress.
+#   scripts/build.sh [--asan|--fuzz|--release] [--target TARGET]...
+# Presets (CMakePresets.json): default -> build/, asan -> build-asan/,
+# fuzz -> build-fuzz/, release -> build-release/. With CI=true warnings are
+# errors. CMAKE_BUILD_PARALLEL_LEVEL sets the number of jobs.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
 "$root/scripts/install-deps.sh"
 
-dir=build
-args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
-for a in "$@"; do
-  case "$a" in
-    --asan) dir=build-asan; args+=(-DVESK_SANITIZE=ON -DVESK_BUILD_BENCH=OFF) ;;
-    --fuzz) dir=build-fuzz; args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DVESK_BUILD_FUZZ=ON -DVESK_BUILD_TESTS=OFF -DVESK_BUILD_BENCH=OFF) ;;
-    *) echo "unknown option $a" >&2; exit 2 ;;
+preset=default
+targets=()
+names=()
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --asan) preset=asan ;;
+    --fuzz) preset=fuzz ;;
+    --release) preset=release ;;
+    --target)
+      if [ $# -lt 2 ]; then echo "--target needs a target" >&2; exit 2; fi
+      targets+=(--target "$2"); names+=("$2"); shift ;;
+    *) echo "unknown option $1" >&2; exit 2 ;;
   esac
+  shift
 done
-jobs="$(nproc)"
-cmake -S . -B "$dir" -G Ninja "${args[@]}" >/dev/null
-cmake --build "$dir" -j "$jobs"
-echo "$dir"
+config=()
+if [ "${CI:-}" = "true" ]; then config+=(-DVESK_WERROR=ON); fi
+
+dir=build
+if [ "$preset" != default ]; then dir="build-$preset"; fi
+first=""
+if [ ! -f "$dir/build.ninja" ]; then first=" (a first build takes minutes)"; fi
+echo "== configuring $dir/ ($preset preset)"
+# Configure's own chatter is noise once it works; its errors still show.
+cmake --preset "$preset" "${config[@]}" >/dev/null
+what="everything"
+if [ ${#names[@]} -gt 0 ]; then what="${names[*]}"; fi
+echo "== building $what$first"
+cmake --build --preset "$preset" "${targets[@]}"

@@ -9,8 +9,9 @@ seconds="${1:-60}"
 "$root/scripts/install-deps.sh"
 
 dir=build-fuzz
-cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-  -DVESK_BUILD_FUZZ=ON -DVESK_BUILD_TESTS=OFF -DVESK_BUILD_BENCH=OFF >/dev/null
+config=()
+if [ "${CI:-}" = "true" ]; then config+=(-DVESK_WERROR=ON); fi
+cmake --preset fuzz "${config[@]}" >/dev/null
 targets=$(cmake --build "$dir" --target help | sed -n 's/^\(fuzz_[A-Za-z0-9_]*\):.*/\1/p' | sort -u)
 if [ -z "$targets" ]; then
   echo "no fuzz targets" >&2

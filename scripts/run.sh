@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
-# Builds the client and runs it on the embedded simulated servers.
-#   scripts/run.sh [vesk-hall arguments...]
+# Builds the client alone (not the tests or benchmarks) and runs it on the
+# embedded simulated servers.
+#   scripts/run.sh [vesk-hall arguments...]     (scripts/run.sh --help lists them)
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
-log="$(mktemp)"
-if ! "$root/scripts/build.sh" >"$log" 2>&1; then
-  tail -n 80 "$log"; rm -f "$log"; echo "build failed" >&2; exit 1
-fi
-rm -f "$log"
+# The build's lines and ours go to stderr: stdout is the client's alone, for
+# the driver's answers.
+"$root/scripts/build.sh" --target vesk-hall >&2
+echo "== running build/app/vesk-hall $*" >&2
 exec "$root/build/app/vesk-hall" "$@"

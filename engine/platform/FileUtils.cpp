@@ -141,6 +141,9 @@ std::string FileUtils::getWritablePath() {
     if (_writablePath.empty()) {
         if (const char* env = std::getenv("VESK_DATA_DIR"); env && *env) {
             setWritablePath(env);
+        } else if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') {
+            // The XDG rule ignores a relative folder there, as if unset.
+            setWritablePath(std::string(xdg) + "/vesk-hall");
         } else if (const char* home = std::getenv("HOME"); home && *home) {
             _writablePath = withSlash(std::string(home) + "/.local/share/vesk-hall");
         } else {

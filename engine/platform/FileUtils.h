@@ -36,7 +36,7 @@ public:
 
     // The writable folder, with a trailing "/", created on first use. It is
     // taken from setWritablePath (the app's --data-dir), else VESK_DATA_DIR,
-    // else $HOME/.local/share/vesk-hall.
+    // else $XDG_DATA_HOME/vesk-hall, else $HOME/.local/share/vesk-hall.
     std::string getWritablePath();
     void setWritablePath(const std::string& path);
     // Takes "--data-dir DIR" or "--data-dir=DIR" from the command line; false

@@ -4,11 +4,13 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <thread>
 
 #include "app/HallMain.h"
 #include "app/HallStartup.h"
+#include "app/HeadlessDriver.h"
 #include "engine/2d/Scene.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
@@ -253,21 +255,27 @@ TEST_F(StartupTest, TheToastHookShowsAToast) {
 struct RunCase {
     std::vector<std::string> args;
     int rc;
-    const char* inErr;
-    const char* inOut;
+    std::string inErr;
+    std::string inOut;
 };
 
 TEST_F(StartupTest, TheCommandLine) {
     const std::string data = "--data-dir=" + _dir.string();
+    const std::string folder = _dir.string();
     const RunCase cases[] = {
         {{"--api", "http://example.com"}, 2, "must be https://", ""},
         {{"--api"}, 2, "--api needs a value", ""},
-        {{"--bogus"}, 2, "unknown argument", ""},
+        {{"--bogus"}, 2, "unknown argument \"--bogus\"\nusage: vesk-hall [--headless]", ""},
+        {{"-x", data}, 2, "usage: vesk-hall", ""},
         {{"--data-dir"}, 2, "", ""},
-        {{"--headless", "--script", "/nonexistent/script"}, 2, "cannot read script", ""},
+        {{"--headless", "--script", "/nonexistent/script"}, 2, "cannot read script /nonexistent/script: No such file",
+         ""},
+        {{data, "--headless", "--script", folder}, 2, "cannot read script " + folder + ": it is a folder", ""},
         {{data}, 0, "", "\"simulated\":true"},
         {{data, "--api", "https://api.example.com"}, 0, "", "\"api\":\"https://api.example.com\""},
         {{data, "--headless"}, 0, "\"status\":\"started\"", "\"cmd\":\"dump\""},
+        // Today no login scene exists: the run says so and goes on, on an empty scene.
+        {{data, "--headless"}, 0, "vesk-hall: no first scene (module 'hall.uibehave_3.ui.LoginScene' not found)", ""},
     };
     for (const RunCase& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.args));
@@ -278,6 +286,88 @@ TEST_F(StartupTest, TheCommandLine) {
         EXPECT_NE(out.str().find(c.inOut), std::string::npos) << out.str();
         engine::Director::resetInstance();
     }
+}
+
+// Lines of a stream's text.
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+TEST_F(StartupTest, HelpListsEveryOptionAndDriverCommandAndVersionIsTheProjects) {
+    std::istringstream in;
+    std::ostringstream out, err;
+    ASSERT_EQ(app::runHall({"--help"}, in, out, err), 0);
+    EXPECT_EQ(err.str(), "");
+    const std::string help = out.str();
+    EXPECT_EQ(help.rfind("usage: vesk-hall", 0), 0u) << help;
+    for (const char* opt : {"--headless", "--script FILE", "--api URL", "--data-dir DIR", "--version", "--help",
+                            "VESK_DATA_DIR", "XDG_DATA_HOME", "exit status"})
+        EXPECT_NE(help.find(opt), std::string::npos) << opt;
+    for (const auto& c : app::HeadlessDriver::commandHelp())
+        EXPECT_NE(help.find("  " + std::string(c.usage) + " "), std::string::npos) << c.usage;
+    for (const std::string& line : linesOf(help)) EXPECT_LE(line.size(), 120u) << line;
+
+    // The version is the one the CMake project declares.
+    std::ifstream cmake(std::string(VESK_SOURCE_DIR) + "/CMakeLists.txt");
+    std::stringstream text;
+    text << cmake.rdbuf();
+    std::smatch m;
+    const std::string lists = text.str();
+    ASSERT_TRUE(std::regex_search(lists, m, std::regex(R"(project\(vesk_hall\s+VERSION\s+([0-9.]+))")));
+    std::ostringstream vout, verr;
+    EXPECT_EQ(app::runHall({"--version"}, in, vout, verr), 0);
+    EXPECT_EQ(vout.str(), "vesk-hall " + m[1].str() + "\n");
+    EXPECT_EQ(verr.str(), "");
+}
+
+// A data folder that cannot be made or written stops the start-up with one
+// line that names it, before anything would be lost in it.
+TEST_F(StartupTest, AnUnwritableDataFolderStopsTheStartUp) {
+    const fs::path file = _dir / "a-file";
+    std::ofstream(file) << "x";
+    const std::string below = (file / "data").string();
+    std::istringstream in("dump\n");
+    std::ostringstream out, err;
+    EXPECT_EQ(app::runHall({"--headless", "--data-dir", below}, in, out, err), 1);
+    const auto lines = linesOf(err.str());
+    ASSERT_EQ(lines.size(), 1u) << err.str();
+    EXPECT_EQ(lines[0].rfind("vesk-hall: cannot write to the data folder " + below + "/: ", 0), 0u) << lines[0];
+    EXPECT_EQ(out.str(), "") << "no command ran";
+    EXPECT_FALSE(engine::Director::getInstance()->getRunningScene());
+}
+
+// The status line names the folders the run uses; a command that needs the
+// missing first scene fails with the reason, and so does the run.
+TEST_F(StartupTest, TheStatusLineAndARunWithoutItsFirstScene) {
+    const std::string data = "--data-dir=" + _dir.string();
+    std::istringstream in("dump\ntap login_btn\n");
+    std::ostringstream out, err;
+    EXPECT_EQ(app::runHall({data, "--headless"}, in, out, err), 1);
+    const auto errLines = linesOf(err.str());
+    ASSERT_GE(errLines.size(), 2u) << err.str();
+    const json status = json::parse(errLines[0]);
+    EXPECT_EQ(status.at("dataDir"), _dir.string() + "/");
+    EXPECT_EQ(status.at("resDir"), fs::canonical(app::defaultSearchPaths().front()).string() + "/");
+    EXPECT_EQ(status.at("loginScene"), false);
+    const auto outLines = linesOf(out.str());
+    ASSERT_EQ(outLines.size(), 2u) << out.str();
+    EXPECT_EQ(json::parse(outLines[0]).at("ok"), true);
+    EXPECT_NE(json::parse(outLines[1]).at("error").get<std::string>().find("(no first scene: "), std::string::npos);
+    EXPECT_EQ(err.str().find("vesk>"), std::string::npos) << "no prompt when the commands do not come from a terminal";
+}
+
+TEST_F(StartupTest, AtATerminalTheDriverPromptsAndAnswersHelp) {
+    const std::string data = "--data-dir=" + _dir.string();
+    std::istringstream in("help\n");
+    std::ostringstream out, err;
+    EXPECT_EQ(app::runHall({data}, in, out, err, true), 0);
+    EXPECT_NE(err.str().find("help for the list"), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find("vesk> "), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find("  advance SECONDS    "), std::string::npos) << err.str();
+    EXPECT_NE(out.str().find("\"cmd\":\"help\""), std::string::npos) << out.str();
 }
 
 }  // namespace

@@ -155,3 +155,94 @@ TEST_F(HeadlessDriverTest, TypingIntoAnEditBoxRunsAKeyboardSessionAndDumpsNoPass
     run("type pwd_edit x", false);
     EXPECT_EQ(box->getText(), "hunter22");
 }
+
+// Times the virtual clock cannot cover, or that are no time at all, are
+// refused at once instead of running the clock for ever.
+TEST_F(HeadlessDriverTest, TimesPastADayOrNotFiniteAreRefusedAtOnce) {
+    const struct {
+        const char* line;
+        const char* reason;
+    } cases[] = {
+        {"advance 1e17", "more than a day"},
+        {"advance 1e300", "more than a day"},
+        {"advance 86400.001", "more than a day"},
+        {"advance 1e400", "not a finite number"},
+        {"advance inf", "not a finite number"},
+        {"advance -inf", "not a finite number"},
+        {"advance nan", "not a finite number"},
+        {"advance -1", "cannot be negative"},
+        {"advance 1s", "not a number"},
+        {"wait-for dialog 1e9", "more than a day"},
+        {"wait-for dialog nan", "not a finite number"},
+        {"wait-for dialog soon", "not a number"},
+        {"touch 1e300 0", "usage: touch X Y"},
+        {"touch 0 nan", "usage: touch X Y"},
+    };
+    const double before = Director::getInstance()->getTotalTime();
+    for (const auto& c : cases) {
+        auto r = run(c.line, false);
+        EXPECT_NE(r["error"].get<std::string>().find(c.reason), std::string::npos) << c.line << ": " << r.dump();
+    }
+    EXPECT_EQ(Director::getInstance()->getTotalTime(), before) << "a refused command moves no clock";
+
+    // A whole day is still one command; long frames keep this test short.
+    Director::getInstance()->setAnimationInterval(3600);
+    EXPECT_NEAR(run("advance 86400")["time"].get<double>() - before, 86400, 1e-6);
+    run("wait-for nowhere 86400", false);
+    EXPECT_NEAR(Director::getInstance()->getTotalTime() - before, 2 * 86400, 1e-6);
+}
+
+TEST_F(HeadlessDriverTest, AWaitForGivesUpExactlyAtItsTimeOut) {
+    for (const char* line : {"wait-for nowhere 2", "wait-for nowhere 0.01", "wait-for nowhere 0"}) {
+        const double before = Director::getInstance()->getTotalTime();
+        auto r = run(line, false);
+        EXPECT_NE(r["error"].get<std::string>().find("not shown within"), std::string::npos) << r.dump();
+        const double limit = std::stod(std::string(line).substr(std::string("wait-for nowhere ").size()));
+        EXPECT_NEAR(Director::getInstance()->getTotalTime() - before, limit, 1e-6) << line;
+    }
+    const double before = Director::getInstance()->getTotalTime();
+    run("wait-for nowhere", false);
+    EXPECT_NEAR(Director::getInstance()->getTotalTime() - before, 5, 1e-6) << "the default time-out";
+}
+
+// Every command `help` lists is one the driver knows, and `help` itself
+// answers one JSON line like every command.
+TEST_F(HeadlessDriverTest, HelpListsEveryCommandItRuns) {
+    const auto r = run("help");
+    ASSERT_EQ(r["commands"].size(), app::HeadlessDriver::commandHelp().size());
+    for (const auto& c : app::HeadlessDriver::commandHelp()) {
+        const std::string usage = c.usage;
+        const std::string name = usage.substr(0, usage.find(' '));
+        std::ostringstream out;
+        app::HeadlessDriver driver(out);
+        driver.execute(name);
+        EXPECT_EQ(out.str().find("unknown command"), std::string::npos) << name << ": " << out.str();
+    }
+    EXPECT_NE(r["commands"].dump().find("wait-for PATH [SECONDS]"), std::string::npos);
+}
+
+TEST_F(HeadlessDriverTest, AtATerminalEachCommandIsPromptedAndHelpIsReadable) {
+    std::ostringstream out, prompt;
+    app::HeadlessDriver driver(out);
+    driver.setPrompt(&prompt);
+    std::istringstream typed("dump dialog\nhelp\n");
+    EXPECT_EQ(driver.run(typed), 0);
+    const std::string p = prompt.str();
+    EXPECT_EQ(p.rfind("vesk> ", 0), 0u) << p;
+    EXPECT_NE(p.find("  tap PATH    "), std::string::npos) << p;
+    EXPECT_EQ(p.substr(p.size() - 7), "vesk> \n") << "a prompt per read, and a new line at the end";
+    // The answers stay one JSON line each, on their own stream.
+    const std::string o = out.str();
+    EXPECT_EQ(std::count(o.begin(), o.end(), '\n'), 2) << o;
+    EXPECT_EQ(o.find("vesk>"), std::string::npos);
+}
+
+TEST_F(HeadlessDriverTest, WithoutAFirstSceneAMissingNodeSaysWhy) {
+    std::ostringstream out;
+    app::HeadlessDriver driver(out);
+    driver.setNoSceneReason("module 'hall.uibehave_3.ui.LoginScene' not found");
+    EXPECT_FALSE(driver.execute("tap login_btn"));
+    const auto r = nlohmann::json::parse(out.str());
+    EXPECT_EQ(r["error"], "no node \"login_btn\" (no first scene: module 'hall.uibehave_3.ui.LoginScene' not found)");
+    EXPECT_TRUE(driver.execute("dump")) << "the empty scene is still there to look at";
+}

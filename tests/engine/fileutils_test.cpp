@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "TempDir.h"
 #include "engine/base/Log.h"
@@ -135,11 +136,49 @@ TEST(FileUtilsWritable, ComesFromTheSettingAndIsCreatedOnFirstUse) {
     }
     ::unsetenv("VESK_DATA_DIR");
     const char* home = std::getenv("HOME");
+    const char* xdgBefore = std::getenv("XDG_DATA_HOME");
+    const std::optional<std::string> xdgSaved = xdgBefore ? std::optional<std::string>(xdgBefore) : std::nullopt;
     if (home && *home) {
+        const std::string savedHome = home;
         ::setenv("HOME", dir.path().c_str(), 1);
-        FileUtils fu;
-        EXPECT_EQ(fu.getWritablePath(), dir.path() + "/.local/share/vesk-hall/");
-        ::setenv("HOME", home, 1);
+        // The XDG data folder, when set to an absolute folder; an empty or a
+        // relative one counts as unset.
+        const struct {
+            const char* xdg;
+            std::string expected;
+        } cases[] = {
+            {nullptr, dir.path() + "/.local/share/vesk-hall/"},
+            {"", dir.path() + "/.local/share/vesk-hall/"},
+            {"relative/data", dir.path() + "/.local/share/vesk-hall/"},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.xdg ? c.xdg : "(unset)");
+            if (c.xdg) {
+                ::setenv("XDG_DATA_HOME", c.xdg, 1);
+            } else {
+                ::unsetenv("XDG_DATA_HOME");
+            }
+            FileUtils fu;
+            EXPECT_EQ(fu.getWritablePath(), c.expected);
+        }
+        ::setenv("XDG_DATA_HOME", dir.file("xdg").c_str(), 1);
+        {
+            FileUtils fu;
+            EXPECT_EQ(fu.getWritablePath(), dir.file("xdg/vesk-hall/"));
+            EXPECT_TRUE(fs::is_directory(dir.file("xdg/vesk-hall")));
+        }
+        ::setenv("VESK_DATA_DIR", dir.file("env").c_str(), 1);
+        {
+            FileUtils fu;
+            EXPECT_EQ(fu.getWritablePath(), dir.file("env/")) << "VESK_DATA_DIR wins over the XDG folder";
+        }
+        ::unsetenv("VESK_DATA_DIR");
+        ::setenv("HOME", savedHome.c_str(), 1);
+    }
+    if (xdgSaved) {
+        ::setenv("XDG_DATA_HOME", xdgSaved->c_str(), 1);
+    } else {
+        ::unsetenv("XDG_DATA_HOME");
     }
 }
 
