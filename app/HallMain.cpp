@@ -8,6 +8,7 @@
 
 #include "app/HallStartup.h"
 #include "app/HeadlessDriver.h"
+#include "app/WindowBackend.h"
 #include "engine/2d/Scene.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
@@ -19,13 +20,17 @@ namespace app {
 
 namespace {
 constexpr const char* kUsage =
-    "usage: vesk-hall [--headless] [--script FILE|-] [--api URL] [--data-dir DIR]\n"
+    "usage: vesk-hall [--headless] [--script FILE|-] [--screenshot FILE] [--api URL] [--data-dir DIR]\n"
+    "  opens a window when a display is available (--headless runs without one);\n"
+    "  --screenshot FILE saves a picture of the running scene after the script and ends\n"
     "  without --api the hall runs against the simulated plaza and web API;\n"
     "  driver commands are read from the script, or from standard input until its end\n";
 
 struct Args {
     bool headless = false;
     std::string script = "-";
+    bool scriptGiven = false;
+    std::optional<std::string> screenshot;
     std::optional<std::string> api;
 };
 
@@ -46,6 +51,11 @@ bool parse(const std::vector<std::string>& args, Args& a, std::ostream& err) {
             auto v = value("--script");
             if (!v) return false;
             a.script = *v;
+            a.scriptGiven = true;
+        } else if (arg == "--screenshot") {
+            auto v = value("--screenshot");
+            if (!v) return false;
+            a.screenshot = *v;
         } else if (arg == "--api") {
             auto v = value("--api");
             if (!v) return false;
@@ -100,6 +110,8 @@ int runHall(const std::vector<std::string>& args, std::istream& in, std::ostream
         }
     }
 
+    const bool windowed = chooseWindowBackend(a.headless);
+    if (windowed) prepareWindowBackend();
     engine::cclog("vesk-hall: start");
     int rc = 0;
     {
@@ -128,7 +140,19 @@ int runHall(const std::vector<std::string>& args, std::istream& in, std::ostream
         (a.headless ? err : out) << status.dump() << "\n";
 
         HeadlessDriver driver(out);
-        rc = driver.run(a.script == "-" ? in : file);
+        std::istream& script = a.script == "-" ? in : file;
+        if (windowed) {
+            // A window reads standard input only when told to.
+            rc = runInWindow(driver, a.scriptGiven ? &script : nullptr, a.screenshot, err);
+        } else {
+            // A screenshot alone reads no commands.
+            if (a.scriptGiven || !a.screenshot) rc = driver.run(script);
+            std::string error;
+            if (a.screenshot && !saveHeadlessScreenshot(*a.screenshot, &error)) {
+                err << "vesk-hall: " << error << "\n";
+                rc = 1;
+            }
+        }
         // Requests cut short answer through the main loop, which still runs here.
         engine::HttpClient::destroyInstance();
         engine::MainQueue::instance().drain();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -21,11 +22,18 @@ namespace app {
 //   advance SECONDS     the virtual clock
 //   wait-for PATH [S]   advances frame by frame until PATH is shown (default 5 s)
 //   dump [PATH]         the subtree as JSON
+//   screenshot FILE     the running scene as a PNG (the window's picture
+//                       when there is a window, else drawn offscreen)
 // PATH is node names joined by '/', each found depth-first below the one
 // before, starting at the running scene.
 class HeadlessDriver {
 public:
     explicit HeadlessDriver(std::ostream& out);
+
+    // Takes the picture for `screenshot`; false and the reason on failure.
+    using Screenshotter = std::function<bool(const std::string& file, std::string* error)>;
+    // nullptr: drawn offscreen, without a display.
+    void setScreenshotter(Screenshotter fn) { _screenshotter = std::move(fn); }
 
     // Runs one command and prints its line; false when it failed.
     bool execute(const std::string& line);
@@ -41,6 +49,7 @@ public:
 private:
     nlohmann::json runCommand(const std::string& cmd, const std::string& rest);
     std::ostream& _out;
+    Screenshotter _screenshotter;
 };
 
 }  // namespace app

@@ -52,7 +52,9 @@ void Label::draw(Renderer& renderer, const AffineTransform& transform) {
                     static_cast<uint8_t>(_textColor.g * _displayedColor.g / 255),
                     static_cast<uint8_t>(_textColor.b * _displayedColor.b / 255),
                     static_cast<uint8_t>(_textColor.a * _displayedOpacity / 255));
-    renderer.drawText(transform, Rect(0, 0, _contentSize.width, _contentSize.height), _text, _fontSize, c);
+    TextStyle style;
+    style.wrapWidth = _dimensions.width;
+    renderer.drawTextEx(transform, Rect(0, 0, _contentSize.width, _contentSize.height), _text, _fontSize, c, style);
 }
 
 void Label::copyProperties(const Node& source) {

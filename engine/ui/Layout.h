@@ -8,8 +8,8 @@
 namespace engine::ui {
 
 // A panel: a container with an optional solid background or image. With
-// clipping on, touches on its children count only inside its rectangle (the
-// headless renderer draws without clipping).
+// clipping on, its children are drawn, and their touches count, only inside
+// its rectangle.
 class Layout : public Widget {
 public:
     enum class BackGroundColorType { NONE, SOLID, GRADIENT };
@@ -44,6 +44,8 @@ public:
 
     std::string getDescription() const override { return "Layout"; }
     void draw(Renderer& renderer, const AffineTransform& transform) override;
+    // With clipping on, the subtree is drawn inside the panel's rectangle.
+    void visit(Renderer& renderer, const AffineTransform& parentTransform) override;
 
 protected:
     std::shared_ptr<Node> createCloneInstance() const override { return Layout::create(); }

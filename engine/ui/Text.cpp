@@ -13,6 +13,12 @@ Color4B shown(const Color4B& c, const Node& n) {
                    static_cast<uint8_t>(c.b * n.getDisplayedColor().b / 255),
                    static_cast<uint8_t>(c.a * n.getDisplayedOpacity() / 255));
 }
+// Typed text sits on the left, in the middle of the box's height.
+TextStyle fieldStyle() {
+    TextStyle style;
+    style.vAlign = TextStyle::V::CENTER;
+    return style;
+}
 }  // namespace
 
 // --- Text ------------------------------------------------------------------------
@@ -64,8 +70,16 @@ Size Text::getAutoRenderSize() const {
 
 void Text::draw(Renderer& renderer, const AffineTransform& transform) {
     if (_text.empty()) return;
-    renderer.drawText(transform, Rect(0, 0, _contentSize.width, _contentSize.height), _text, _fontSize,
-                      shown(_textColor, *this));
+    TextStyle style;
+    style.hAlign = _hAlignment == TextHAlignment::CENTER  ? TextStyle::H::CENTER
+                   : _hAlignment == TextHAlignment::RIGHT ? TextStyle::H::RIGHT
+                                                          : TextStyle::H::LEFT;
+    style.vAlign = _vAlignment == TextVAlignment::CENTER   ? TextStyle::V::CENTER
+                   : _vAlignment == TextVAlignment::BOTTOM ? TextStyle::V::BOTTOM
+                                                           : TextStyle::V::TOP;
+    style.wrapWidth = _textAreaSize.width;
+    renderer.drawTextEx(transform, Rect(0, 0, _contentSize.width, _contentSize.height), _text, _fontSize,
+                        shown(_textColor, *this), style);
 }
 
 void Text::copyProperties(const Node& source) {
@@ -215,11 +229,11 @@ void TextField::draw(Renderer& renderer, const AffineTransform& transform) {
     const Rect r(0, 0, _contentSize.width, _contentSize.height);
     if (_text.empty()) {
         if (!_placeholder.empty())
-            renderer.drawText(transform, r, _placeholder, _fontSize, shown(_placeholderColor, *this));
+            renderer.drawTextEx(transform, r, _placeholder, _fontSize, shown(_placeholderColor, *this), fieldStyle());
         return;
     }
     const std::string shownText = _passwordEnabled ? std::string(utf8Length(_text), '*') : _text;
-    renderer.drawText(transform, r, shownText, _fontSize, shown(_textColor, *this));
+    renderer.drawTextEx(transform, r, shownText, _fontSize, shown(_textColor, *this), fieldStyle());
 }
 
 void TextField::copyProperties(const Node& source) {
