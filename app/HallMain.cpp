@@ -111,7 +111,8 @@ int runHall(const std::vector<std::string>& args, std::istream& in, std::ostream
     }
 
     const bool windowed = chooseWindowBackend(a.headless);
-    if (windowed) prepareWindowBackend();
+    std::optional<WindowBackendScope> windowScope;
+    if (windowed) windowScope.emplace();
     engine::cclog("vesk-hall: start");
     int rc = 0;
     {

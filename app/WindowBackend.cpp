@@ -18,8 +18,12 @@ bool chooseWindowBackend(bool headlessForced) {
     return !headlessForced && engine::displayAvailable();
 }
 
-void prepareWindowBackend() {
+WindowBackendScope::WindowBackendScope() {
     engine::ui::setTextMeasurer(std::make_shared<engine::TtfTextMeasurer>());
+}
+
+WindowBackendScope::~WindowBackendScope() {
+    engine::ui::setTextMeasurer(nullptr);
 }
 
 bool saveHeadlessScreenshot(const std::string& file, std::string* error) {

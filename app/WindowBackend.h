@@ -12,9 +12,16 @@ class HeadlessDriver;
 // --headless was not given), headless otherwise.
 bool chooseWindowBackend(bool headlessForced);
 
-// What the window backend needs before start-up: the layout metric of the
-// font it draws with, so that what layouts measure is what the user sees.
-void prepareWindowBackend();
+// While it lives, layouts measure text with the font the window draws with,
+// so that what a layout measures is what the user sees. Made before
+// start-up; its end brings the fixed metric back.
+class WindowBackendScope {
+public:
+    WindowBackendScope();
+    ~WindowBackendScope();
+    WindowBackendScope(const WindowBackendScope&) = delete;
+    WindowBackendScope& operator=(const WindowBackendScope&) = delete;
+};
 
 // Runs the client in a window until the user closes it. Script commands
 // run one per frame; with a screenshot file, the picture is taken once the
