@@ -122,6 +122,7 @@ void SdlRenderer::popClip() {
 void SdlRenderer::quad(SDL_Texture* texture, const AffineTransform& m, const Rect& r, float u0, float v0, float u1,
                        float v1, const Color4B& color) {
     if (clippedOut() || color.a == 0 || r.size.width == 0 || r.size.height == 0) return;
+    if (texture && copyQuad(texture, m, r, u0, v0, u1, v1, color)) return;
     const SDL_Color c = sdlColor(color);
     auto vertex = [&](float x, float y, float u, float v) {
         const Vec2 p = m.apply(Vec2(x, y));
@@ -131,6 +132,47 @@ void SdlRenderer::quad(SDL_Texture* texture, const AffineTransform& m, const Rec
                              vertex(r.getMaxX(), r.getMinY(), u1, v1), vertex(r.getMinX(), r.getMinY(), u0, v1)};
     static const int indices[6] = {0, 1, 2, 0, 2, 3};
     SDL_RenderGeometry(_renderer, texture, v, 4, indices, 6);
+}
+
+bool SdlRenderer::copyQuad(SDL_Texture* texture, const AffineTransform& m, const Rect& r, float u0, float v0,
+                           float u1, float v1, const Color4B& color) {
+    // An upright quad is a scaled and mirrored copy, which renderers draw
+    // far faster than two free triangles.
+    const Vec2 tl = m.apply(Vec2(r.getMinX(), r.getMaxY()));
+    const Vec2 ex = m.apply(Vec2(r.getMaxX(), r.getMaxY())) - tl;
+    const Vec2 ey = m.apply(Vec2(r.getMinX(), r.getMinY())) - tl;
+    const float w = std::hypot(ex.x, ex.y), h = std::hypot(ey.x, ey.y);
+    if (w < 1e-3f || h < 1e-3f || std::fabs(ex.x * ey.x + ex.y * ey.y) > 1e-3f * w * h) return false;
+    int tw = 0, th = 0;
+    if (SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) != 0) return false;
+    int flip = SDL_FLIP_NONE;
+    if (u0 > u1) {
+        std::swap(u0, u1);
+        flip ^= SDL_FLIP_HORIZONTAL;
+    }
+    if (v0 > v1) {
+        std::swap(v0, v1);
+        flip ^= SDL_FLIP_VERTICAL;
+    }
+    // Rows run down the screen: a quad whose v axis turns the other way is mirrored.
+    if (ex.x * ey.y - ex.y * ey.x < 0) flip ^= SDL_FLIP_VERTICAL;
+    const SDL_Rect src{static_cast<int>(std::lround(u0 * static_cast<float>(tw))),
+                       static_cast<int>(std::lround(v0 * static_cast<float>(th))),
+                       static_cast<int>(std::lround((u1 - u0) * static_cast<float>(tw))),
+                       static_cast<int>(std::lround((v1 - v0) * static_cast<float>(th)))};
+    if (src.w <= 0 || src.h <= 0) return true;
+    const Vec2 centre = tl + (ex + ey) * 0.5f;
+    const SDL_FRect dst{centre.x - w / 2, centre.y - h / 2, w, h};
+    // Software renderers turn a rotated copy into a new surface per call,
+    // slower than the triangles: only upright copies take this way.
+    const double angle = std::atan2(ex.y, ex.x) * 180.0 / 3.14159265358979323846;
+    if (std::fabs(angle) > 1e-3) return false;
+    SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(texture, color.a);
+    SDL_RenderCopyExF(_renderer, texture, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+    return true;
 }
 
 void SdlRenderer::drawSolidRect(const AffineTransform& t, const Rect& rect, const Color4B& color) {

@@ -67,6 +67,10 @@ private:
     // top-left and (u1, v1) at its bottom-right.
     void quad(SDL_Texture* texture, const AffineTransform& toPixels, const Rect& rect, float u0, float v0, float u1,
               float v1, const Color4B& color);
+    // The same as a (scaled, mirrored) copy when the quad is upright; false
+    // when it is turned or skewed.
+    bool copyQuad(SDL_Texture* texture, const AffineTransform& toPixels, const Rect& rect, float u0, float v0,
+                  float u1, float v1, const Color4B& color);
     void drawMissing(const AffineTransform& transform, const Rect& rect, const std::string& image,
                      const Color4B& tint);
     bool clippedOut() const;
