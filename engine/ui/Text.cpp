@@ -1,5 +1,6 @@
 #include "engine/ui/Text.h"
 
+#include "engine/2d/Label.h"
 #include "engine/2d/Renderer.h"
 #include "engine/text/Codecs.h"
 #include "engine/ui/TextMetrics.h"
@@ -135,8 +136,8 @@ Size TextAtlas::getVirtualRendererSize() const {
 
 void TextAtlas::draw(Renderer& renderer, const AffineTransform& transform) {
     if (_text.empty()) return;
-    renderer.drawText(transform, Rect(0, 0, _contentSize.width, _contentSize.height), _text,
-                      static_cast<float>(_itemHeight), shown(Color4B::WHITE, *this));
+    drawCharMapText(renderer, transform, _text, _charMapFile, _itemWidth, _itemHeight,
+                    static_cast<unsigned char>(_startChar), shown(Color4B::WHITE, *this));
 }
 
 void TextAtlas::copyProperties(const Node& source) {

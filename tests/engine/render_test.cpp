@@ -287,3 +287,23 @@ TEST_F(RenderTest, ScreenshotIsAPngOfTheFrame) {
     EXPECT_FALSE(engine::saveSceneScreenshot(*director, dir.file("no/such/dir/shot.png"), &error));
     EXPECT_FALSE(error.empty());
 }
+
+TEST_F(RenderTest, TextAtlasDrawsItsGlyphsFromTheSheet) {
+    // Three 10 x 10 cells: '0' red, '1' green, '2' blue.
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 30, 10, 32, SDL_PIXELFORMAT_RGBA32);
+    const Color4B cells[] = {RED, GREEN, BLUE};
+    for (int i = 0; i < 3; ++i) {
+        const SDL_Rect r{i * 10, 0, 10, 10};
+        SDL_FillRect(s, &r, SDL_MapRGBA(s->format, cells[i].r, cells[i].g, cells[i].b, 255));
+    }
+    IMG_SavePNG(s, dir.file("digits.png").c_str());
+    SDL_FreeSurface(s);
+    auto atlas = engine::ui::TextAtlas::create("210", "digits.png", 10, 10, "0");
+    atlas->setAnchorPoint(Vec2::ZERO);
+    atlas->setPosition(100, 100);
+    scene->addChild(atlas);
+    render();
+    EXPECT_TRUE(near(at(105, 105), BLUE)) << str(at(105, 105));
+    EXPECT_TRUE(near(at(115, 105), GREEN)) << str(at(115, 105));
+    EXPECT_TRUE(near(at(125, 105), RED)) << str(at(125, 105));
+}

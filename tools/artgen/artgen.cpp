@@ -139,7 +139,7 @@ std::string stem(const std::string& path) {
     return std::filesystem::path(path).stem().string();
 }
 
-bool drawImage(const std::string& kind, const std::string& path, int w, int h) {
+bool drawImage(const std::string& kind, const std::string& path, int w, int h, const std::string& glyphs) {
     Canvas c(w, h);
     const Rgba base = hue(path);
     const std::string label = stem(path);
@@ -162,6 +162,18 @@ bool drawImage(const std::string& kind, const std::string& path, int w, int h) {
         std::string t = label;
         if (label.find("close") != std::string::npos) t = "X";
         c.text(t, w / 2.0f, h / 2.0f, std::max(10, h / 3), Rgba{255, 255, 255, 255}, w - 8);
+    } else if (kind == "charmap") {
+        std::vector<std::string> chars;
+        for (size_t i = 0; i < glyphs.size();) {
+            const unsigned char lead = static_cast<unsigned char>(glyphs[i]);
+            const size_t n = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+            chars.push_back(glyphs.substr(i, n));
+            i += n;
+        }
+        const float cell = chars.empty() ? static_cast<float>(w) : static_cast<float>(w) / static_cast<float>(chars.size());
+        for (size_t i = 0; i < chars.size(); ++i)
+            c.text(chars[i], cell * (static_cast<float>(i) + 0.5f), h / 2.0f, h - 2, Rgba{255, 226, 90, 255},
+                   static_cast<int>(cell));
     } else if (kind == "glow") {
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
@@ -297,14 +309,14 @@ int main(int argc, char** argv) {
     while (std::getline(list, line)) {
         if (line.empty() || line[0] == '#') continue;
         std::istringstream in(line);
-        std::string kind, path;
+        std::string kind, path, glyphs;
         int w = 0, h = 0;
-        if (!(in >> kind >> path >> w >> h) || w <= 0 || h <= 0) {
+        if (!(in >> kind >> path >> w >> h) || w <= 0 || h <= 0 || (in >> glyphs, kind == "charmap" && glyphs.empty())) {
             std::cerr << "artgen: bad line: " << line << "\n";
             ok = false;
             continue;
         }
-        ok &= drawImage(kind, path, w, h);
+        ok &= drawImage(kind, path, w, h, glyphs);
         ++count;
     }
     for (int suit : {16, 32, 48, 64})
