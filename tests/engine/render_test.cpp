@@ -307,3 +307,15 @@ TEST_F(RenderTest, TextAtlasDrawsItsGlyphsFromTheSheet) {
     EXPECT_TRUE(near(at(115, 105), GREEN)) << str(at(115, 105));
     EXPECT_TRUE(near(at(125, 105), RED)) << str(at(125, 105));
 }
+
+TEST_F(RenderTest, RenderTargetsDecodeTheImagesDrawnIntoThem) {
+    auto sprite = engine::Sprite::create(png("target.png", 8, 4, RED, BLUE));
+    ASSERT_NE(sprite, nullptr);
+    sprite->setAnchorPoint(Vec2::ZERO);
+    auto rt = engine::RenderTexture::create(8, 4);
+    rt->beginWithClear(0, 0, 0, 0);
+    rt->drawNode(*sprite);
+    rt->end();
+    EXPECT_EQ(rt->getPixel(1, 1), RED);
+    EXPECT_EQ(rt->getPixel(6, 2), BLUE);
+}
