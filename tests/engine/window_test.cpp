@@ -14,8 +14,8 @@
 // The X client libraries, the font configuration and SDL's video keep
 // process-lifetime allocations that the leak checker would report as ours.
 extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libX11.so\nleak:libxcb.so\nleak:libSDL2\nleak:libfontconfig.so\nleak:libdbus-1.so\n"
-           "leak:libGLX\nleak:libEGL\nleak:libGL\nleak:swrast_dri\nleak:libLLVM\n";
+    return "leak:libX\nleak:libxcb\nleak:libxkbcommon\nleak:libSDL2\nleak:libfontconfig.so\nleak:libdbus-1.so\n"
+           "leak:libGLX\nleak:libEGL\nleak:libGL\nleak:swrast_dri\nleak:libLLVM\nleak:libd3d12\nleak:libgallium\n";
 }
 
 namespace {
