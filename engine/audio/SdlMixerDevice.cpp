@@ -18,9 +18,9 @@ int mixVolume(float v) {
     return static_cast<int>(std::lround(v * MIX_MAX_VOLUME));
 }
 
-void reportOnce(const std::string& path) {
+void reportOnce(const std::string& path, const std::string& reason) {
     static std::set<std::string> reported;
-    if (reported.insert(path).second) cclog(std::string("Audio: cannot play ") + path + ": " + Mix_GetError());
+    if (reported.insert(path).second) cclog("Audio: cannot play " + path + ": " + reason);
 }
 }  // namespace
 
@@ -55,14 +55,14 @@ void SdlMixerDevice::playMusic(const std::string& path, bool loop, float volume)
     stopMusic();
     auto data = FileUtils::getInstance().readFile(path);
     if (!data) {
-        reportOnce(path);
+        reportOnce(path, "no such file");
         return;
     }
     _musicData = std::move(*data);
     SDL_RWops* rw = SDL_RWFromConstMem(_musicData.data(), static_cast<int>(_musicData.size()));
     _music = rw ? Mix_LoadMUS_RW(rw, 1) : nullptr;
     if (!_music) {
-        reportOnce(path);
+        reportOnce(path, Mix_GetError());
         return;
     }
     Mix_VolumeMusic(mixVolume(volume));
@@ -98,7 +98,7 @@ Mix_Chunk* SdlMixerDevice::chunk(const std::string& path) {
         if (rw) c = Mix_LoadWAV_RW(rw, 1);
     }
     if (!c) {
-        reportOnce(path);
+        reportOnce(path, data ? Mix_GetError() : "no such file");
         return nullptr;
     }
     _chunks[path] = c;
