@@ -28,6 +28,7 @@ public:
     void setBackGroundImage(const std::string& file, TextureResType type = TextureResType::LOCAL);
     const std::string& getBackGroundImage() const { return _bgImage; }
     void setBackGroundImageScale9Enabled(bool enabled) { _bgScale9 = enabled; }
+    bool isBackGroundImageScale9Enabled() const { return _bgScale9; }
     void removeBackGroundImage() { _bgImage.clear(); }
 
     void setClippingEnabled(bool enabled) { _clippingEnabled = enabled; }
