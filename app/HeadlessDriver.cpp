@@ -238,12 +238,12 @@ json HeadlessDriver::runCommand(const std::string& cmd, const std::string& rest)
         if (file.empty()) fail("usage: screenshot FILE");
         settle();
         std::string error;
-        const bool ok = _screenshotter ? _screenshotter(file, &error)
-                                       : engine::saveSceneScreenshot(*director(), file, &error);
+        const bool ok =
+            _screenshotter ? _screenshotter(file, &error) : engine::saveSceneScreenshot(*director(), file, &error);
         if (!ok) fail(error);
         r["file"] = file;
-        r["size"] = vec(director()->getOpenGLView()->getFrameSize().width,
-                        director()->getOpenGLView()->getFrameSize().height);
+        r["size"] =
+            vec(director()->getOpenGLView()->getFrameSize().width, director()->getOpenGLView()->getFrameSize().height);
     } else {
         fail("unknown command \"" + cmd + "\"");
     }

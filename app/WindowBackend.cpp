@@ -34,8 +34,8 @@ int runInWindow(HeadlessDriver& driver, std::istream* script, const std::optiona
                 std::ostream& err) {
     std::string error;
     const auto frame = engine::Director::getInstance()->getOpenGLView()->getFrameSize();
-    auto window = engine::GameWindow::open("vesk-hall", static_cast<int>(frame.width),
-                                           static_cast<int>(frame.height), &error);
+    auto window =
+        engine::GameWindow::open("vesk-hall", static_cast<int>(frame.width), static_cast<int>(frame.height), &error);
     if (!window) {
         err << "vesk-hall: " << error << "\n";
         return 1;

@@ -29,7 +29,8 @@ std::shared_ptr<engine::Scene> busyScene() {
             const int code = (16 * (1 + i % 4)) | (1 + i % 13);
             auto card = engine::Sprite::create("images/Card/card_" + std::to_string(code) + ".png");
             if (!card) continue;
-            card->setPosition(engine::Vec2(static_cast<float>(20 + (i % 5) * 50), static_cast<float>(40 + (i / 5) * 36)));
+            card->setPosition(
+                engine::Vec2(static_cast<float>(20 + (i % 5) * 50), static_cast<float>(40 + (i / 5) * 36)));
             card->setRotation(static_cast<float>(i % 7) * 3);
             panel->addChild(card);
         }

@@ -108,7 +108,8 @@ void drawCharMapText(Renderer& renderer, const AffineTransform& transform, const
         // A character the sheet has no glyph for leaves its cell empty.
         if (glyph < 0 || glyph >= columns * rows) continue;
         ImageStyle style;
-        style.textureRect = Rect(static_cast<float>(glyph % columns) * w, static_cast<float>(glyph / columns) * h, w, h);
+        style.textureRect =
+            Rect(static_cast<float>(glyph % columns) * w, static_cast<float>(glyph / columns) * h, w, h);
         renderer.drawImageEx(transform, Rect(static_cast<float>(i) * w, 0, w, h), charMapFile, tint, style);
     }
 }

@@ -97,7 +97,8 @@ void ClippingNode::visit(Renderer& renderer, const AffineTransform& parentTransf
     }
     const AffineTransform t = parentTransform * getNodeToParentTransform() * _stencil->getNodeToParentTransform();
     Rect area(0, 0, _stencil->getContentSize().width, _stencil->getContentSize().height);
-    if (const auto* shapes = dynamic_cast<const DrawNode*>(_stencil.get()); shapes && !shapes->getPrimitives().empty()) {
+    if (const auto* shapes = dynamic_cast<const DrawNode*>(_stencil.get());
+        shapes && !shapes->getPrimitives().empty()) {
         bool first = true;
         for (const auto& p : shapes->getPrimitives()) {
             const float r = p.radius;

@@ -51,8 +51,8 @@ public:
     // Text at a rectangle in node space.
     virtual void drawText(const AffineTransform& transform, const Rect& rect, const std::string& text, float fontSize,
                           const Color4B& color) {}
-    virtual void drawTextEx(const AffineTransform& transform, const Rect& rect, const std::string& text,
-                            float fontSize, const Color4B& color, const TextStyle& style) {
+    virtual void drawTextEx(const AffineTransform& transform, const Rect& rect, const std::string& text, float fontSize,
+                            const Color4B& color, const TextStyle& style) {
         drawText(transform, rect, text, fontSize, color);
     }
     // Everything drawn until the matching popClip stays inside the rectangle

@@ -34,8 +34,9 @@ std::string findChineseFont() {
             // The best match may still lack Chinese glyphs; check its languages.
             FcLangSet* langs = nullptr;
             FcChar8* file = nullptr;
-            const bool covers = FcPatternGetLangSet(match, FC_LANG, 0, &langs) == FcResultMatch &&
-                                FcLangSetHasLang(langs, reinterpret_cast<const FcChar8*>("zh-cn")) != FcLangDifferentLang;
+            const bool covers =
+                FcPatternGetLangSet(match, FC_LANG, 0, &langs) == FcResultMatch &&
+                FcLangSetHasLang(langs, reinterpret_cast<const FcChar8*>("zh-cn")) != FcLangDifferentLang;
             if (covers && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file)
                 path = reinterpret_cast<const char*>(file);
             FcPatternDestroy(match);

@@ -97,7 +97,8 @@ Vec2 GameWindow::windowToDesign(int x, int y) const {
     SDL_GetWindowSize(_window, &ww, &wh);
     const float kx = static_cast<float>(getWidth()) / static_cast<float>(std::max(1, ww));
     const float ky = static_cast<float>(getHeight()) / static_cast<float>(std::max(1, wh));
-    const Vec2 frame(static_cast<float>(x) * kx + 0.5f, static_cast<float>(getHeight()) - static_cast<float>(y) * ky - 0.5f);
+    const Vec2 frame(static_cast<float>(x) * kx + 0.5f,
+                     static_cast<float>(getHeight()) - static_cast<float>(y) * ky - 0.5f);
     return Director::getInstance()->getOpenGLView()->frameToDesign(frame);
 }
 

@@ -134,8 +134,8 @@ void SdlRenderer::quad(SDL_Texture* texture, const AffineTransform& m, const Rec
     SDL_RenderGeometry(_renderer, texture, v, 4, indices, 6);
 }
 
-bool SdlRenderer::copyQuad(SDL_Texture* texture, const AffineTransform& m, const Rect& r, float u0, float v0,
-                           float u1, float v1, const Color4B& color) {
+bool SdlRenderer::copyQuad(SDL_Texture* texture, const AffineTransform& m, const Rect& r, float u0, float v0, float u1,
+                           float v1, const Color4B& color) {
     // An upright quad is a scaled and mirrored copy, which renderers draw
     // far faster than two free triangles.
     const Vec2 tl = m.apply(Vec2(r.getMinX(), r.getMaxY()));
@@ -218,8 +218,7 @@ bool SdlRenderer::hasImage(const std::string& path) {
     return picture(path, nullptr) != nullptr;
 }
 
-void SdlRenderer::drawImage(const AffineTransform& t, const Rect& rect, const std::string& image,
-                            const Color4B& tint) {
+void SdlRenderer::drawImage(const AffineTransform& t, const Rect& rect, const std::string& image, const Color4B& tint) {
     drawImageEx(t, rect, image, tint, ImageStyle{});
 }
 
@@ -246,8 +245,8 @@ void SdlRenderer::drawMissing(const AffineTransform& t, const Rect& rect, const 
     popClip();
 }
 
-void SdlRenderer::drawImageEx(const AffineTransform& t, const Rect& rect, const std::string& image,
-                              const Color4B& tint, const ImageStyle& style) {
+void SdlRenderer::drawImageEx(const AffineTransform& t, const Rect& rect, const std::string& image, const Color4B& tint,
+                              const ImageStyle& style) {
     if (image.empty() || rect.size.width <= 0 || rect.size.height <= 0) return;
     Rect frame;
     const Picture* p = picture(image, &frame);

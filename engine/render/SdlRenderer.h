@@ -37,8 +37,8 @@ public:
     void drawSolidRect(const AffineTransform& transform, const Rect& rect, const Color4B& color) override;
     void drawImage(const AffineTransform& transform, const Rect& rect, const std::string& image,
                    const Color4B& tint) override;
-    void drawImageEx(const AffineTransform& transform, const Rect& rect, const std::string& image,
-                     const Color4B& tint, const ImageStyle& style) override;
+    void drawImageEx(const AffineTransform& transform, const Rect& rect, const std::string& image, const Color4B& tint,
+                     const ImageStyle& style) override;
     void drawPixels(const AffineTransform& transform, const Rect& rect, const Texture2D& texture,
                     const Rect& textureRect, const Color4B& tint, bool flipX, bool flipY) override;
     void drawText(const AffineTransform& transform, const Rect& rect, const std::string& text, float fontSize,
@@ -69,10 +69,9 @@ private:
               float v1, const Color4B& color);
     // The same as a (scaled, mirrored) copy when the quad is upright; false
     // when it is turned or skewed.
-    bool copyQuad(SDL_Texture* texture, const AffineTransform& toPixels, const Rect& rect, float u0, float v0,
-                  float u1, float v1, const Color4B& color);
-    void drawMissing(const AffineTransform& transform, const Rect& rect, const std::string& image,
-                     const Color4B& tint);
+    bool copyQuad(SDL_Texture* texture, const AffineTransform& toPixels, const Rect& rect, float u0, float v0, float u1,
+                  float v1, const Color4B& color);
+    void drawMissing(const AffineTransform& transform, const Rect& rect, const std::string& image, const Color4B& tint);
     bool clippedOut() const;
     void applyClip();
 

@@ -142,8 +142,7 @@ void EditBox::draw(Renderer& renderer, const AffineTransform& transform) {
     }
     const bool empty = _text.empty();
     const std::string shownText = getDisplayedText();
-    if (!shownText.empty())
-    {
+    if (!shownText.empty()) {
         TextStyle style;
         style.vAlign = TextStyle::V::CENTER;
         // The text starts a little inside the box's frame.

@@ -115,7 +115,8 @@ TEST_F(ScreenshotTest, HeadlessRunWritesTheScreenshotOfItsScript) {
     std::ofstream(script) << "advance 0.5\nscreenshot " << shot << "\n";
     std::istringstream in;
     std::ostringstream out, err;
-    const std::vector<std::string> args = {"--headless", "--data-dir=" + (_dir / "data").string(), "--script", script,
+    const std::vector<std::string> args = {"--headless",   "--data-dir=" + (_dir / "data").string(),
+                                           "--script",     script,
                                            "--screenshot", (_dir / "end.png").string()};
     EXPECT_EQ(app::runHall(args, in, out, err), 0) << err.str();
     EXPECT_NE(out.str().find("\"cmd\":\"screenshot\""), std::string::npos) << out.str();

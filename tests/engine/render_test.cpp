@@ -140,8 +140,7 @@ TEST_F(RenderTest, ColourLayersImagesAndTransformsLandWhereTheNodesAre) {
         {"scaled right", 700, 130, BLUE},
         {"beyond scaled", 730, 130, Color4B::BLACK},
     };
-    for (const auto& c : cases)
-        EXPECT_TRUE(near(at(c.x, c.y), c.expect)) << c.what << ": " << str(at(c.x, c.y));
+    for (const auto& c : cases) EXPECT_TRUE(near(at(c.x, c.y), c.expect)) << c.what << ": " << str(at(c.x, c.y));
 }
 
 TEST_F(RenderTest, OpacityAndColourCascadeToChildren) {

@@ -37,12 +37,24 @@ Rgba hue(const std::string& name, float sat = 0.55f, float val = 0.85f) {
     const float C = val * sat, X = C * (1 - std::fabs(std::fmod(H, 2.0f) - 1)), m = val - C;
     float r = 0, g = 0, b = 0;
     switch (static_cast<int>(H)) {
-        case 0: r = C, g = X; break;
-        case 1: r = X, g = C; break;
-        case 2: g = C, b = X; break;
-        case 3: g = X, b = C; break;
-        case 4: r = X, b = C; break;
-        default: r = C, b = X; break;
+        case 0:
+            r = C, g = X;
+            break;
+        case 1:
+            r = X, g = C;
+            break;
+        case 2:
+            g = C, b = X;
+            break;
+        case 3:
+            g = X, b = C;
+            break;
+        case 4:
+            r = X, b = C;
+            break;
+        default:
+            r = C, b = X;
+            break;
     }
     auto u = [&](float v) { return static_cast<uint8_t>(std::lround((v + m) * 255)); };
     return {u(r), u(g), u(b), 255};
@@ -170,7 +182,8 @@ bool drawImage(const std::string& kind, const std::string& path, int w, int h, c
             chars.push_back(glyphs.substr(i, n));
             i += n;
         }
-        const float cell = chars.empty() ? static_cast<float>(w) : static_cast<float>(w) / static_cast<float>(chars.size());
+        const float cell =
+            chars.empty() ? static_cast<float>(w) : static_cast<float>(w) / static_cast<float>(chars.size());
         for (size_t i = 0; i < chars.size(); ++i)
             c.text(chars[i], cell * (static_cast<float>(i) + 0.5f), h / 2.0f, h - 2, Rgba{255, 226, 90, 255},
                    static_cast<int>(cell));
@@ -230,7 +243,8 @@ bool drawCardBack() {
     c.roundRect(0, 0, 100, 136, 8, Rgba{90, 90, 90, 255}, Rgba{90, 90, 90, 255});
     c.roundRect(2, 2, 96, 132, 7, Rgba{40, 80, 170, 255}, Rgba{20, 50, 120, 255});
     for (int y = 10; y < 130; y += 12)
-        for (int x = 10; x < 95; x += 12) c.circle(static_cast<float>(x), static_cast<float>(y), 3, Rgba{255, 255, 255, 60});
+        for (int x = 10; x < 95; x += 12)
+            c.circle(static_cast<float>(x), static_cast<float>(y), 3, Rgba{255, 255, 255, 60});
     return c.save("images/Card/card_back.png");
 }
 
@@ -311,7 +325,8 @@ int main(int argc, char** argv) {
         std::istringstream in(line);
         std::string kind, path, glyphs;
         int w = 0, h = 0;
-        if (!(in >> kind >> path >> w >> h) || w <= 0 || h <= 0 || (in >> glyphs, kind == "charmap" && glyphs.empty())) {
+        if (!(in >> kind >> path >> w >> h) || w <= 0 || h <= 0 ||
+            (in >> glyphs, kind == "charmap" && glyphs.empty())) {
             std::cerr << "artgen: bad line: " << line << "\n";
             ok = false;
             continue;
