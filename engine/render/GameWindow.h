@@ -46,6 +46,7 @@ public:
     Vec2 designToWindow(const Vec2& designPoint) const;
     int getWidth() const;
     int getHeight() const;
+    SDL_Window* getSdlWindow() const { return _window; }
 
 private:
     GameWindow() = default;

@@ -147,3 +147,34 @@ TEST_F(WindowTest, EscapeIsTheBackKeyAndTypedTextGoesToTheEditedBox) {
     EXPECT_FALSE(box->isEditing());
     EXPECT_EQ(backs, 1) << "keys for the box are not the back key";
 }
+
+TEST_F(WindowTest, ADragIsATouchThatMovesAndAResizeIsANewFrame) {
+    std::vector<std::string> phases;
+    auto listener = engine::EventListenerTouchOneByOne::create();
+    listener->onTouchBegan = [&](engine::Touch*, engine::Event*) {
+        phases.push_back("began");
+        return true;
+    };
+    listener->onTouchMoved = [&](engine::Touch*, engine::Event*) { phases.push_back("moved"); };
+    listener->onTouchEnded = [&](engine::Touch*, engine::Event*) { phases.push_back("ended"); };
+    director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, scene.get());
+    mouse(SDL_MOUSEBUTTONDOWN, engine::Vec2(100, 500));
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = 150;
+    e.motion.y = 480;
+    SDL_PushEvent(&e);
+    mouse(SDL_MOUSEBUTTONUP, engine::Vec2(150, 480));
+    SDL_PushEvent(&e);  // motion without a press is no touch
+    window->pumpEvents();
+    EXPECT_EQ(phases, (std::vector<std::string>{"began", "moved", "ended"}));
+
+    SDL_SetWindowSize(window->getSdlWindow(), 1000, 500);
+    for (int i = 0; i < 50 && director->getOpenGLView()->getFrameSize().width != 1000; ++i) {
+        SDL_Delay(10);
+        window->pumpEvents();
+    }
+    EXPECT_EQ(director->getOpenGLView()->getFrameSize(), engine::Size(1000, 500));
+    // Wider than 1.34: the configured policy keeps the height, so the design is 1536 x 768.
+    EXPECT_EQ(director->getOpenGLView()->getDesignResolutionSize(), engine::Size(1536, 768));
+}
