@@ -16,6 +16,7 @@
 
 #include "app/HallStartup.h"
 #include "app/HeadlessDriver.h"
+#include "app/WindowBackend.h"
 #include "engine/2d/Scene.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
@@ -27,7 +28,7 @@ namespace app {
 
 namespace {
 constexpr const char* kUsage =
-    "usage: vesk-hall [--headless] [--script FILE|-] [--api URL] [--data-dir DIR]\n"
+    "usage: vesk-hall [--headless] [--script FILE|-] [--screenshot FILE] [--api URL] [--data-dir DIR]\n"
     "       vesk-hall --help | --version\n";
 constexpr const char* kMore = "vesk-hall --help lists the options and the driver's commands\n";
 
@@ -42,6 +43,7 @@ struct OptionHelp {
 const OptionHelp kOptions[] = {
     {"--headless", "no window; the status line goes to stderr, leaving stdout to the driver's JSON lines"},
     {"--script FILE", "reads the driver's commands from FILE (\"-\", the default: standard input)"},
+    {"--screenshot FILE", "saves a PNG of the running scene after the script and ends"},
     {"--api URL", "speaks to the web API at URL (https://, or http:// on loopback) instead of the simulated one"},
     {"--data-dir DIR", "keeps settings, accounts, the secret key and the simulated servers' state in DIR"},
     {"--version", "prints the version and exits"},
@@ -62,6 +64,8 @@ void helpLine(std::ostream& o, const std::string& usage, const std::string& what
 struct Args {
     bool headless = false;
     std::string script = "-";
+    bool scriptGiven = false;
+    std::optional<std::string> screenshot;
     std::optional<std::string> api;
 };
 
@@ -82,8 +86,14 @@ bool parse(const std::vector<std::string>& args, Args& a, std::ostream& err) {
             auto v = value("--script");
             if (!v) return false;
             a.script = *v;
+            a.scriptGiven = true;
         } else if (arg.rfind("--script=", 0) == 0) {
             a.script = arg.substr(9);
+            a.scriptGiven = true;
+        } else if (arg == "--screenshot") {
+            auto v = value("--screenshot");
+            if (!v) return false;
+            a.screenshot = *v;
         } else if (arg == "--api") {
             auto v = value("--api");
             if (!v) return false;
@@ -208,6 +218,9 @@ int runHall(const std::vector<std::string>& args, std::istream& in, std::ostream
         return 1;
     }
 
+    const bool windowed = chooseWindowBackend(a.headless);
+    std::optional<WindowBackendScope> windowScope;
+    if (windowed) windowScope.emplace();
     engine::cclog("vesk-hall: start");
     int rc = 0;
     {
@@ -244,11 +257,23 @@ int runHall(const std::vector<std::string>& args, std::istream& in, std::ostream
             err << "vesk-hall: no first scene (" << started.error << "); the driver runs on an empty scene\n";
             driver.setNoSceneReason(started.error);
         }
-        if (a.script == "-" && inIsTerminal) {
+        if (a.script == "-" && inIsTerminal && (!windowed || a.scriptGiven)) {
             err << "vesk-hall: type a driver command, help for the list, Ctrl-D to end\n";
             driver.setPrompt(&err);
         }
-        rc = driver.run(a.script == "-" ? in : file);
+        std::istream& script = a.script == "-" ? in : file;
+        if (windowed) {
+            // A window reads standard input only when told to.
+            rc = runInWindow(driver, a.scriptGiven ? &script : nullptr, a.screenshot, err);
+        } else {
+            // A screenshot alone reads no commands.
+            if (a.scriptGiven || !a.screenshot) rc = driver.run(script);
+            std::string error;
+            if (a.screenshot && !saveHeadlessScreenshot(*a.screenshot, &error)) {
+                err << "vesk-hall: " << error << "\n";
+                rc = 1;
+            }
+        }
         // Requests cut short answer through the main loop, which still runs here.
         engine::HttpClient::destroyInstance();
         engine::MainQueue::instance().drain();

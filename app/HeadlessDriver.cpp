@@ -15,6 +15,7 @@
 #include "engine/base/Director.h"
 #include "engine/base/MainQueue.h"
 #include "engine/event/EventDispatcher.h"
+#include "engine/render/Offscreen.h"
 #include "engine/text/Codecs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CheckBox.h"
@@ -126,6 +127,7 @@ const std::vector<HeadlessDriver::CommandHelp>& HeadlessDriver::commandHelp() {
         {"advance SECONDS", "moves the virtual clock on (at most a day: 86400)"},
         {"wait-for PATH [SECONDS]", "advances frame by frame until PATH is shown; fails after SECONDS (default 5)"},
         {"dump [PATH]", "prints the node at PATH (default: the running scene) and its subtree as JSON"},
+        {"screenshot FILE", "saves the running scene as a PNG (the window's picture, else drawn offscreen)"},
         {"help", "lists these commands"},
     };
     return commands;
@@ -282,6 +284,20 @@ json HeadlessDriver::runCommand(const std::string& cmd, const std::string& rest)
             node = need(path);
         }
         r["result"] = dump(*node);
+    } else if (cmd == "screenshot") {
+        // The rest of the line is the file, inner blanks included.
+        const auto first = rest.find_first_not_of(" \t");
+        const std::string file =
+            first == std::string::npos ? "" : rest.substr(first, rest.find_last_not_of(" \t") - first + 1);
+        if (file.empty()) fail("usage: screenshot FILE");
+        settle();
+        std::string error;
+        const bool ok =
+            _screenshotter ? _screenshotter(file, &error) : engine::saveSceneScreenshot(*director(), file, &error);
+        if (!ok) fail(error);
+        r["file"] = file;
+        r["size"] =
+            vec(director()->getOpenGLView()->getFrameSize().width, director()->getOpenGLView()->getFrameSize().height);
     } else {
         fail("unknown command \"" + cmd + "\"");
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -37,6 +38,10 @@ public:
     // Why the start-up showed no scene; added to the reason of a command
     // that found no node, since that is most likely why.
     void setNoSceneReason(std::string reason) { _noSceneReason = std::move(reason); }
+    // Takes the picture for `screenshot`; false and the reason on failure.
+    using Screenshotter = std::function<bool(const std::string& file, std::string* error)>;
+    // nullptr: drawn offscreen, without a display.
+    void setScreenshotter(Screenshotter fn) { _screenshotter = std::move(fn); }
 
     // Runs one command and prints its line; false when it failed.
     bool execute(const std::string& line);
@@ -55,6 +60,7 @@ private:
     std::ostream* _promptOut = nullptr;
     std::string _prompt;
     std::string _noSceneReason;
+    Screenshotter _screenshotter;
 };
 
 }  // namespace app

@@ -9,6 +9,8 @@ PACKAGES=(
   nlohmann-json3-dev libpugixml-dev libcurl4-openssl-dev libcpp-httplib-dev
   libssl-dev libutfcpp-dev
   clang libclang-rt-14-dev
+  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libfontconfig-dev
+  fonts-wqy-microhei xvfb xauth
 )
 
 missing=()

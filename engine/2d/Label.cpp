@@ -1,6 +1,7 @@
 #include "engine/2d/Label.h"
 
 #include "engine/2d/Renderer.h"
+#include "engine/2d/Texture2D.h"
 #include "engine/ui/TextMetrics.h"
 
 namespace engine {
@@ -52,7 +53,9 @@ void Label::draw(Renderer& renderer, const AffineTransform& transform) {
                     static_cast<uint8_t>(_textColor.g * _displayedColor.g / 255),
                     static_cast<uint8_t>(_textColor.b * _displayedColor.b / 255),
                     static_cast<uint8_t>(_textColor.a * _displayedOpacity / 255));
-    renderer.drawText(transform, Rect(0, 0, _contentSize.width, _contentSize.height), _text, _fontSize, c);
+    TextStyle style;
+    style.wrapWidth = _dimensions.width;
+    renderer.drawTextEx(transform, Rect(0, 0, _contentSize.width, _contentSize.height), _text, _fontSize, c, style);
 }
 
 void Label::copyProperties(const Node& source) {
@@ -88,10 +91,32 @@ void LabelAtlas::setString(const std::string& text) {
         Size(static_cast<float>(_itemWidth) * static_cast<float>(text.size()), static_cast<float>(_itemHeight)));
 }
 
+void drawCharMapText(Renderer& renderer, const AffineTransform& transform, const std::string& text,
+                     const std::string& charMapFile, int itemWidth, int itemHeight, int startChar,
+                     const Color4B& tint) {
+    if (text.empty() || itemWidth <= 0 || itemHeight <= 0) return;
+    auto sheet = charMapFile.empty() ? nullptr : TextureCache::getInstance()->addImage(charMapFile);
+    const int columns = sheet ? sheet->getPixelsWide() / itemWidth : 0;
+    const int rows = sheet ? sheet->getPixelsHigh() / itemHeight : 0;
+    const float w = static_cast<float>(itemWidth), h = static_cast<float>(itemHeight);
+    if (columns <= 0 || rows <= 0) {
+        renderer.drawText(transform, Rect(0, 0, w * static_cast<float>(text.size()), h), text, h, tint);
+        return;
+    }
+    for (size_t i = 0; i < text.size(); ++i) {
+        const int glyph = static_cast<unsigned char>(text[i]) - startChar;
+        // A character the sheet has no glyph for leaves its cell empty.
+        if (glyph < 0 || glyph >= columns * rows) continue;
+        ImageStyle style;
+        style.textureRect =
+            Rect(static_cast<float>(glyph % columns) * w, static_cast<float>(glyph / columns) * h, w, h);
+        renderer.drawImageEx(transform, Rect(static_cast<float>(i) * w, 0, w, h), charMapFile, tint, style);
+    }
+}
+
 void LabelAtlas::draw(Renderer& renderer, const AffineTransform& transform) {
-    if (_text.empty()) return;
-    renderer.drawText(transform, Rect(0, 0, _contentSize.width, _contentSize.height), _text,
-                      static_cast<float>(_itemHeight), Color4B(_displayedColor, _displayedOpacity));
+    drawCharMapText(renderer, transform, _text, _charMapFile, _itemWidth, _itemHeight, _startChar,
+                    Color4B(_displayedColor, _displayedOpacity));
 }
 
 void LabelAtlas::copyProperties(const Node& source) {

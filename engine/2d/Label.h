@@ -47,6 +47,13 @@ protected:
     Size _dimensions;
 };
 
+// Draws text from a sheet of equal glyphs, left to right, row by row; glyph
+// i shows the character startChar + i. Without the sheet the text is drawn
+// in the system font at the glyph height.
+void drawCharMapText(Renderer& renderer, const AffineTransform& transform, const std::string& text,
+                     const std::string& charMapFile, int itemWidth, int itemHeight, int startChar,
+                     const Color4B& tint);
+
 // Characters from a sheet of equal glyphs; glyph i shows startChar + i.
 class LabelAtlas : public Node {
 public:

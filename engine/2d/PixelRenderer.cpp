@@ -4,6 +4,8 @@
 #include <cmath>
 #include <optional>
 
+#include "engine/render/ImageDecoder.h"
+
 namespace engine {
 
 namespace {
@@ -86,8 +88,20 @@ void PixelRenderer::drawImage(const AffineTransform& t, const Rect& rect, const 
     drawSolidRect(t, rect, tint);
 }
 
-void PixelRenderer::drawTexture(const AffineTransform& t, const Rect& rect, const Texture2D& tex, const Rect& texRect,
+void PixelRenderer::drawTexture(const AffineTransform& t, const Rect& rect, const Texture2D& file, const Rect& fileRect,
                                 const Color4B& tint, const BlendFunc& blend, bool flipX, bool flipY) {
+    // A texture read from a file knows its size only: its pixels are decoded
+    // here, on first use. Its rectangle counts rows from the top, as files
+    // do; the decoded rows run bottom first.
+    std::shared_ptr<const Texture2D> decoded;
+    Rect texRect = fileRect;
+    if (!file.hasPixels() && !file.getPath().empty()) {
+        decoded = decodeImageFile(file.getPath());
+        if (decoded)
+            texRect = Rect(fileRect.getMinX(), static_cast<float>(decoded->getPixelsHigh()) - fileRect.getMaxY(),
+                           fileRect.size.width, fileRect.size.height);
+    }
+    const Texture2D& tex = decoded ? *decoded : file;
     fill(
         t, rect,
         [&](const Vec2& p) {

@@ -10,8 +10,9 @@
 namespace engine {
 
 // Draws into an RGBA buffer, 8 bits a channel, bottom row first. Each pixel
-// takes the colour of the shape at its centre (no smoothing). Text and file
-// images without pixels are drawn as boxes of their tint.
+// takes the colour of the shape at its centre (no smoothing). Sprites of
+// file images show the decoded file; text, and images named without a
+// sprite, are drawn as boxes of their tint.
 class PixelRenderer : public Renderer {
 public:
     PixelRenderer(int width, int height);

@@ -88,6 +88,37 @@ std::shared_ptr<ClippingNode> ClippingNode::create(const std::shared_ptr<Node>& 
     return c;
 }
 
+void ClippingNode::visit(Renderer& renderer, const AffineTransform& parentTransform) {
+    // An inverted stencil cuts a hole; a clip rectangle cannot show that, so
+    // such a node draws its children whole.
+    if (!_visible || !_stencil || _inverted) {
+        Node::visit(renderer, parentTransform);
+        return;
+    }
+    const AffineTransform t = parentTransform * getNodeToParentTransform() * _stencil->getNodeToParentTransform();
+    Rect area(0, 0, _stencil->getContentSize().width, _stencil->getContentSize().height);
+    if (const auto* shapes = dynamic_cast<const DrawNode*>(_stencil.get());
+        shapes && !shapes->getPrimitives().empty()) {
+        bool first = true;
+        for (const auto& p : shapes->getPrimitives()) {
+            const float r = p.radius;
+            const Rect box(std::min(p.a.x, p.b.x) - r, std::min(p.a.y, p.b.y) - r, std::fabs(p.b.x - p.a.x) + 2 * r,
+                           std::fabs(p.b.y - p.a.y) + 2 * r);
+            if (first) {
+                area = box;
+            } else {
+                const float x0 = std::min(area.getMinX(), box.getMinX()), y0 = std::min(area.getMinY(), box.getMinY());
+                area = Rect(x0, y0, std::max(area.getMaxX(), box.getMaxX()) - x0,
+                            std::max(area.getMaxY(), box.getMaxY()) - y0);
+            }
+            first = false;
+        }
+    }
+    renderer.pushClip(t, area);
+    Node::visit(renderer, parentTransform);
+    renderer.popClip();
+}
+
 void ClippingNode::copyProperties(const Node& source) {
     Node::copyProperties(source);
     if (const auto* c = dynamic_cast<const ClippingNode*>(&source)) {

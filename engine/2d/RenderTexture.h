@@ -41,7 +41,7 @@ private:
 };
 
 // Shows its children only where the stencil has shape (or, inverted, only
-// where it has none). The headless renderer records the setting; hit tests
+// where it has none). Drawing clips to the stencil's bounding box; hit tests
 // through clipping panels are what input relies on.
 class ClippingNode : public Node {
 public:
@@ -54,6 +54,9 @@ public:
     bool isInverted() const { return _inverted; }
     void setAlphaThreshold(float threshold) { _alphaThreshold = threshold; }
     float getAlphaThreshold() const { return _alphaThreshold; }
+
+    // The stencil's bounding box clips what the children draw.
+    void visit(Renderer& renderer, const AffineTransform& parentTransform) override;
 
 protected:
     std::shared_ptr<Node> createCloneInstance() const override { return ClippingNode::create(); }

@@ -96,7 +96,17 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& transform) {
         pixels->drawTexture(transform, r, *_texture, _rect, tint, _blendFunc, _flippedX, _flippedY);
         return;
     }
-    if (!_file.empty()) renderer.drawImage(transform, r, _file, tint);
+    if (_texture && _texture->hasPixels()) {
+        renderer.drawPixels(transform, r, *_texture, _rect, tint, _flippedX, _flippedY);
+        return;
+    }
+    if (_file.empty()) return;
+    ImageStyle style;
+    style.textureRect = _rect;
+    style.flipX = _flippedX;
+    style.flipY = _flippedY;
+    styleImage(style);
+    renderer.drawImageEx(transform, r, _file, tint, style);
 }
 
 void Sprite::copyProperties(const Node& source) {

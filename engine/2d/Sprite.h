@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/2d/Node.h"
+#include "engine/2d/Renderer.h"
 #include "engine/2d/SpriteFrameCache.h"
 #include "engine/2d/Texture2D.h"
 
@@ -55,6 +56,8 @@ public:
     void draw(Renderer& renderer, const AffineTransform& transform) override;
 
 protected:
+    // Kinds that lay the image differently (scale-9) adjust the style here.
+    virtual void styleImage(ImageStyle& style) const {}
     std::shared_ptr<Node> createCloneInstance() const override { return Sprite::create(); }
     void copyProperties(const Node& source) override;
 

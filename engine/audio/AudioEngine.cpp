@@ -31,6 +31,16 @@ void AudioEngine::destroyInstance() {
     instanceSlot().reset();
 }
 
+void AudioEngine::setDevice(std::unique_ptr<AudioDevice> device) {
+    std::lock_guard<std::mutex> lock(_mutex);
+    _device = std::move(device);
+}
+
+bool AudioEngine::hasDevice() const {
+    std::lock_guard<std::mutex> lock(_mutex);
+    return _device != nullptr;
+}
+
 void AudioEngine::record(AudioCall call) {
     _calls.push_back(std::move(call));
     // Every click plays an effect: keep the record bounded over a long session.
@@ -51,12 +61,14 @@ void AudioEngine::playBackgroundMusic(const std::string& path, bool loop) {
     _musicPaused = false;
     _preloaded.insert(path);
     record({"playMusic", path, loop});
+    if (_device) _device->playMusic(path, loop, _musicVolume);
 }
 
 void AudioEngine::stopBackgroundMusic(bool releaseData) {
     std::lock_guard<std::mutex> lock(_mutex);
     if (releaseData) _preloaded.erase(_music);
     record({"stopMusic", _music});
+    if (_device) _device->stopMusic();
     _musicPlaying = false;
     _musicPaused = false;
     _music.clear();
@@ -66,12 +78,14 @@ void AudioEngine::pauseBackgroundMusic() {
     std::lock_guard<std::mutex> lock(_mutex);
     if (_musicPlaying) _musicPaused = true;
     record({"pauseMusic", _music});
+    if (_device) _device->pauseMusic();
 }
 
 void AudioEngine::resumeBackgroundMusic() {
     std::lock_guard<std::mutex> lock(_mutex);
     _musicPaused = false;
     record({"resumeMusic", _music});
+    if (_device) _device->resumeMusic();
 }
 
 bool AudioEngine::isBackgroundMusicPlaying() const {
@@ -90,18 +104,21 @@ void AudioEngine::setBackgroundMusicVolume(float volume) {
     AudioCall c{"setMusicVolume"};
     c.volume = _musicVolume;
     record(c);
+    if (_device) _device->setMusicVolume(_musicVolume);
 }
 
 void AudioEngine::preloadEffect(const std::string& path) {
     std::lock_guard<std::mutex> lock(_mutex);
     _preloaded.insert(path);
     record({"preloadEffect", path});
+    if (_device) _device->preloadEffect(path);
 }
 
 void AudioEngine::unloadEffect(const std::string& path) {
     std::lock_guard<std::mutex> lock(_mutex);
     _preloaded.erase(path);
     record({"unloadEffect", path});
+    if (_device) _device->unloadEffect(path);
 }
 
 unsigned int AudioEngine::playEffect(const std::string& path, bool loop) {
@@ -113,6 +130,7 @@ unsigned int AudioEngine::playEffect(const std::string& path, bool loop) {
     AudioCall c{"playEffect", path, loop, id};
     c.volume = _effectsVolume;
     record(c);
+    if (_device) _device->playEffect(id, path, loop, _effectsVolume);
     return id;
 }
 
@@ -120,6 +138,7 @@ void AudioEngine::stopEffect(unsigned int id) {
     std::lock_guard<std::mutex> lock(_mutex);
     const auto it = _effects.find(id);
     record({"stopEffect", it == _effects.end() ? std::string() : it->second.path, false, id});
+    if (_device) _device->stopEffect(id);
     if (it != _effects.end()) _effects.erase(it);
 }
 
@@ -127,6 +146,7 @@ void AudioEngine::stopAllEffects() {
     std::lock_guard<std::mutex> lock(_mutex);
     _effects.clear();
     record({"stopAllEffects"});
+    if (_device) _device->stopAllEffects();
 }
 
 bool AudioEngine::isEffectPlaying(unsigned int id) const {
@@ -145,6 +165,7 @@ void AudioEngine::setEffectsVolume(float volume) {
     AudioCall c{"setEffectsVolume"};
     c.volume = _effectsVolume;
     record(c);
+    if (_device) _device->setEffectsVolume(_effectsVolume);
 }
 
 std::string AudioEngine::currentMusic() const {

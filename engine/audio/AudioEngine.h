@@ -20,14 +20,37 @@ struct AudioCall {
     float volume = 0;
 };
 
-// Music (one track at a time) and effects (many, each with an id). This build
-// has no sound device: the engine records what it would play and the volumes
-// in force, which is what tests and the headless driver read. A port plugs a
-// real mixer in behind the same calls.
+// Where sound is heard. The engine keeps its record whether or not a device
+// is plugged in; the device only makes the same calls audible. Calls come
+// from the main loop, with the engine's lock held.
+class AudioDevice {
+public:
+    virtual ~AudioDevice() = default;
+    virtual void playMusic(const std::string& path, bool loop, float volume) = 0;
+    virtual void stopMusic() = 0;
+    virtual void pauseMusic() = 0;
+    virtual void resumeMusic() = 0;
+    virtual void setMusicVolume(float volume) = 0;
+    virtual void preloadEffect(const std::string& path) = 0;
+    virtual void unloadEffect(const std::string& path) = 0;
+    virtual void playEffect(unsigned int id, const std::string& path, bool loop, float volume) = 0;
+    virtual void stopEffect(unsigned int id) = 0;
+    virtual void stopAllEffects() = 0;
+    virtual void setEffectsVolume(float volume) = 0;
+};
+
+// Music (one track at a time) and effects (many, each with an id). The
+// engine records what it plays and the volumes in force, which is what tests
+// and the headless driver read; with a device plugged in (the window backend
+// plugs in SDL_mixer when there is a sound card) it is also heard.
 class AudioEngine {
 public:
     static AudioEngine& getInstance();
     static void destroyInstance();
+
+    // nullptr unplugs the device; the record goes on either way.
+    void setDevice(std::unique_ptr<AudioDevice> device);
+    bool hasDevice() const;
 
     void preloadBackgroundMusic(const std::string& path);
     void playBackgroundMusic(const std::string& path, bool loop = false);
@@ -66,6 +89,7 @@ private:
     void record(AudioCall call);
 
     mutable std::mutex _mutex;
+    std::unique_ptr<AudioDevice> _device;
     std::vector<AudioCall> _calls;
     std::set<std::string> _preloaded;
     std::string _music;

@@ -494,6 +494,7 @@ void Builder::applyKind(Node& n, const Props& p) {
         }
         if (auto v = p.integer("backgroundOpacity")) l->setBackGroundColorOpacity(static_cast<uint8_t>(*v & 0xFF));
         if (auto v = p.str("backgroundImage")) l->setBackGroundImage(*v, resType(p));
+        if (auto v = p.flag("scale9")) l->setBackGroundImageScale9Enabled(*v);
         if (auto v = p.flag("clipping")) l->setClippingEnabled(*v);
         return;
     }

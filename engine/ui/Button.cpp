@@ -54,9 +54,37 @@ const std::string& Button::getCurrentImage() const {
 void Button::draw(Renderer& renderer, const AffineTransform& transform) {
     const Rect r(0, 0, _contentSize.width, _contentSize.height);
     const std::string& image = getCurrentImage();
-    if (!image.empty()) renderer.drawImage(transform, r, image, Color4B(_displayedColor, _displayedOpacity));
-    if (!_titleText.empty())
-        renderer.drawText(transform, r, _titleText, _titleFontSize, Color4B(_titleColor, _displayedOpacity));
+    // A state without its own picture shows the normal one, darkened when
+    // pressed and greyed when disabled, so the state is still visible.
+    Color4B tint(_displayedColor, _displayedOpacity);
+    auto scaled = [](const Color4B& c, int num, int den) {
+        return Color4B(static_cast<uint8_t>(c.r * num / den), static_cast<uint8_t>(c.g * num / den),
+                       static_cast<uint8_t>(c.b * num / den), c.a);
+    };
+    if (!_bright && _disabledFile.empty()) {
+        tint = scaled(tint, 1, 2);
+    } else if (_bright && _brightStyle == BrightStyle::HIGHLIGHT && _pressedFile.empty()) {
+        tint = scaled(tint, 3, 4);
+    }
+    AffineTransform t = transform;
+    if (_bright && _brightStyle == BrightStyle::HIGHLIGHT && _pressedFile.empty() && _pressedActionEnabled) {
+        // The press zooms about the centre.
+        const float k = 1 + _zoomScale;
+        const Vec2 c(r.size.width / 2, r.size.height / 2);
+        t = transform * AffineTransform{k, 0, 0, k, c.x * (1 - k), c.y * (1 - k)};
+    }
+    if (!image.empty()) {
+        ImageStyle style;
+        style.scale9 = _scale9Enabled;
+        style.capInsets = _capInsets;
+        renderer.drawImageEx(t, r, image, tint, style);
+    }
+    if (!_titleText.empty()) {
+        TextStyle ts;
+        ts.hAlign = TextStyle::H::CENTER;
+        ts.vAlign = TextStyle::V::CENTER;
+        renderer.drawTextEx(t, r, _titleText, _titleFontSize, Color4B(_titleColor, _displayedOpacity), ts);
+    }
 }
 
 void Button::copyProperties(const Node& source) {

@@ -1,5 +1,7 @@
 #include "engine/ui/EditBox.h"
 
+#include <algorithm>
+
 #include "engine/2d/Renderer.h"
 #include "engine/text/Codecs.h"
 
@@ -108,15 +110,46 @@ void EditBox::typeText(const std::string& text) {
     notify("return");
 }
 
+void EditBox::insertText(const std::string& text) {
+    if (!_editing) return;
+    auto keep = shared_from_this();
+    setText(_text + filterTyped(text));
+    notify("changed");
+}
+
+void EditBox::deleteBackward() {
+    if (!_editing || _text.empty()) return;
+    auto keep = shared_from_this();
+    const size_t n = utf8Length(_text);
+    setText(utf8Substr(_text, 0, n - 1));
+    notify("changed");
+}
+
+void EditBox::finishEditing() {
+    if (!_editing) return;
+    auto keep = shared_from_this();
+    _editing = false;
+    notify("ended");
+    notify("return");
+}
+
 void EditBox::draw(Renderer& renderer, const AffineTransform& transform) {
     const Rect r(0, 0, _contentSize.width, _contentSize.height);
-    if (!_backgroundImage.empty())
-        renderer.drawImage(transform, r, _backgroundImage, Color4B(_displayedColor, _displayedOpacity));
+    if (!_backgroundImage.empty()) {
+        ImageStyle style;
+        style.scale9 = true;
+        renderer.drawImageEx(transform, r, _backgroundImage, Color4B(_displayedColor, _displayedOpacity), style);
+    }
     const bool empty = _text.empty();
     const std::string shownText = getDisplayedText();
-    if (!shownText.empty())
-        renderer.drawText(transform, r, shownText, empty ? _placeholderFontSize : _fontSize,
-                          empty ? _placeholderColor : _fontColor);
+    if (!shownText.empty()) {
+        TextStyle style;
+        style.vAlign = TextStyle::V::CENTER;
+        // The text starts a little inside the box's frame.
+        const Rect inner(4, 0, std::max(0.0f, r.size.width - 8), r.size.height);
+        renderer.drawTextEx(transform, inner, shownText, empty ? _placeholderFontSize : _fontSize,
+                            empty ? _placeholderColor : _fontColor, style);
+    }
 }
 
 void EditBox::copyProperties(const Node& source) {

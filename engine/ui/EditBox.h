@@ -95,6 +95,12 @@ public:
     void typeText(const std::string& text);
     // Ends the session without return (focus lost).
     void closeKeyboard();
+    // A real keyboard types into an open session key by key: text at the end
+    // (filtered and cut as typeText does), the last character removed, and
+    // the return key ending the session.
+    void insertText(const std::string& text);
+    void deleteBackward();
+    void finishEditing();
 
     std::string getDescription() const override { return "EditBox"; }
     void draw(Renderer& renderer, const AffineTransform& transform) override;

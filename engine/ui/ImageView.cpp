@@ -31,8 +31,13 @@ void ImageView::loadTexture(const std::string& file, TextureResType type) {
 
 void ImageView::draw(Renderer& renderer, const AffineTransform& transform) {
     if (_textureFile.empty()) return;
-    renderer.drawImage(transform, Rect(0, 0, _contentSize.width, _contentSize.height), _textureFile,
-                       Color4B(_displayedColor, _displayedOpacity));
+    ImageStyle style;
+    style.flipX = _flippedX;
+    style.flipY = _flippedY;
+    style.scale9 = _scale9Enabled;
+    style.capInsets = _capInsets;
+    renderer.drawImageEx(transform, Rect(0, 0, _contentSize.width, _contentSize.height), _textureFile,
+                         Color4B(_displayedColor, _displayedOpacity), style);
 }
 
 void ImageView::copyProperties(const Node& source) {

@@ -44,7 +44,22 @@ void Layout::draw(Renderer& renderer, const AffineTransform& transform) {
     if (_colorType != BackGroundColorType::NONE)
         renderer.drawSolidRect(transform, r,
                                Color4B(_bgColor, static_cast<uint8_t>(_bgOpacity * _displayedOpacity / 255)));
-    if (!_bgImage.empty()) renderer.drawImage(transform, r, _bgImage, Color4B(_displayedColor, _displayedOpacity));
+    if (!_bgImage.empty()) {
+        ImageStyle style;
+        style.scale9 = _bgScale9;
+        renderer.drawImageEx(transform, r, _bgImage, Color4B(_displayedColor, _displayedOpacity), style);
+    }
+}
+
+void Layout::visit(Renderer& renderer, const AffineTransform& parentTransform) {
+    if (!_clippingEnabled || !_visible) {
+        Widget::visit(renderer, parentTransform);
+        return;
+    }
+    renderer.pushClip(parentTransform * getNodeToParentTransform(),
+                      Rect(0, 0, _contentSize.width, _contentSize.height));
+    Widget::visit(renderer, parentTransform);
+    renderer.popClip();
 }
 
 void Layout::copyProperties(const Node& source) {

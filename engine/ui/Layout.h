@@ -8,8 +8,8 @@
 namespace engine::ui {
 
 // A panel: a container with an optional solid background or image. With
-// clipping on, touches on its children count only inside its rectangle (the
-// headless renderer draws without clipping).
+// clipping on, its children are drawn, and their touches count, only inside
+// its rectangle.
 class Layout : public Widget {
 public:
     enum class BackGroundColorType { NONE, SOLID, GRADIENT };
@@ -28,6 +28,7 @@ public:
     void setBackGroundImage(const std::string& file, TextureResType type = TextureResType::LOCAL);
     const std::string& getBackGroundImage() const { return _bgImage; }
     void setBackGroundImageScale9Enabled(bool enabled) { _bgScale9 = enabled; }
+    bool isBackGroundImageScale9Enabled() const { return _bgScale9; }
     void removeBackGroundImage() { _bgImage.clear(); }
 
     void setClippingEnabled(bool enabled) { _clippingEnabled = enabled; }
@@ -44,6 +45,8 @@ public:
 
     std::string getDescription() const override { return "Layout"; }
     void draw(Renderer& renderer, const AffineTransform& transform) override;
+    // With clipping on, the subtree is drawn inside the panel's rectangle.
+    void visit(Renderer& renderer, const AffineTransform& parentTransform) override;
 
 protected:
     std::shared_ptr<Node> createCloneInstance() const override { return Layout::create(); }

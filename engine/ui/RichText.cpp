@@ -229,10 +229,13 @@ std::string RichText::getPlainText() const {
 void RichText::draw(Renderer& renderer, const AffineTransform& transform) {
     for (const auto& r : _runs) {
         const Color4B c(r.color, _displayedOpacity);
-        if (!r.image.empty())
+        if (!r.image.empty()) {
             renderer.drawImage(transform, r.rect, r.image, c);
-        else
-            renderer.drawText(transform, r.rect, r.text, r.fontSize, c);
+        } else {
+            TextStyle style;
+            style.vAlign = TextStyle::V::CENTER;
+            renderer.drawTextEx(transform, r.rect, r.text, r.fontSize, c, style);
+        }
     }
 }
 

@@ -25,6 +25,11 @@ std::shared_ptr<Scale9Sprite> Scale9Sprite::createWithSpriteFrameName(const std:
     return s->setSpriteFrame(name) ? s : nullptr;
 }
 
+void Scale9Sprite::styleImage(ImageStyle& style) const {
+    style.scale9 = true;
+    style.capInsets = _capInsets;
+}
+
 void Scale9Sprite::copyProperties(const Node& source) {
     Sprite::copyProperties(source);
     if (const auto* s = dynamic_cast<const Scale9Sprite*>(&source)) _capInsets = s->_capInsets;

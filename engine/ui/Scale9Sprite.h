@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/2d/Renderer.h"
 #include "engine/2d/Sprite.h"
 
 namespace engine::ui {
@@ -24,6 +25,7 @@ public:
     Size getOriginalSize() const { return _texture ? _texture->getContentSize() : Size::ZERO; }
 
 protected:
+    void styleImage(ImageStyle& style) const override;
     std::shared_ptr<Node> createCloneInstance() const override { return Scale9Sprite::create(); }
     void copyProperties(const Node& source) override;
 

@@ -1,5 +1,6 @@
 #include "engine/ui/Text.h"
 
+#include "engine/2d/Label.h"
 #include "engine/2d/Renderer.h"
 #include "engine/text/Codecs.h"
 #include "engine/ui/TextMetrics.h"
@@ -12,6 +13,12 @@ Color4B shown(const Color4B& c, const Node& n) {
                    static_cast<uint8_t>(c.g * n.getDisplayedColor().g / 255),
                    static_cast<uint8_t>(c.b * n.getDisplayedColor().b / 255),
                    static_cast<uint8_t>(c.a * n.getDisplayedOpacity() / 255));
+}
+// Typed text sits on the left, in the middle of the box's height.
+TextStyle fieldStyle() {
+    TextStyle style;
+    style.vAlign = TextStyle::V::CENTER;
+    return style;
 }
 }  // namespace
 
@@ -64,8 +71,16 @@ Size Text::getAutoRenderSize() const {
 
 void Text::draw(Renderer& renderer, const AffineTransform& transform) {
     if (_text.empty()) return;
-    renderer.drawText(transform, Rect(0, 0, _contentSize.width, _contentSize.height), _text, _fontSize,
-                      shown(_textColor, *this));
+    TextStyle style;
+    style.hAlign = _hAlignment == TextHAlignment::CENTER  ? TextStyle::H::CENTER
+                   : _hAlignment == TextHAlignment::RIGHT ? TextStyle::H::RIGHT
+                                                          : TextStyle::H::LEFT;
+    style.vAlign = _vAlignment == TextVAlignment::CENTER   ? TextStyle::V::CENTER
+                   : _vAlignment == TextVAlignment::BOTTOM ? TextStyle::V::BOTTOM
+                                                           : TextStyle::V::TOP;
+    style.wrapWidth = _textAreaSize.width;
+    renderer.drawTextEx(transform, Rect(0, 0, _contentSize.width, _contentSize.height), _text, _fontSize,
+                        shown(_textColor, *this), style);
 }
 
 void Text::copyProperties(const Node& source) {
@@ -124,8 +139,8 @@ Size TextAtlas::getVirtualRendererSize() const {
 
 void TextAtlas::draw(Renderer& renderer, const AffineTransform& transform) {
     if (_text.empty()) return;
-    renderer.drawText(transform, Rect(0, 0, _contentSize.width, _contentSize.height), _text,
-                      static_cast<float>(_itemHeight), shown(Color4B::WHITE, *this));
+    drawCharMapText(renderer, transform, _text, _charMapFile, _itemWidth, _itemHeight,
+                    static_cast<unsigned char>(_startChar), shown(Color4B::WHITE, *this));
 }
 
 void TextAtlas::copyProperties(const Node& source) {
@@ -218,11 +233,11 @@ void TextField::draw(Renderer& renderer, const AffineTransform& transform) {
     const Rect r(0, 0, _contentSize.width, _contentSize.height);
     if (_text.empty()) {
         if (!_placeholder.empty())
-            renderer.drawText(transform, r, _placeholder, _fontSize, shown(_placeholderColor, *this));
+            renderer.drawTextEx(transform, r, _placeholder, _fontSize, shown(_placeholderColor, *this), fieldStyle());
         return;
     }
     const std::string shownText = _passwordEnabled ? std::string(utf8Length(_text), '*') : _text;
-    renderer.drawText(transform, r, shownText, _fontSize, shown(_textColor, *this));
+    renderer.drawTextEx(transform, r, shownText, _fontSize, shown(_textColor, *this), fieldStyle());
 }
 
 void TextField::copyProperties(const Node& source) {

@@ -10,7 +10,19 @@ namespace {
 float charUnits(const std::string& ch) {
     return ch.size() == 1 ? 1.0f : 2.0f;
 }
+std::shared_ptr<TextMeasurer>& measurerSlot() {
+    static std::shared_ptr<TextMeasurer> m;
+    return m;
+}
 }  // namespace
+
+void setTextMeasurer(std::shared_ptr<TextMeasurer> measurer) {
+    measurerSlot() = std::move(measurer);
+}
+
+TextMeasurer* getTextMeasurer() {
+    return measurerSlot().get();
+}
 
 float textUnits(std::string_view utf8) {
     float units = 0;
@@ -19,6 +31,7 @@ float textUnits(std::string_view utf8) {
 }
 
 float measureLineWidth(std::string_view utf8, float fontSize) {
+    if (auto* m = getTextMeasurer()) return m->lineWidth(utf8, fontSize);
     return textUnits(utf8) * fontSize / 2;
 }
 
@@ -34,7 +47,8 @@ std::vector<std::string> wrapText(std::string_view utf8, float fontSize, float m
             width = 0;
             continue;
         }
-        const float w = charUnits(ch) * unit;
+        // Real glyphs have kerning: the line is measured whole.
+        const float w = getTextMeasurer() ? measureLineWidth(line + ch, fontSize) - width : charUnits(ch) * unit;
         if (maxWidth > 0 && width + w > maxWidth + 1e-3f && !line.empty()) {
             const auto blank = line.rfind(' ');
             std::string rest;

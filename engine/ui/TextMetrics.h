@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +13,19 @@ namespace engine::ui {
 // one unit wide, any other character two; a unit is half the font size and a
 // line is one font size high. Layout code that measures text sees the same
 // numbers on every machine.
+//
+// A backend that draws real glyphs installs its measurer, so that what a
+// layout measures is what the user sees; line heights stay one font size.
+// Headless runs and tests keep the fixed metric.
+class TextMeasurer {
+public:
+    virtual ~TextMeasurer() = default;
+    virtual float lineWidth(std::string_view utf8, float fontSize) = 0;
+};
+// nullptr restores the fixed metric.
+void setTextMeasurer(std::shared_ptr<TextMeasurer> measurer);
+TextMeasurer* getTextMeasurer();
+
 float textUnits(std::string_view utf8);
 float measureLineWidth(std::string_view utf8, float fontSize);
 // Lines after breaking at '\n' and, when maxWidth > 0, wherever a line would

@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -260,6 +261,11 @@ struct RunCase {
 };
 
 TEST_F(StartupTest, TheCommandLine) {
+    // Without --headless the hall opens a window where there is a display;
+    // these cases are about the command line, so they run without one.
+    const std::string display = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
+    ::unsetenv("DISPLAY");
+    ::unsetenv("WAYLAND_DISPLAY");
     const std::string data = "--data-dir=" + _dir.string();
     const std::string folder = _dir.string();
     const RunCase cases[] = {
@@ -286,6 +292,7 @@ TEST_F(StartupTest, TheCommandLine) {
         EXPECT_NE(out.str().find(c.inOut), std::string::npos) << out.str();
         engine::Director::resetInstance();
     }
+    if (!display.empty()) ::setenv("DISPLAY", display.c_str(), 1);
 }
 
 // Lines of a stream's text.

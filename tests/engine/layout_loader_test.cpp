@@ -167,3 +167,17 @@ TEST_F(LayoutLoaderTest, TheDocumentedExampleLoads) {
     std::string terr;
     EXPECT_TRUE(cocostudio::timeline::ActionTimeline::fromJson(json["timeline"], &terr)) << terr;
 }
+
+TEST_F(LayoutLoaderTest, APanelsBackgroundImageMayKeepItsCorners) {
+    const auto doc = nlohmann::json::parse(R"({"root": {"type": "Node", "children": [
+        {"type": "Panel", "name": "nine", "backgroundImage": "a.png", "scale9": true},
+        {"type": "Panel", "name": "plain", "backgroundImage": "a.png"}]}})");
+    std::string error;
+    auto root = CSLoader::createNodeFromJson(doc, "panels", &error);
+    ASSERT_TRUE(root) << error;
+    auto nine = std::dynamic_pointer_cast<ui::Layout>(root->getChildByName("nine"));
+    auto plain = std::dynamic_pointer_cast<ui::Layout>(root->getChildByName("plain"));
+    ASSERT_TRUE(nine && plain);
+    EXPECT_TRUE(nine->isBackGroundImageScale9Enabled());
+    EXPECT_FALSE(plain->isBackGroundImageScale9Enabled());
+}

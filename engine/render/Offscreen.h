@@ -1,0 +1,54 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/base/GLView.h"
+#include "engine/base/Types.h"
+
+struct SDL_Surface;
+struct SDL_Renderer;
+
+namespace engine {
+
+class Director;
+class Node;
+class SdlRenderer;
+
+// A picture of the scene without any display: SDL's software renderer on a
+// surface of the view's frame size, drawing with the same renderer as the
+// window.
+class OffscreenTarget {
+public:
+    // Empty (isValid() false) when the surface cannot be made.
+    explicit OffscreenTarget(const GLView& view);
+    ~OffscreenTarget();
+    OffscreenTarget(const OffscreenTarget&) = delete;
+    OffscreenTarget& operator=(const OffscreenTarget&) = delete;
+
+    bool isValid() const { return _renderer != nullptr; }
+    int getWidth() const;
+    int getHeight() const;
+    // Clears to the colour and draws the tree from its root.
+    void render(Node& root, const Color4B& clearColor = Color4B::BLACK);
+    // The pixel at (x, y) from the top-left, as a PNG of it would hold it.
+    Color4B getPixel(int x, int y) const;
+    // Written whole or not at all; false and the reason otherwise.
+    bool savePng(const std::string& file, std::string* error) const;
+    SdlRenderer& renderer() { return *_drawer; }
+
+private:
+    SDL_Surface* _surface = nullptr;
+    SDL_Renderer* _renderer = nullptr;
+    std::unique_ptr<SdlRenderer> _drawer;
+};
+
+// Saves an SDL surface as a PNG next to the file, then moves it in place.
+bool saveSurfacePng(SDL_Surface* surface, const std::string& file, std::string* error);
+
+// The director's running scene, drawn offscreen at its view's frame size,
+// saved as a PNG. False and the reason when there is no scene or the file
+// cannot be written.
+bool saveSceneScreenshot(Director& director, const std::string& file, std::string* error);
+
+}  // namespace engine

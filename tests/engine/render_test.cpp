@@ -1,0 +1,320 @@
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "EngineFixture.h"
+#include "TempDir.h"
+#include "engine/2d/Layer.h"
+#include "engine/2d/RenderTexture.h"
+#include "engine/2d/Sprite.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/Fonts.h"
+#include "engine/render/Offscreen.h"
+#include "engine/render/SdlRenderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/Text.h"
+
+using engine::Color4B;
+using engine::Vec2;
+
+namespace {
+
+// A PNG whose left half and right half have their own colours, with a
+// border of `border` pixels in a third colour.
+std::string writePng(const std::string& path, int w, int h, Color4B left, Color4B right, int border = 0,
+                     Color4B edge = Color4B::BLACK) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            Color4B c = x < w / 2 ? left : right;
+            if (x < border || y < border || x >= w - border || y >= h - border) c = edge;
+            auto* p = static_cast<uint8_t*>(s->pixels) + y * s->pitch + x * 4;
+            p[0] = c.r;
+            p[1] = c.g;
+            p[2] = c.b;
+            p[3] = c.a;
+        }
+    IMG_SavePNG(s, path.c_str());
+    SDL_FreeSurface(s);
+    return path;
+}
+
+bool near(const Color4B& a, const Color4B& b, int tol = 6) {
+    return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol;
+}
+
+std::string str(const Color4B& c) {
+    return "(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + "," +
+           std::to_string(c.a) + ")";
+}
+
+const Color4B RED(255, 0, 0, 255), GREEN(0, 255, 0, 255), BLUE(0, 0, 255, 255), YELLOW(255, 255, 0, 255);
+
+class RenderTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        _paths = engine::FileUtils::getInstance().getSearchPaths();
+        engine::FileUtils::getInstance().addSearchPath(dir.path(), true);
+    }
+    void TearDown() override {
+        engine::FileUtils::getInstance().setSearchPaths(_paths);
+        EngineTest::TearDown();
+    }
+    // A picture made for the test, by the name the nodes use.
+    std::string png(const std::string& name, int w, int h, Color4B left, Color4B right, int border = 0,
+                    Color4B edge = Color4B::BLACK) {
+        writePng(dir.file(name), w, h, left, right, border, edge);
+        return name;
+    }
+    // The colour at a design point (y up) of the last render.
+    Color4B at(float x, float y) const {
+        return target->getPixel(static_cast<int>(x), target->getHeight() - 1 - static_cast<int>(y));
+    }
+    void render() {
+        target = std::make_unique<engine::OffscreenTarget>(*director->getOpenGLView());
+        ASSERT_TRUE(target->isValid());
+        target->render(*scene);
+    }
+    enginetest::TempDir dir;
+    std::unique_ptr<engine::OffscreenTarget> target;
+    std::vector<std::string> _paths;
+};
+
+}  // namespace
+
+TEST_F(RenderTest, TargetHasTheFrameSizeAndTheClearColour) {
+    render();
+    EXPECT_EQ(target->getWidth(), 1364);
+    EXPECT_EQ(target->getHeight(), 768);
+    EXPECT_TRUE(near(at(5, 5), Color4B::BLACK));
+}
+
+TEST_F(RenderTest, ColourLayersImagesAndTransformsLandWhereTheNodesAre) {
+    const std::string png = this->png("halves.png", 40, 20, RED, BLUE);
+    auto layer = engine::LayerColor::create(GREEN, 100, 50);
+    layer->setPosition(10, 10);
+    scene->addChild(layer);
+
+    auto plain = engine::Sprite::create(png);
+    ASSERT_NE(plain, nullptr);
+    plain->setPosition(300, 300);  // anchor in the middle: covers 280..320 x 290..310
+    scene->addChild(plain);
+
+    auto mirrored = engine::Sprite::create(png);
+    mirrored->setFlippedX(true);
+    mirrored->setPosition(400, 300);
+    scene->addChild(mirrored);
+
+    auto turned = engine::Sprite::create(png);
+    turned->setRotation(90);  // clockwise: the left half ends on top
+    turned->setPosition(500, 300);
+    scene->addChild(turned);
+
+    auto big = engine::Sprite::create(png);
+    big->setScale(3);
+    big->setAnchorPoint(Vec2::ZERO);
+    big->setPosition(600, 100);  // covers 600..720 x 100..160
+    scene->addChild(big);
+    render();
+
+    struct Case {
+        const char* what;
+        float x, y;
+        Color4B expect;
+    } cases[] = {
+        {"layer inside", 50, 30, GREEN},
+        {"left of layer", 5, 30, Color4B::BLACK},
+        {"sprite left half", 290, 300, RED},
+        {"sprite right half", 310, 300, BLUE},
+        {"flipped left half", 390, 300, BLUE},
+        {"flipped right half", 410, 300, RED},
+        {"rotated top", 500, 310, RED},
+        {"rotated bottom", 500, 290, BLUE},
+        {"scaled left", 620, 130, RED},
+        {"scaled right", 700, 130, BLUE},
+        {"beyond scaled", 730, 130, Color4B::BLACK},
+    };
+    for (const auto& c : cases) EXPECT_TRUE(near(at(c.x, c.y), c.expect)) << c.what << ": " << str(at(c.x, c.y));
+}
+
+TEST_F(RenderTest, OpacityAndColourCascadeToChildren) {
+    auto parent = engine::Node::create();
+    parent->setCascadeOpacityEnabled(true);
+    parent->setCascadeColorEnabled(true);
+    scene->addChild(parent);
+    auto child = engine::LayerColor::create(Color4B::WHITE, 100, 100);
+    parent->addChild(child);
+    parent->setOpacity(128);
+    parent->setColor(engine::Color3B(255, 0, 0));
+    render();
+    EXPECT_TRUE(near(at(50, 50), Color4B(128, 0, 0, 255), 3)) << str(at(50, 50));
+}
+
+TEST_F(RenderTest, ClippingPanelsAndClippingNodesCutTheirChildren) {
+    auto panel = engine::ui::Layout::create();
+    panel->setContentSize(engine::Size(100, 100));
+    panel->setPosition(100, 100);
+    panel->setClippingEnabled(true);
+    panel->addChild(engine::LayerColor::create(GREEN, 400, 400));
+    scene->addChild(panel);
+
+    auto stencil = engine::DrawNode::create();
+    stencil->drawSolidRect(Vec2(0, 0), Vec2(50, 50), Color4B::WHITE);
+    auto clip = engine::ClippingNode::create(stencil);
+    clip->setPosition(600, 100);
+    clip->addChild(engine::LayerColor::create(BLUE, 300, 300));
+    scene->addChild(clip);
+    render();
+
+    EXPECT_TRUE(near(at(150, 150), GREEN));
+    EXPECT_TRUE(near(at(250, 150), Color4B::BLACK)) << "beyond the panel";
+    EXPECT_TRUE(near(at(150, 250), Color4B::BLACK)) << "above the panel";
+    EXPECT_TRUE(near(at(620, 120), BLUE));
+    EXPECT_TRUE(near(at(700, 120), Color4B::BLACK)) << "beyond the stencil";
+}
+
+TEST_F(RenderTest, ScaleNineKeepsTheBorderWhileStretching) {
+    const std::string png = this->png("frame.png", 30, 30, BLUE, BLUE, 10, RED);
+    auto nine = engine::ui::ImageView::create(png);
+    nine->setScale9Enabled(true);
+    nine->setCapInsets(engine::Rect(10, 10, 10, 10));
+    nine->ignoreContentAdaptWithSize(false);
+    nine->setContentSize(engine::Size(300, 90));
+    nine->setAnchorPoint(Vec2::ZERO);
+    nine->setPosition(100, 100);
+    scene->addChild(nine);
+
+    auto stretched = engine::ui::ImageView::create(png);
+    stretched->ignoreContentAdaptWithSize(false);
+    stretched->setContentSize(engine::Size(300, 90));
+    stretched->setAnchorPoint(Vec2::ZERO);
+    stretched->setPosition(100, 300);
+    scene->addChild(stretched);
+    render();
+
+    EXPECT_TRUE(near(at(105, 145), RED)) << "border column";
+    EXPECT_TRUE(near(at(120, 145), BLUE)) << "scale-9 keeps the border 10 wide";
+    EXPECT_TRUE(near(at(120, 345), RED)) << "a plain stretch widens it";
+}
+
+TEST_F(RenderTest, ButtonShowsPressedAndDisabledLooks) {
+    const std::string png = this->png("btn.png", 60, 30, Color4B(200, 200, 200, 255), Color4B(200, 200, 200, 255));
+    auto normal = engine::ui::Button::create(png);
+    normal->setPosition(Vec2(100, 100));
+    auto pressed = engine::ui::Button::create(png);
+    pressed->setPosition(Vec2(200, 100));
+    pressed->setHighlighted(true);
+    auto disabled = engine::ui::Button::create(png);
+    disabled->setPosition(Vec2(300, 100));
+    disabled->setBright(false);
+    for (auto& b : {normal, pressed, disabled}) scene->addChild(b);
+    render();
+    const int n = at(100, 100).r, p = at(200, 100).r, d = at(300, 100).r;
+    EXPECT_NEAR(n, 200, 3);
+    EXPECT_LT(p, n);
+    EXPECT_LT(d, p);
+}
+
+TEST_F(RenderTest, LabelsLeaveInkInsideTheirBox) {
+    if (engine::FontLibrary::getInstance().getFontFile().empty()) GTEST_SKIP() << "no font with Chinese installed";
+    auto text = engine::ui::Text::create("HALL 大厅", "", 40);
+    text->setAnchorPoint(Vec2::ZERO);
+    text->setPosition(100, 100);
+    text->setTextColor(YELLOW);
+    scene->addChild(text);
+    render();
+    const auto size = text->getContentSize();
+    int ink = 0, outside = 0;
+    for (int y = 90; y < 100 + static_cast<int>(size.height) + 10; ++y)
+        for (int x = 90; x < 100 + static_cast<int>(size.width) + 30; ++x) {
+            const bool inside = x >= 100 && x < 100 + size.width && y >= 98 && y < 102 + size.height;
+            if (near(at(static_cast<float>(x), static_cast<float>(y)), YELLOW, 40)) (inside ? ink : outside)++;
+        }
+    EXPECT_GT(ink, 200);
+    EXPECT_EQ(outside, 0);
+    // The Chinese half has ink too: a font without those glyphs draws boxes
+    // or nothing there.
+    int right = 0;
+    for (int y = 100; y < 140; ++y)
+        for (int x = 100 + static_cast<int>(size.width * 0.6f); x < 100 + size.width; ++x)
+            if (near(at(static_cast<float>(x), static_cast<float>(y)), YELLOW, 40)) ++right;
+    EXPECT_GT(right, 50);
+}
+
+TEST_F(RenderTest, MissingImageIsALabelledBoxNotACrash) {
+    auto view = engine::ui::ImageView::create("no/such/picture.png");
+    view->ignoreContentAdaptWithSize(false);
+    view->setContentSize(engine::Size(120, 60));
+    view->setAnchorPoint(Vec2::ZERO);
+    view->setPosition(100, 100);
+    scene->addChild(view);
+    render();
+    EXPECT_FALSE(near(at(130, 115), Color4B::BLACK)) << "the box is drawn";
+    EXPECT_TRUE(near(at(90, 115), Color4B::BLACK));
+    render();  // a second frame is fine too
+}
+
+TEST_F(RenderTest, RenderTargetsShowWhatWasDrawnIntoThem) {
+    auto rt = engine::RenderTexture::create(64, 32);
+    rt->beginWithClear(1, 0, 0, 1);
+    auto blue = engine::LayerColor::create(BLUE, 32, 32);
+    rt->drawNode(*blue);
+    rt->end();
+    rt->setPosition(200, 200);  // the sprite's anchor is its lower-left corner
+    scene->addChild(rt);
+    render();
+    EXPECT_TRUE(near(at(210, 210), BLUE)) << str(at(210, 210));
+    EXPECT_TRUE(near(at(250, 210), RED)) << str(at(250, 210));
+}
+
+TEST_F(RenderTest, ScreenshotIsAPngOfTheFrame) {
+    scene->addChild(engine::LayerColor::create(GREEN, 10, 10));
+    std::string error;
+    const std::string file = dir.file("shot.png");
+    ASSERT_TRUE(engine::saveSceneScreenshot(*director, file, &error)) << error;
+    SDL_Surface* s = IMG_Load(file.c_str());
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->w, 1364);
+    EXPECT_EQ(s->h, 768);
+    SDL_FreeSurface(s);
+    EXPECT_FALSE(engine::saveSceneScreenshot(*director, dir.file("no/such/dir/shot.png"), &error));
+    EXPECT_FALSE(error.empty());
+}
+
+TEST_F(RenderTest, TextAtlasDrawsItsGlyphsFromTheSheet) {
+    // Three 10 x 10 cells: '0' red, '1' green, '2' blue.
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 30, 10, 32, SDL_PIXELFORMAT_RGBA32);
+    const Color4B cells[] = {RED, GREEN, BLUE};
+    for (int i = 0; i < 3; ++i) {
+        const SDL_Rect r{i * 10, 0, 10, 10};
+        SDL_FillRect(s, &r, SDL_MapRGBA(s->format, cells[i].r, cells[i].g, cells[i].b, 255));
+    }
+    IMG_SavePNG(s, dir.file("digits.png").c_str());
+    SDL_FreeSurface(s);
+    auto atlas = engine::ui::TextAtlas::create("210", "digits.png", 10, 10, "0");
+    atlas->setAnchorPoint(Vec2::ZERO);
+    atlas->setPosition(100, 100);
+    scene->addChild(atlas);
+    render();
+    EXPECT_TRUE(near(at(105, 105), BLUE)) << str(at(105, 105));
+    EXPECT_TRUE(near(at(115, 105), GREEN)) << str(at(115, 105));
+    EXPECT_TRUE(near(at(125, 105), RED)) << str(at(125, 105));
+}
+
+TEST_F(RenderTest, RenderTargetsDecodeTheImagesDrawnIntoThem) {
+    auto sprite = engine::Sprite::create(png("target.png", 8, 4, RED, BLUE));
+    ASSERT_NE(sprite, nullptr);
+    sprite->setAnchorPoint(Vec2::ZERO);
+    auto rt = engine::RenderTexture::create(8, 4);
+    rt->beginWithClear(0, 0, 0, 0);
+    rt->drawNode(*sprite);
+    rt->end();
+    EXPECT_EQ(rt->getPixel(1, 1), RED);
+    EXPECT_EQ(rt->getPixel(6, 2), BLUE);
+}

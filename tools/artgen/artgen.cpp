@@ -1,0 +1,348 @@
+// Draws the client's placeholder art: every picture and sound that layouts,
+// resource files and the code name, the card faces of every card code, the
+// faces and the item pictures. Run from the repository root:
+//   build/tools/vesk-artgen res
+// The output is committed; the same run gives the same files.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/render/Fonts.h"
+
+namespace {
+
+struct Rgba {
+    uint8_t r, g, b, a;
+};
+
+std::string g_out;
+std::string g_font;
+
+// A stable colour per name, so a rerun draws the same picture.
+Rgba hue(const std::string& name, float sat = 0.55f, float val = 0.85f) {
+    uint32_t h = 2166136261u;
+    for (unsigned char c : name) h = (h ^ c) * 16777619u;
+    const float H = static_cast<float>(h % 360) / 60.0f;
+    const float C = val * sat, X = C * (1 - std::fabs(std::fmod(H, 2.0f) - 1)), m = val - C;
+    float r = 0, g = 0, b = 0;
+    switch (static_cast<int>(H)) {
+        case 0:
+            r = C, g = X;
+            break;
+        case 1:
+            r = X, g = C;
+            break;
+        case 2:
+            g = C, b = X;
+            break;
+        case 3:
+            g = X, b = C;
+            break;
+        case 4:
+            r = X, b = C;
+            break;
+        default:
+            r = C, b = X;
+            break;
+    }
+    auto u = [&](float v) { return static_cast<uint8_t>(std::lround((v + m) * 255)); };
+    return {u(r), u(g), u(b), 255};
+}
+
+Rgba shade(Rgba c, float k) {
+    auto u = [&](uint8_t v) { return static_cast<uint8_t>(std::clamp(std::lround(v * k), 0L, 255L)); };
+    return {u(c.r), u(c.g), u(c.b), c.a};
+}
+
+class Canvas {
+public:
+    Canvas(int w, int h) : s(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32)) {
+        SDL_FillRect(s, nullptr, 0);
+    }
+    ~Canvas() { SDL_FreeSurface(s); }
+    int w() const { return s->w; }
+    int h() const { return s->h; }
+    void put(int x, int y, Rgba c) {
+        if (x < 0 || y < 0 || x >= s->w || y >= s->h) return;
+        auto* p = static_cast<uint8_t*>(s->pixels) + y * s->pitch + x * 4;
+        const float a = c.a / 255.0f, da = p[3] / 255.0f, oa = a + da * (1 - a);
+        if (oa <= 0) return;
+        auto mix = [&](uint8_t src, uint8_t dst) {
+            return static_cast<uint8_t>(std::lround((src * a + dst * da * (1 - a)) / oa));
+        };
+        p[0] = mix(c.r, p[0]);
+        p[1] = mix(c.g, p[1]);
+        p[2] = mix(c.b, p[2]);
+        p[3] = static_cast<uint8_t>(std::lround(oa * 255));
+    }
+    // A rounded rectangle, with a vertical gradient from top to bottom colour.
+    void roundRect(int x0, int y0, int w, int h, int radius, Rgba top, Rgba bottom) {
+        for (int y = y0; y < y0 + h; ++y) {
+            const float t = h > 1 ? static_cast<float>(y - y0) / static_cast<float>(h - 1) : 0;
+            const Rgba c{static_cast<uint8_t>(top.r + (bottom.r - top.r) * t),
+                         static_cast<uint8_t>(top.g + (bottom.g - top.g) * t),
+                         static_cast<uint8_t>(top.b + (bottom.b - top.b) * t),
+                         static_cast<uint8_t>(top.a + (bottom.a - top.a) * t)};
+            for (int x = x0; x < x0 + w; ++x) {
+                const int dx = std::max({x0 + radius - x, 0, x - (x0 + w - 1 - radius)});
+                const int dy = std::max({y0 + radius - y, 0, y - (y0 + h - 1 - radius)});
+                if (dx * dx + dy * dy <= radius * radius) put(x, y, c);
+            }
+        }
+    }
+    void circle(float cx, float cy, float r, Rgba c) {
+        for (int y = static_cast<int>(cy - r); y <= static_cast<int>(cy + r); ++y)
+            for (int x = static_cast<int>(cx - r); x <= static_cast<int>(cx + r); ++x) {
+                const float d = std::hypot(x + 0.5f - cx, y + 0.5f - cy);
+                if (d <= r) put(x, y, c);
+            }
+    }
+    // Text centred at (cx, cy), shrunk until it fits maxWidth.
+    void text(const std::string& t, float cx, float cy, int size, Rgba c, int maxWidth = 0) {
+        if (t.empty() || g_font.empty()) return;
+        for (; size >= 6; size -= 2) {
+            TTF_Font* f = TTF_OpenFont(g_font.c_str(), size);
+            if (!f) return;
+            int tw = 0, th = 0;
+            TTF_SizeUTF8(f, t.c_str(), &tw, &th);
+            if (maxWidth > 0 && tw > maxWidth && size > 8) {
+                TTF_CloseFont(f);
+                continue;
+            }
+            SDL_Surface* g = TTF_RenderUTF8_Blended(f, t.c_str(), SDL_Color{c.r, c.g, c.b, 255});
+            TTF_CloseFont(f);
+            if (!g) return;
+            SDL_Surface* rgba = SDL_ConvertSurfaceFormat(g, SDL_PIXELFORMAT_RGBA32, 0);
+            SDL_FreeSurface(g);
+            const int ox = static_cast<int>(cx - rgba->w / 2.0f), oy = static_cast<int>(cy - rgba->h / 2.0f);
+            for (int y = 0; y < rgba->h; ++y)
+                for (int x = 0; x < rgba->w; ++x) {
+                    const auto* p = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch + x * 4;
+                    if (p[3]) put(ox + x, oy + y, Rgba{c.r, c.g, c.b, static_cast<uint8_t>(p[3] * c.a / 255)});
+                }
+            SDL_FreeSurface(rgba);
+            return;
+        }
+    }
+    bool save(const std::string& rel) const {
+        const std::filesystem::path p = std::filesystem::path(g_out) / rel;
+        std::filesystem::create_directories(p.parent_path());
+        if (IMG_SavePNG(s, p.string().c_str()) != 0) {
+            std::cerr << "artgen: cannot write " << p << ": " << IMG_GetError() << "\n";
+            return false;
+        }
+        return true;
+    }
+    SDL_Surface* s;
+};
+
+std::string stem(const std::string& path) {
+    return std::filesystem::path(path).stem().string();
+}
+
+bool drawImage(const std::string& kind, const std::string& path, int w, int h, const std::string& glyphs) {
+    Canvas c(w, h);
+    const Rgba base = hue(path);
+    const std::string label = stem(path);
+    const int m = std::min(w, h);
+    if (kind == "background") {
+        c.roundRect(0, 0, w, h, 0, shade(base, 0.55f), shade(base, 0.25f));
+        for (int i = 0; i < 12; ++i)
+            c.circle(static_cast<float>((i * 131) % w), static_cast<float>((i * 71) % h), m / 6.0f,
+                     Rgba{255, 255, 255, 18});
+    } else if (kind == "panel") {
+        // Flat middle and an even frame, so scale-9 stretches it cleanly.
+        const int r = std::max(2, m / 6);
+        c.roundRect(0, 0, w, h, r, shade(base, 0.45f), shade(base, 0.35f));
+        const int b = std::max(2, m / 14);
+        c.roundRect(b, b, w - 2 * b, h - 2 * b, std::max(1, r - b), Rgba{250, 244, 230, 255}, Rgba{236, 226, 206, 255});
+    } else if (kind == "button" || kind == "pressed") {
+        const float k = kind == "pressed" ? 0.7f : 1.0f;
+        c.roundRect(0, 0, w, h, m / 4, shade(base, 1.1f * k), shade(base, 0.75f * k));
+        c.roundRect(2, 2, w - 4, h / 2 - 2, m / 4, Rgba{255, 255, 255, 40}, Rgba{255, 255, 255, 10});
+        std::string t = label;
+        if (label.find("close") != std::string::npos) t = "X";
+        c.text(t, w / 2.0f, h / 2.0f, std::max(10, h / 3), Rgba{255, 255, 255, 255}, w - 8);
+    } else if (kind == "charmap") {
+        std::vector<std::string> chars;
+        for (size_t i = 0; i < glyphs.size();) {
+            const unsigned char lead = static_cast<unsigned char>(glyphs[i]);
+            const size_t n = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+            chars.push_back(glyphs.substr(i, n));
+            i += n;
+        }
+        const float cell =
+            chars.empty() ? static_cast<float>(w) : static_cast<float>(w) / static_cast<float>(chars.size());
+        for (size_t i = 0; i < chars.size(); ++i)
+            c.text(chars[i], cell * (static_cast<float>(i) + 0.5f), h / 2.0f, h - 2, Rgba{255, 226, 90, 255},
+                   static_cast<int>(cell));
+    } else if (kind == "glow") {
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const float d = std::hypot((x + 0.5f) / w - 0.5f, (y + 0.5f) / h - 0.5f) * 2;
+                if (d < 1) c.put(x, y, Rgba{255, 230, 140, static_cast<uint8_t>((1 - d) * (1 - d) * 220)});
+            }
+    } else if (kind == "banner") {
+        c.roundRect(0, 0, w, h, std::max(2, m / 5), shade(base, 1.0f), shade(base, 0.6f));
+        c.text(label, w / 2.0f, h / 2.0f, std::max(8, h / 2), Rgba{255, 255, 255, 255}, w - 8);
+    } else {  // icon
+        c.circle(w / 2.0f, h / 2.0f, m / 2.0f - 1, shade(base, 0.6f));
+        c.circle(w / 2.0f, h / 2.0f, m / 2.0f - std::max(2, m / 14), base);
+        c.text(label, w / 2.0f, h / 2.0f, std::max(8, m / 4), Rgba{255, 255, 255, 255}, w - 6);
+    }
+    return c.save(path);
+}
+
+// Card codes: the suit in the high nibble (16 diamonds, 32 clubs, 48 hearts,
+// 64 spades, 80 jokers), the value in the low one; 110 is the guard card.
+bool drawCard(int code) {
+    constexpr int W = 100, H = 136;
+    Canvas c(W, H);
+    const int suit = code & 0xF0, value = code & 0x0F;
+    const bool guard = code == 110;
+    const bool joker = suit == 80;
+    Rgba face{252, 252, 248, 255};
+    if (guard) face = Rgba{250, 222, 120, 255};
+    c.roundRect(0, 0, W, H, 8, Rgba{90, 90, 90, 255}, Rgba{90, 90, 90, 255});
+    c.roundRect(2, 2, W - 4, H - 4, 7, face, face);
+    const bool red = suit == 16 || suit == 48 || (joker && value == 15);
+    const Rgba ink = guard ? Rgba{120, 60, 0, 255} : red ? Rgba{200, 20, 30, 255} : Rgba{20, 20, 20, 255};
+    static const char* ranks[] = {"", "A", "2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K"};
+    const char* pip = suit == 16 ? "♦" : suit == 32 ? "♣" : suit == 48 ? "♥" : "♠";
+    if (guard) {
+        c.text("侍卫", W / 2.0f, H / 2.0f - 8, 34, ink);
+        c.text("GUARD", W / 2.0f, H / 2.0f + 26, 16, ink);
+        c.text("卫", 14, 16, 18, ink);
+    } else if (joker) {
+        c.text(value == 15 ? "大王" : "小王", W / 2.0f, H / 2.0f - 6, 30, ink);
+        c.text("JOKER", W / 2.0f, H / 2.0f + 26, 16, ink);
+        c.text("J", 12, 14, 18, ink);
+        c.circle(W / 2.0f, 30, 10, value == 15 ? Rgba{220, 40, 40, 255} : Rgba{60, 60, 60, 255});
+    } else {
+        c.text(ranks[value], 16, 16, 22, ink);
+        c.text(pip, 16, 36, 18, ink);
+        c.text(pip, W / 2.0f, H / 2.0f + 8, 54, ink);
+        c.text(ranks[value], W - 16.0f, H - 18.0f, 22, ink);
+    }
+    return c.save("images/Card/card_" + std::to_string(code) + ".png");
+}
+
+bool drawCardBack() {
+    Canvas c(100, 136);
+    c.roundRect(0, 0, 100, 136, 8, Rgba{90, 90, 90, 255}, Rgba{90, 90, 90, 255});
+    c.roundRect(2, 2, 96, 132, 7, Rgba{40, 80, 170, 255}, Rgba{20, 50, 120, 255});
+    for (int y = 10; y < 130; y += 12)
+        for (int x = 10; x < 95; x += 12)
+            c.circle(static_cast<float>(x), static_cast<float>(y), 3, Rgba{255, 255, 255, 60});
+    return c.save("images/Card/card_back.png");
+}
+
+bool drawFace(int id) {
+    constexpr int S = 128;
+    Canvas c(S, S);
+    const Rgba bg = hue("face" + std::to_string(id), 0.35f, 0.9f);
+    c.roundRect(0, 0, S, S, 16, bg, shade(bg, 0.8f));
+    const Rgba skin{240, 200, 160, 255};
+    c.circle(S / 2.0f, S * 0.42f, S * 0.22f, skin);
+    c.roundRect(S / 4, static_cast<int>(S * 0.66f), S / 2, S / 3, S / 6, shade(bg, 0.5f), shade(bg, 0.5f));
+    c.circle(S * 0.42f, S * 0.40f, 4, Rgba{40, 40, 40, 255});
+    c.circle(S * 0.58f, S * 0.40f, 4, Rgba{40, 40, 40, 255});
+    c.text(std::to_string(id), S - 18.0f, 16, 16, Rgba{255, 255, 255, 255});
+    return c.save("faces/" + std::to_string(id) + ".png");
+}
+
+// A short tone as a WAV file (SDL_mixer reads a file by its content, whatever
+// its name's ending says).
+bool writeTone(const std::string& rel, float seconds, std::vector<float> freqs, float volume) {
+    constexpr int rate = 22050;
+    const int n = static_cast<int>(seconds * rate);
+    std::vector<int16_t> samples(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        const float t = static_cast<float>(i) / rate;
+        const float env = std::min(1.0f, t * 50) * std::min(1.0f, (seconds - t) * 20);
+        float v = 0;
+        for (float f : freqs) v += std::sin(6.2831853f * f * t);
+        v = v / static_cast<float>(freqs.size()) * env * volume;
+        samples[static_cast<size_t>(i)] = static_cast<int16_t>(std::lround(v * 32767));
+    }
+    const std::filesystem::path p = std::filesystem::path(g_out) / rel;
+    std::filesystem::create_directories(p.parent_path());
+    std::ofstream out(p, std::ios::binary);
+    auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+    const uint32_t bytes = static_cast<uint32_t>(samples.size() * 2);
+    out.write("RIFF", 4);
+    u32(36 + bytes);
+    out.write("WAVEfmt ", 8);
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(rate);
+    u32(rate * 2);
+    u16(2);
+    u16(16);
+    out.write("data", 4);
+    u32(bytes);
+    out.write(reinterpret_cast<const char*>(samples.data()), bytes);
+    return static_cast<bool>(out);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::cerr << "usage: vesk-artgen RES_FOLDER   (run from the repository root)\n";
+        return 2;
+    }
+    g_out = argv[1];
+    g_font = engine::findChineseFont();
+    if (g_font.empty()) {
+        std::cerr << "artgen: no font that covers Chinese (install fonts-wqy-microhei)\n";
+        return 1;
+    }
+    if (TTF_Init() != 0) return 1;
+    bool ok = true;
+    std::ifstream list("tools/artgen/images.txt");
+    if (!list) {
+        std::cerr << "artgen: cannot read tools/artgen/images.txt\n";
+        return 1;
+    }
+    std::string line;
+    int count = 0;
+    while (std::getline(list, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream in(line);
+        std::string kind, path, glyphs;
+        int w = 0, h = 0;
+        if (!(in >> kind >> path >> w >> h) || w <= 0 || h <= 0 ||
+            (in >> glyphs, kind == "charmap" && glyphs.empty())) {
+            std::cerr << "artgen: bad line: " << line << "\n";
+            ok = false;
+            continue;
+        }
+        ok &= drawImage(kind, path, w, h, glyphs);
+        ++count;
+    }
+    for (int suit : {16, 32, 48, 64})
+        for (int value = 1; value <= 13; ++value) ok &= drawCard(suit | value), ++count;
+    ok &= drawCard(94) && drawCard(95) && drawCard(110) && drawCardBack();
+    for (int id = 0; id <= 20; ++id) ok &= drawFace(id);
+    ok &= writeTone("sound/bgm.mp3", 4.0f, {261.6f, 329.6f, 392.0f}, 0.25f);
+    ok &= writeTone("sound/click.mp3", 0.06f, {880.0f}, 0.5f);
+    ok &= writeTone("sound/lottery.mp3", 0.8f, {523.3f, 659.3f}, 0.4f);
+    ok &= writeTone("sound/rewards.mp3", 1.0f, {392.0f, 523.3f, 659.3f}, 0.4f);
+    TTF_Quit();
+    std::cout << "artgen: " << count + 4 + 21 << " pictures and 4 sounds in " << g_out << "\n";
+    return ok ? 0 : 1;
+}
