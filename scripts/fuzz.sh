@@ -36,7 +36,7 @@ for t in $targets; do
     nseeds=0
   fi
   ninputs=$(find "$corpus" -type f | wc -l)
-  nbytes=$(du -sb "$corpus" | cut -f1)
+  nbytes=$(find "$corpus" -type f -printf '%s\n' | awk '{s += $1} END {print s + 0}')
   echo "== $t (${seconds}s): starts from $ninputs inputs, $nbytes bytes ($nseeds committed seeds) =="
   if ! "$dir/fuzz/$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
       -artifact_prefix="$dir/artifacts/$t-" "$corpus"; then

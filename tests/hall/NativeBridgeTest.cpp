@@ -495,6 +495,7 @@ TEST_F(NativeBridgeTest, ForegroundResumesTheMusicOfTheRunningScene) {
         c.scene(audio());
         rt().appDelegate().fireAppDidEnterBackground();
         EXPECT_FALSE(audio().musicPlaying);
+        rt().appDelegate().fireAppDidEnterBackground();  // told twice: still the same music
         rt().appDelegate().fireAppWillEnterForeground();
         EXPECT_EQ(audio().playingMusic(), c.expected);
         if (!c.expected.empty()) {

@@ -118,12 +118,10 @@ bool AudioMgr::isBGMStarted() const {
 
 void AudioMgr::onAppDidEnterBackground() {
     if (!isBGMStarted()) return;
+    // A second notice without a return in between finds the music already
+    // stopped and keeps what the first one saw.
     const std::string file = _audio.playingMusic();
-    if (file.empty()) {
-        _musicBeforeBackground.reset();
-    } else {
-        _musicBeforeBackground = Music{file, _audio.isMusicLooped()};
-    }
+    if (!file.empty()) _musicBeforeBackground = Music{file, _audio.isMusicLooped()};
     stopBGM();
 }
 
