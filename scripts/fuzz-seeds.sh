@@ -8,5 +8,9 @@ cd "$root"
 dir=build
 [ -d "$dir" ] || cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$dir" -j 4 --target make_fuzz_seeds
-find fuzz/corpus -type f ! -name 'regress-*' ! -name 'README.md' -delete 2>/dev/null || true
-"$dir/fuzz/seeds/make_fuzz_seeds" "$root" fuzz/corpus
+# Made aside first: a generator that fails leaves the committed seeds alone.
+out="$(mktemp -d)"
+trap 'rm -rf "$out"' EXIT
+"$dir/fuzz/seeds/make_fuzz_seeds" "$root" "$out"
+find fuzz/corpus -mindepth 2 -type f ! -name 'regress-*' -delete 2>/dev/null || true
+cp -r "$out"/. fuzz/corpus/
