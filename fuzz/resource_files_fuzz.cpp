@@ -29,6 +29,7 @@
 #include "engine/storage/UserDefault.h"
 #include "engine/text/Clock.h"
 #include "engine/text/Codecs.h"
+#include "fuzz/resource_tables.h"
 #include "hall/common/GameClientLibUtil.h"
 #include "hall/common/HallServices.h"
 #include "hall/uibehave_3/config/ConfigMgr.h"
@@ -89,54 +90,8 @@ void clearFolder(const fs::path& dir) {
     std::abort();
 }
 
-// The hall's resource tables, each with the getter that reads it.
-struct HallTable {
-    const char* path;
-    std::function<void(hall::ConfigMgr&)> read;
-};
-
-const std::vector<HallTable>& hallTables() {
-    using M = hall::ConfigMgr;
-    static const std::vector<HallTable> t{
-        {"signin/signin.json", [](M& m) { m.getSignInJson(); }},
-        {"config/ShareInfo.json", [](M& m) { m.getShareInfo(); }},
-        {"award/award.json", [](M& m) { m.getAwardJson(); }},
-        {"config/popup.json", [](M& m) { m.getPopupJson(); }},
-        {"recharge/newRechargeEx.json", [](M& m) { m.getRechargeJson(); }},
-        {"recharge/newRecharge.json", [](M& m) { m.getRechargeJson(); }},
-        {"recharge/newDiamond.json", [](M& m) { m.getDiamondJson(); }},
-        {"recharge/first_recharge.json", [](M& m) { m.getFirstRechargeJson(); }},
-        {"lottery/lottery.json", [](M& m) { m.getLotteryJson(); }},
-        {"lottery/approach.json", [](M& m) { m.getApproachJson(); }},
-        {"prize/prizes.json", [](M& m) { m.getPrizeJson(); }},
-        {"activities/uibehave_3/activities.json", [](M& m) { m.getActivityJson(); }},
-        {"lottery/collection_lottery.json", [](M& m) { m.getCollectionLotteryJson(); }},
-        {"images/addin/hall/extra_activity/extra_activity.json", [](M& m) { m.getExtraActivityJson(); }},
-        {"plugin/pluginlistEx.json",
-         [](M& m) {
-             m.getTopBtnsJson();
-             m.getBottomBtnsJson();
-         }},
-        {"plugin/pluginlist.json",
-         [](M& m) {
-             m.getTopBtnsJson();
-             m.getBottomBtnsJson();
-         }},
-        {"config/face.json", [](M& m) { m.getFaceJson(); }},
-        {"config/Geography.json", [](M& m) { m.getGeographyJson(); }},
-        {"recharge/vbEx.json", [](M& m) { m.getVBJson(); }},
-        {"recharge/vb.json", [](M& m) { m.getVBJson(); }},
-        {"recharge/black_pay_channel.json", [](M& m) { m.getBlackPayChannelJson(); }},
-        {"hallAds/ads.json", [](M& m) { m.getAdsJson(); }},
-        {"recharge/activity_recharge.json", [](M& m) { m.getActivityRechargeJson(); }},
-        {"config/config.ini",
-         [](M& m) {
-             m.loadConfig();
-             m.defaultBankPassword();
-         }},
-    };
-    return t;
-}
+using fuzzsupport::HallTable;
+using fuzzsupport::hallTables;
 
 void hallTable(uint8_t pick, const std::string& bytes) {
     const auto& tables = hallTables();
@@ -339,26 +294,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2) return 0;
     const uint8_t reader = data[0], pick = data[1];
     const std::string bytes(reinterpret_cast<const char*>(data + 2), size - 2);
-    switch (reader % 8) {
-        case 0:
+    using namespace fuzzsupport;
+    switch (reader % kReaderCount) {
+        case kHallTable:
             hallTable(pick, bytes);
             break;
-        case 1:
+        case kHallHelpers:
             hallHelpers(pick, bytes);
             break;
-        case 2:
+        case kHallUserFiles:
             hallUserFiles(pick, bytes);
             break;
-        case 3:
+        case kNativeIni:
             nativeIni(bytes);
             break;
-        case 4:
+        case kDeviceStore:
             deviceStore(bytes);
             break;
-        case 5:
+        case kAccountStore:
             accountStore(bytes);
             break;
-        case 6:
+        case kNativeXml:
             nativeXml(bytes);
             break;
         default:

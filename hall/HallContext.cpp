@@ -105,6 +105,7 @@ HallContext::HallContext(Options options) {
     // is used in place of a new one, as the web API globals are.
     if (!VeskClientLogic::current()) _clientLogic = std::make_unique<VeskClientLogic>();
     step("theVeskClientLogic");
+    VeskClientLogic::current()->moveGuestSerialToSecretStore();
     _hallDataMgr = std::make_unique<HallDataMgr>();
     step("theHallDataMgr");
     _audioMgr = std::make_unique<AudioMgr>(*_services, *_audio);

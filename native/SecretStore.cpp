@@ -42,12 +42,28 @@ void SecretStore::open(const std::string& folder, const std::string& keyMaterial
     if (!keyMaterial.empty()) {
         _key = deriveKey(keyMaterial);
     } else {
-        std::string keyPath = dir + "secret.key";
+        const std::string keyPath = dir + "secret.key";
         auto existing = engine::readWholeFile(keyPath);
         if (existing && existing->size() == kKey) {
             _key.assign(existing->begin(), existing->end());
             ::chmod(keyPath.c_str(), 0600);
         } else {
+            // A key file that is there but is no key (cut short, grown, empty,
+            // unreadable) may still be the only way into the sealed file: it is
+            // kept aside, and only then does a new key take its place.
+            std::error_code ec;
+            if (std::filesystem::symlink_status(keyPath, ec).type() != std::filesystem::file_type::not_found) {
+                const std::string aside = keyPath + ".corrupt";
+                if (std::rename(keyPath.c_str(), aside.c_str()) != 0) {
+                    engine::cclog(
+                        "secret store: the key file is not a valid key and cannot be moved aside; "
+                        "secrets are not kept");
+                    _path.clear();
+                    return;
+                }
+                engine::cclog("secret store: the key file is not a valid key; it is kept as " + aside +
+                              " and a new key is made");
+            }
             _key.resize(kKey);
             if (RAND_bytes(_key.data(), int(kKey)) != 1 ||
                 !engine::atomicWriteFile(keyPath, std::string(_key.begin(), _key.end()))) {

@@ -93,6 +93,11 @@ bool AudioEngine::isBackgroundMusicPlaying() const {
     return _musicPlaying && !_musicPaused;
 }
 
+bool AudioEngine::isBackgroundMusicLooped() const {
+    std::lock_guard<std::mutex> lock(_mutex);
+    return _musicPlaying && _musicLoop;
+}
+
 float AudioEngine::getBackgroundMusicVolume() const {
     std::lock_guard<std::mutex> lock(_mutex);
     return _musicVolume;

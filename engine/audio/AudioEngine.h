@@ -59,6 +59,7 @@ public:
     void pauseBackgroundMusic();
     void resumeBackgroundMusic();
     bool isBackgroundMusicPlaying() const;
+    bool isBackgroundMusicLooped() const;
     float getBackgroundMusicVolume() const;
     void setBackgroundMusicVolume(float volume);
 

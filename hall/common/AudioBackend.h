@@ -19,6 +19,10 @@ public:
     }
     virtual void stopMusic() { musicPlaying = false; }
     virtual bool isMusicPlaying() const { return musicPlaying; }
+    // The music playing now, whoever started it ("" when none): the card
+    // table plays its own through the engine.
+    virtual std::string playingMusic() const { return musicPlaying ? music : std::string(); }
+    virtual bool isMusicLooped() const { return musicPlaying && musicLooped; }
     virtual int playEffect(const std::string& file, bool loop) {
         const int id = ++_nextId;
         effects.push_back({id, file, loop, true});

@@ -51,6 +51,13 @@ void EngineAudioBackend::stopMusic() {
 bool EngineAudioBackend::isMusicPlaying() const {
     return engine::AudioEngine::getInstance().isBackgroundMusicPlaying();
 }
+std::string EngineAudioBackend::playingMusic() const {
+    auto& a = engine::AudioEngine::getInstance();
+    return a.isBackgroundMusicPlaying() ? a.currentMusic() : std::string();
+}
+bool EngineAudioBackend::isMusicLooped() const {
+    return engine::AudioEngine::getInstance().isBackgroundMusicLooped();
+}
 int EngineAudioBackend::playEffect(const std::string& file, bool loop) {
     return static_cast<int>(engine::AudioEngine::getInstance().playEffect(file, loop));
 }

@@ -27,6 +27,8 @@ public:
     void playMusic(const std::string& file, bool loop) override;
     void stopMusic() override;
     bool isMusicPlaying() const override;
+    std::string playingMusic() const override;
+    bool isMusicLooped() const override;
     int playEffect(const std::string& file, bool loop) override;
     void stopEffect(int id) override;
     void stopAllEffects() override;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "HallFixture.h"
+#include "engine/audio/AudioEngine.h"
+#include "hall/common/EngineServices.h"
 #include "hall/uibehave_3/core/VeskAppHelper.h"
 #include "hall/uibehave_3/core/VeskClientLogic.h"
 #include "hall/uibehave_3/mgrs/AudioMgr.h"
@@ -56,6 +58,27 @@ TEST_F(AudioTest, BgmStartedFollowsTheSwitch) {
     EXPECT_FALSE(a.isBGMStarted());
     a.setBGMSwitch(true);
     EXPECT_TRUE(a.isBGMStarted());
+}
+
+// The card table plays its music on the engine directly; the hall's backend
+// must still see it to bring it back after the background.
+TEST(EngineAudio, TheBackendSeesMusicPlayedPastIt) {
+    engine::AudioEngine::destroyInstance();
+    auto& engineAudio = engine::AudioEngine::getInstance();
+    EngineAudioBackend backend;
+    EXPECT_EQ(backend.playingMusic(), "");
+    engineAudio.playBackgroundMusic("baohuang/sound/table.mp3", true);
+    EXPECT_EQ(backend.playingMusic(), "baohuang/sound/table.mp3");
+    EXPECT_TRUE(backend.isMusicLooped());
+    engineAudio.pauseBackgroundMusic();
+    EXPECT_EQ(backend.playingMusic(), "");
+    engineAudio.resumeBackgroundMusic();
+    engineAudio.stopBackgroundMusic();
+    EXPECT_EQ(backend.playingMusic(), "");
+    EXPECT_FALSE(backend.isMusicLooped());
+    engineAudio.playBackgroundMusic("once.mp3", false);
+    EXPECT_FALSE(backend.isMusicLooped());
+    engine::AudioEngine::destroyInstance();
 }
 
 TEST_F(AudioTest, SecondInitKeepsTheCache) {

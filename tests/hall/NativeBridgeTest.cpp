@@ -487,5 +487,44 @@ TEST_F(NativeBridgeTest, BackgroundStopsAndForegroundRestartsStartedMusic) {
     EXPECT_TRUE(audio().musicPlaying);
 }
 
+// Whatever was playing when the application left comes back, and nothing
+// else: at the card table the hall's music must not start over the table's.
+TEST_F(NativeBridgeTest, ForegroundResumesTheMusicOfTheRunningScene) {
+    struct Case {
+        const char* what;
+        std::function<void(AudioBackend&)> scene;  // what the running scene plays, after the hall's music
+        std::string expected;                      // music playing after coming back ("" for none)
+    };
+    const Case cases[] = {
+        {"hall", [](AudioBackend&) {}, AudioMgr::Sound::BGM},
+        {"table with its own music",
+         [](AudioBackend& a) {
+             a.stopMusic();
+             a.playMusic("baohuang/sound/table.mp3", true);
+         },
+         "baohuang/sound/table.mp3"},
+        {"table with its music stopped", [](AudioBackend& a) { a.stopMusic(); }, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        audio().stopMusic();
+        theAudioMgr().setBGMSwitch(true);
+        theAudioMgr().playBGM();
+        c.scene(audio());
+        rt().appDelegate().fireAppDidEnterBackground();
+        EXPECT_FALSE(audio().musicPlaying);
+        rt().appDelegate().fireAppDidEnterBackground();  // told twice: still the same music
+        rt().appDelegate().fireAppWillEnterForeground();
+        EXPECT_EQ(audio().playingMusic(), c.expected);
+        if (!c.expected.empty()) {
+            EXPECT_TRUE(audio().musicLooped);
+        }
+        // A second return without a stay in the background starts nothing.
+        audio().stopMusic();
+        rt().appDelegate().fireAppWillEnterForeground();
+        EXPECT_FALSE(audio().musicPlaying);
+    }
+}
+
 }  // namespace
 }  // namespace hall::test

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <optional>
 
 #include "engine/base/ModuleRegistry.h"
@@ -133,16 +135,61 @@ TEST_F(LogicFixture, APluginExistsWhenEitherModuleIsRegistered) {
 
 // ---- Guest login ----
 
-TEST_F(LogicFixture, GuestLoginStoresTheSerialUnlessKept) {
+// The serial logs the device in with no further check: it is kept in the
+// secret store, never in the plain key-value store.
+TEST_F(LogicFixture, GuestLoginKeepsTheSerialInTheSecretStoreUnlessKept) {
+    _rt->setWritablePath((_root / "data").string());
+    auto& plain = engine::UserDefault::getInstance();
     _logic->guestLoginPlaza("serial-1");
-    EXPECT_EQ(engine::UserDefault::getInstance().getStringForKey("GuestSerial"), "serial-1");
+    EXPECT_FALSE(plain.hasKey("GuestSerial"));
+    EXPECT_EQ(_rt->secretStore().get("GuestSerial").value_or(""), "serial-1");
+    EXPECT_EQ(_logic->getGuestSerial(), "serial-1");
     EXPECT_EQ(_rt->plazaController().getLoginType(), native::GlobalDef::LOGIN_T_GUEST);
     EXPECT_EQ(_rt->plazaController().getGuestSerialId(), "serial-1");
     EXPECT_TRUE(calls().contains("connectPlaza"));
+    for (const auto& f : std::filesystem::directory_iterator(_root / "data")) {
+        std::ifstream in(f.path(), std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(bytes.find("serial-1"), std::string::npos) << f.path();
+    }
 
     _logic->guestLoginPlaza("serial-2", true);
-    EXPECT_EQ(engine::UserDefault::getInstance().getStringForKey("GuestSerial"), "serial-1");
+    EXPECT_EQ(_logic->getGuestSerial(), "serial-1");
     EXPECT_EQ(_rt->plazaController().getGuestSerialId(), "serial-2");
+
+    // A new serial replaces the remembered one and any plain leftover.
+    plain.setStringForKey("GuestSerial", "old-plain");
+    _logic->guestLoginPlaza("serial-3");
+    EXPECT_FALSE(plain.hasKey("GuestSerial"));
+    EXPECT_EQ(_logic->getGuestSerial(), "serial-3");
+}
+
+TEST_F(LogicFixture, AGuestSerialInThePlainStoreMovesToTheSecretStoreOnce) {
+    auto& plain = engine::UserDefault::getInstance();
+    plain.setStringForKey("GuestSerial", "serial-old");
+    ASSERT_TRUE(plain.flush());
+
+    // Without a secret store the serial stays where it is and still works.
+    EXPECT_EQ(_logic->getGuestSerial(), "serial-old");
+    EXPECT_TRUE(plain.hasKey("GuestSerial"));
+    _logic->guestLoginPlaza("serial-new");
+    EXPECT_EQ(plain.getStringForKey("GuestSerial"), "serial-old");
+
+    _rt->setWritablePath((_root / "data").string());
+    // The hall's start moves it: from then on it is only in the secret store.
+    makeContext({(_root / "res").string()});
+    EXPECT_FALSE(plain.hasKey("GuestSerial"));
+    {
+        std::ifstream in(plain.filePath(), std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(bytes.find("serial-old"), std::string::npos);
+    }
+    EXPECT_EQ(_logic->getGuestSerial(), "serial-old");
+
+    // A later run finds it in the secret store.
+    native::SecretStore again;
+    again.open((_root / "data").string());
+    EXPECT_EQ(again.get("GuestSerial").value_or(""), "serial-old");
 }
 
 // ---- VB package choice ----

@@ -347,6 +347,93 @@ TEST(SecretStore, AFileThatDoesNotOpenIsKeptAsideNotOverwritten) {
     }
 }
 
+// A key file that is no key is never simply replaced: the old key and the
+// file it sealed both stay on disk, so the secrets can still be recovered.
+TEST(SecretStore, AKeyFileThatIsNoKeyIsKeptAsideWithItsSealedFile) {
+    struct Case {
+        const char* what;
+        std::function<std::string(const std::string& key)> spoil;
+    };
+    const Case cases[] = {
+        {"one byte too long", [](const std::string& k) { return k + "\n"; }},
+        {"cut short", [](const std::string& k) { return k.substr(0, 20); }},
+        {"empty", [](const std::string&) { return std::string(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        {
+            native::SecretStore s;
+            s.open(dir.path());
+            ASSERT_TRUE(s.put("account.1.bankPasswd", "135790-bank"));
+        }
+        const std::string key = readAll(dir.path() + "secret.key");
+        ASSERT_EQ(key.size(), 32u);
+        const std::string spoiled = c.spoil(key);
+        std::ofstream(dir.path() + "secret.key", std::ios::binary | std::ios::trunc) << spoiled;
+        const std::string sealed = readAll(dir.path() + "secrets.bin");
+
+        engine::LogCapture log;
+        native::SecretStore next;
+        next.open(dir.path());
+        ASSERT_TRUE(next.isOpen());
+        EXPECT_FALSE(next.get("account.1.bankPasswd"));
+        EXPECT_TRUE(log.contains("secret.key.corrupt"));
+        EXPECT_EQ(readAll(dir.path() + "secret.key.corrupt"), spoiled);
+        EXPECT_EQ(readAll(dir.path() + "secrets.bin"), sealed);
+        const std::string fresh = readAll(dir.path() + "secret.key");
+        EXPECT_EQ(fresh.size(), 32u);
+        EXPECT_NE(fresh, key);
+
+        // The first write keeps the old sealed file aside as well.
+        ASSERT_TRUE(next.put("account.2.bankPasswd", "new-one"));
+        EXPECT_EQ(readAll(dir.path() + "secret.key.corrupt"), spoiled);
+        EXPECT_EQ(readAll(dir.path() + "secrets.bin.corrupt"), sealed);
+        native::SecretStore again;
+        again.open(dir.path());
+        EXPECT_EQ(again.get("account.2.bankPasswd").value_or(""), "new-one");
+    }
+
+    // What was kept is enough to recover: a key that grew by a byte, cut back,
+    // opens the kept sealed file.
+    TempDir dir;
+    {
+        native::SecretStore s;
+        s.open(dir.path());
+        ASSERT_TRUE(s.put("account.1.bankPasswd", "135790-bank"));
+    }
+    const std::string key = readAll(dir.path() + "secret.key");
+    std::ofstream(dir.path() + "secret.key", std::ios::binary | std::ios::trunc) << key << "\n";
+    {
+        native::SecretStore next;
+        next.open(dir.path());
+        ASSERT_TRUE(next.put("x", "y"));
+    }
+    TempDir rescue;
+    std::ofstream(rescue.path() + "secret.key", std::ios::binary)
+        << readAll(dir.path() + "secret.key.corrupt").substr(0, 32);
+    std::ofstream(rescue.path() + "secrets.bin", std::ios::binary) << readAll(dir.path() + "secrets.bin.corrupt");
+    native::SecretStore recovered;
+    recovered.open(rescue.path());
+    EXPECT_EQ(recovered.get("account.1.bankPasswd").value_or(""), "135790-bank");
+}
+
+// A key file that cannot be moved aside is not replaced: nothing is kept
+// rather than a new key sealing over the old file.
+TEST(SecretStore, AKeyFileThatCannotBeMovedAsideClosesTheStore) {
+    TempDir dir;
+    std::ofstream(dir.path() + "secret.key", std::ios::binary) << "short";
+    // A folder in the way: the rename fails for every user, root included.
+    fs::create_directories(dir.path() + "secret.key.corrupt/x");
+    engine::LogCapture log;
+    native::SecretStore s;
+    s.open(dir.path());
+    EXPECT_FALSE(s.isOpen());
+    EXPECT_FALSE(s.put("a", "b"));
+    EXPECT_EQ(readAll(dir.path() + "secret.key"), "short");
+    EXPECT_TRUE(log.contains("cannot be moved aside"));
+}
+
 TEST_F(RuntimeTest, UnreadableSavedAccountsAreKeptAsideOnTheNextSave) {
     rt.setWritablePath(dir.path());
     const std::string broken = "[{\"userId\": 10001, \"userName\": \"alice\"";  // cut short

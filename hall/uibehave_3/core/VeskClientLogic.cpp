@@ -389,11 +389,52 @@ bool VeskClientLogic::isPluginEntryExist(const json& entry) const {
 
 // ---- Guest login and VB packages ----
 
+namespace {
+native::SecretStore* openSecretStore() {
+    auto* rt = native::Runtime::current();
+    return rt && rt->secretStore().isOpen() ? &rt->secretStore() : nullptr;
+}
+}  // namespace
+
+// The serial logs the device in with no further check, so it is a credential:
+// it lives in the secret store. Earlier builds kept it in the plain key-value
+// store; it is moved from there once and removed, and left in place only
+// while the secret store cannot take it.
+bool VeskClientLogic::moveGuestSerialToSecretStore() {
+    auto* secrets = openSecretStore();
+    if (!secrets) return false;
+    auto& store = engine::UserDefault::getInstance();
+    if (!store.hasKey(HallConstants::KEY_GUEST_SERIAL)) return true;
+    const std::string old = store.getStringForKey(HallConstants::KEY_GUEST_SERIAL);
+    if (!old.empty() && !secrets->put(HallConstants::KEY_GUEST_SERIAL, old)) {
+        engine::cclog("VeskClientLogic: the guest serial could not move to the secret store; it stays where it was");
+        return false;
+    }
+    store.deleteValueForKey(HallConstants::KEY_GUEST_SERIAL);
+    store.flush();
+    return true;
+}
+
+std::string VeskClientLogic::getGuestSerial() {
+    if (!moveGuestSerialToSecretStore())
+        return engine::UserDefault::getInstance().getStringForKey(HallConstants::KEY_GUEST_SERIAL);
+    return openSecretStore()->get(HallConstants::KEY_GUEST_SERIAL).value_or("");
+}
+
 void VeskClientLogic::guestLoginPlaza(const std::string& serial, bool keep) {
     if (!keep) {
-        auto& store = engine::UserDefault::getInstance();
-        store.setStringForKey(HallConstants::KEY_GUEST_SERIAL, serial);
-        store.flush();
+        auto* secrets = openSecretStore();
+        // Without a secret store the serial is not remembered rather than kept in the clear.
+        if (!secrets || !secrets->put(HallConstants::KEY_GUEST_SERIAL, serial)) {
+            engine::cclog("VeskClientLogic: the guest serial is not remembered");
+        } else {
+            // What an earlier build left in the plain store is older than this serial.
+            auto& store = engine::UserDefault::getInstance();
+            if (store.hasKey(HallConstants::KEY_GUEST_SERIAL)) {
+                store.deleteValueForKey(HallConstants::KEY_GUEST_SERIAL);
+                store.flush();
+            }
+        }
     }
     auto& plaza = native::thePlazaController();
     plaza.setLoginType(native::GlobalDef::LOGIN_T_GUEST);

@@ -62,7 +62,14 @@ public:
     std::string getPluginEntryByJsonEx(const nlohmann::json& entry) const;
     bool isPluginEntryExist(const nlohmann::json& entry) const;
 
+    // Unless `keep`, the serial is remembered in the secret store.
     void guestLoginPlaza(const std::string& serial, bool keep = false);
+    // The remembered guest serial ("" when none); the login scene's guest
+    // button reads it here.
+    std::string getGuestSerial();
+    // Moves a serial an earlier build kept in the plain key-value store into
+    // the secret store; false while the secret store cannot take it.
+    bool moveGuestSerialToSecretStore();
 
     std::optional<nlohmann::json> checkRightVbRechargePay(int64_t amount, bool whole = false);
 

@@ -1,6 +1,7 @@
 #include "hall/uibehave_3/mgrs/AudioMgr.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "hall/common/AudioBackend.h"
 #include "hall/common/HallServices.h"
@@ -113,6 +114,23 @@ void AudioMgr::setEffectVolume(int percent) {
 
 bool AudioMgr::isBGMStarted() const {
     return musicOn() && _bgmStarted;
+}
+
+void AudioMgr::onAppDidEnterBackground() {
+    if (!isBGMStarted()) return;
+    // A second notice without a return in between finds the music already
+    // stopped and keeps what the first one saw.
+    const std::string file = _audio.playingMusic();
+    if (!file.empty()) _musicBeforeBackground = Music{file, _audio.isMusicLooped()};
+    stopBGM();
+}
+
+void AudioMgr::onAppWillEnterForeground() {
+    if (!isBGMStarted()) return;
+    // Only what was playing comes back: the hall's music started in its place
+    // would play over a card table that has its own, or had none playing.
+    const auto music = std::exchange(_musicBeforeBackground, std::nullopt);
+    if (music && !_audio.isMusicPlaying()) _audio.playMusic(music->file, music->loop);
 }
 
 }  // namespace hall

@@ -43,6 +43,11 @@ public:
     void setBGMVolume(int percent);
     void setEffectVolume(int percent);
     bool isBGMStarted() const;
+    // The application leaving for and coming back from the background: the
+    // music playing when it left (the hall's or the card table's) is stopped
+    // and is what comes back.
+    void onAppDidEnterBackground();
+    void onAppWillEnterForeground();
 
     std::optional<int> bgmVolume() const { return _bgmVolume; }
     std::optional<int> effectVolume() const { return _effectVolume; }
@@ -59,6 +64,11 @@ private:
     std::optional<int> _effectVolume;
     bool _bgmStarted = false;
     std::map<std::string, int> _loopIds;
+    struct Music {
+        std::string file;
+        bool loop = false;
+    };
+    std::optional<Music> _musicBeforeBackground;
 };
 
 }  // namespace hall

@@ -114,16 +114,8 @@ void HallEventMgr::registPlazaHandler() {
     app.setCloseCallback([this] { onClose(); }, kConnClose);
     app.setCustomFaceDownloadedCallback(
         [this](const std::string& v) { send(HE::EVENT_CUSTOM_FACE_DOWNLOADED, std::string(v)); }, kConnFace);
-    app.setAppDidEnterBackgroundCallback(
-        [] {
-            if (theAudioMgr().isBGMStarted()) theAudioMgr().stopBGM();
-        },
-        kConnBackground);
-    app.setAppWillEnterForegroundCallback(
-        [] {
-            if (theAudioMgr().isBGMStarted()) theAudioMgr().playBGM();
-        },
-        kConnForeground);
+    app.setAppDidEnterBackgroundCallback([] { theAudioMgr().onAppDidEnterBackground(); }, kConnBackground);
+    app.setAppWillEnterForegroundCallback([] { theAudioMgr().onAppWillEnterForeground(); }, kConnForeground);
     app.setGameReplayDownloadedCallback(
         [this](const std::string& v) { send(HE::EVENT_GAME_REPLAY_DOWNLOADED, std::string(v)); }, kConnReplay);
     app.setAppResetCallback([this] { sendUiHandler(HE::EVENT_APP_RESET); }, kConnReset);
