@@ -1,5 +1,5 @@
-// Time per frame of a busy scene: 2,000 nodes, each with a running action,
-// stepped through the director as the main loop does it.
+// Time per frame of a busy scene (every node running an action, stepped
+// through the director as the main loop does it), and of one tap through it.
 #include <benchmark/benchmark.h>
 
 #include "engine/2d/Layer.h"
@@ -49,13 +49,14 @@ void BM_StepSceneWithActions(benchmark::State& state) {
     state.counters["actions"] = static_cast<double>(director->getActionManager()->getNumberOfRunningActions());
     engine::Director::destroyInstance();
 }
-BENCHMARK(BM_StepSceneWithActions)->Arg(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StepSceneWithActions)->ArgName("nodes")->Arg(500)->Arg(2000)->Arg(8000)->Unit(benchmark::kMicrosecond);
 
-// One tap through a scene of 2,000 nodes with 200 touch listeners.
+// One tap (began and ended) through a scene of that many nodes with 200 touch
+// listeners, none of which claims it, so every listener is asked.
 void BM_TapThroughScene(benchmark::State& state) {
     engine::Director::resetInstance();
     auto* director = engine::Director::getInstance();
-    director->runWithScene(buildScene(2000, static_cast<int>(state.range(0))));
+    director->runWithScene(buildScene(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))));
     auto* dispatcher = director->getEventDispatcher();
     for (auto _ : state) {
         dispatcher->dispatchTouch(engine::EventTouch::EventCode::BEGAN, engine::Vec2(500, 300));
@@ -63,6 +64,11 @@ void BM_TapThroughScene(benchmark::State& state) {
     }
     engine::Director::destroyInstance();
 }
-BENCHMARK(BM_TapThroughScene)->Arg(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TapThroughScene)
+    ->ArgNames({"nodes", "listeners"})
+    ->Args({200, 200})
+    ->Args({2000, 200})
+    ->Args({8000, 200})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
