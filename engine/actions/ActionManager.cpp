@@ -106,12 +106,9 @@ void ActionManager::removeAllActionsFromTarget(const Node* target) {
     element->dead = true;
     auto actions = std::move(element->actions);
     element->actions.clear();
-    if (_updating) {
-        _changed = true;
-    } else {
-        _elements.erase(std::find_if(_elements.begin(), _elements.end(),
-                                     [element](const auto& e) { return e.get() == element; }));
-    }
+    // The empty element goes at the next close-up: a scene of many nodes
+    // dying at once must not shift the list for each of them.
+    _changed = true;
     for (auto& a : actions)
         if (a) a->stop();
     if (_updating)
