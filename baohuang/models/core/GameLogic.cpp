@@ -122,6 +122,10 @@ public:
             if (validCode(c)) _cards[next[logicOf(c)]++] = c;
     }
 
+    // _cards may point into the object itself.
+    GroupedHand(const GroupedHand&) = delete;
+    GroupedHand& operator=(const GroupedHand&) = delete;
+
     int count(int v) const { return _counts[static_cast<size_t>(v)]; }
     int total() const { return _total; }
     // Appends cards [from, from + n) of one logic value.
