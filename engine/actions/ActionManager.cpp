@@ -204,7 +204,8 @@ void ActionManager::stepOne(Element& e, size_t index, float dt) {
                e.dead ? "" : e.target->getName().c_str(), ex.what());
     } catch (...) {
         failed = true;
-        cclogf("ActionManager: an action on node \"%s\" failed and is stopped", e.dead ? "" : e.target->getName().c_str());
+        cclogf("ActionManager: an action on node \"%s\" failed and is stopped",
+               e.dead ? "" : e.target->getName().c_str());
     }
     if (e.dead) return;
     // The slot is empty when the action's own callback removed it.

@@ -298,15 +298,18 @@ TEST_F(EventTest, TheNextTouchSeesEveryChangeOfTheGraphOrTheListeners) {
              listen(d.get(), "d", false);
          },
          {"d", "c", "b", "a", "layer"}},
-        {"listener added to a placed node", [this](Nodes& n) { listen(n.b.get(), "b2", false); },
+        {"listener added to a placed node",
+         [this](Nodes& n) { listen(n.b.get(), "b2", false); },
          {"c", "b", "b2", "a", "layer"}},
         {"listener removed",
          [this](Nodes& n) { dispatcher()->removeEventListenersForTarget(n.c.get()); },
          {"b", "a", "layer"}},
-        {"node died", [](Nodes& n) {
+        {"node died",
+         [](Nodes& n) {
              n.a->removeFromParent();
              n.a.reset();
-         }, {"c", "b", "layer"}},
+         },
+         {"c", "b", "layer"}},
     };
     for (const Case& c : cases) {
         Nodes n{Node::create(), Node::create(), Node::create(), Node::create()};
