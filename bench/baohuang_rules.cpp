@@ -1,4 +1,4 @@
-// Rules engine on full 33-card hands against every kind of table play.
+// Rules engine on 17- and 33-card hands against every kind of table play.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -18,7 +18,7 @@ constexpr uint8_t BJ = 0x5F;
 constexpr uint8_t GUARD = 0x6E;
 
 // Deterministic hands so runs compare: three packs and the guard card, dealt by a fixed seed.
-std::vector<Cards> hands33(size_t count) {
+std::vector<Cards> dealHands(size_t count, size_t cards) {
     Cards pool;
     for (int deck = 0; deck < 3; ++deck) {
         for (int suit = 1; suit <= 4; ++suit)
@@ -31,7 +31,7 @@ std::vector<Cards> hands33(size_t count) {
     std::vector<Cards> hands;
     for (size_t i = 0; i < count; ++i) {
         std::shuffle(pool.begin(), pool.end(), rng);
-        Cards hand(pool.begin(), pool.begin() + 33);
+        Cards hand(pool.begin(), pool.begin() + static_cast<std::ptrdiff_t>(cards));
         GameLogic::SortCardList(hand);
         hands.push_back(std::move(hand));
     }
@@ -61,6 +61,10 @@ const Table kTables[] = {
 
 constexpr size_t kHands = 64;
 
+std::vector<Cards> hands33(size_t count) {
+    return dealHands(count, 33);
+}
+
 void BM_GetCardType(benchmark::State& state) {
     // Plays of every shape as the hand gives them: natural, one joker kind, both kinds.
     const std::vector<Cards> plays = {
@@ -88,10 +92,12 @@ void BM_GetCardTypeWholeHand(benchmark::State& state) {
 }
 BENCHMARK(BM_GetCardTypeWholeHand);
 
+// The tip button's search: a table kind and a hand size (a starting hand of
+// 17 cards, the emperor's 33).
 void BM_PromptOutCard(benchmark::State& state) {
     const Table& table = kTables[state.range(0)];
     state.SetLabel(table.name);
-    const auto hands = hands33(kHands);
+    const auto hands = dealHands(kHands, static_cast<size_t>(state.range(1)));
     size_t i = 0;
     for (auto _ : state) {
         std::vector<Cards> out;
@@ -99,7 +105,9 @@ void BM_PromptOutCard(benchmark::State& state) {
         benchmark::DoNotOptimize(out.data());
     }
 }
-BENCHMARK(BM_PromptOutCard)->DenseRange(0, std::size(kTables) - 1);
+BENCHMARK(BM_PromptOutCard)
+    ->ArgsProduct({benchmark::CreateDenseRange(0, static_cast<int64_t>(std::size(kTables)) - 1, 1), {17, 33}})
+    ->ArgNames({"table", "cards"});
 
 // The beat test on the first hint of each hand (or a single card when none), as the play button checks it.
 void BM_CanBeat(benchmark::State& state) {

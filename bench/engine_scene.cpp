@@ -1,12 +1,41 @@
-// Time per frame of a busy scene: 2,000 nodes, each with a running action,
-// stepped through the director as the main loop does it.
+// Time per frame of a busy scene (every node running an action, stepped
+// through the director as the main loop does it), and of one tap through it.
+// The counting operator new below pairs malloc with free; the compiler's
+// new/delete pairing check cannot see that through the replacement.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+
 #include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdint>
+#include <cstdlib>
+#include <new>
 
 #include "engine/2d/Layer.h"
 #include "engine/2d/Scene.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Director.h"
 #include "engine/event/EventDispatcher.h"
+
+// Every allocation of the program is counted, so the frame benchmark can show
+// how many a frame makes.
+namespace {
+std::atomic<uint64_t> g_allocations{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -44,18 +73,23 @@ void BM_StepSceneWithActions(benchmark::State& state) {
     engine::Director::resetInstance();
     auto* director = engine::Director::getInstance();
     director->runWithScene(buildScene(static_cast<int>(state.range(0)), 0));
+    director->step(director->getAnimationInterval());
+    const uint64_t allocationsBefore = g_allocations.load();
     for (auto _ : state) director->step(director->getAnimationInterval());
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(g_allocations.load() - allocationsBefore) / static_cast<double>(state.iterations());
     state.counters["nodes"] = static_cast<double>(state.range(0));
     state.counters["actions"] = static_cast<double>(director->getActionManager()->getNumberOfRunningActions());
     engine::Director::destroyInstance();
 }
-BENCHMARK(BM_StepSceneWithActions)->Arg(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StepSceneWithActions)->ArgName("nodes")->Arg(500)->Arg(2000)->Arg(8000)->Unit(benchmark::kMicrosecond);
 
-// One tap through a scene of 2,000 nodes with 200 touch listeners.
+// One tap (began and ended) through a scene of that many nodes with 200 touch
+// listeners, none of which claims it, so every listener is asked.
 void BM_TapThroughScene(benchmark::State& state) {
     engine::Director::resetInstance();
     auto* director = engine::Director::getInstance();
-    director->runWithScene(buildScene(2000, static_cast<int>(state.range(0))));
+    director->runWithScene(buildScene(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))));
     auto* dispatcher = director->getEventDispatcher();
     for (auto _ : state) {
         dispatcher->dispatchTouch(engine::EventTouch::EventCode::BEGAN, engine::Vec2(500, 300));
@@ -63,6 +97,11 @@ void BM_TapThroughScene(benchmark::State& state) {
     }
     engine::Director::destroyInstance();
 }
-BENCHMARK(BM_TapThroughScene)->Arg(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TapThroughScene)
+    ->ArgNames({"nodes", "listeners"})
+    ->Args({200, 200})
+    ->Args({2000, 200})
+    ->Args({8000, 200})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

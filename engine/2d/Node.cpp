@@ -15,6 +15,11 @@ namespace engine {
 
 namespace {
 uint64_t s_globalOrderOfArrival = 1;
+uint64_t s_graphRevision = 1;
+}
+
+uint64_t Node::getGraphRevision() {
+    return s_graphRevision;
 }
 
 Node::Node() = default;
@@ -27,6 +32,7 @@ Node::~Node() {
         d->getEventDispatcher()->removeEventListenersForTarget(this);
     }
     for (auto& child : _children) child->_parent = nullptr;
+    ++s_graphRevision;
 }
 
 std::shared_ptr<Node> Node::create() {
@@ -78,6 +84,7 @@ void Node::insertChild(const std::shared_ptr<Node>& child, int z) {
                                 [](int zz, const std::shared_ptr<Node>& n) { return zz < n->_localZOrder; });
     _children.insert(pos, child);
     child->_parent = this;
+    ++s_graphRevision;
     if (_cascadeColorEnabled) updateCascadeColor();
     if (_cascadeOpacityEnabled) updateCascadeOpacity();
     if (_running) {
@@ -95,6 +102,7 @@ void Node::sortChild(Node* child) {
     auto pos = std::upper_bound(_children.begin(), _children.end(), keep->_localZOrder,
                                 [](int zz, const std::shared_ptr<Node>& n) { return zz < n->_localZOrder; });
     _children.insert(pos, keep);
+    ++s_graphRevision;
 }
 
 void Node::setLocalZOrder(int z) {
@@ -118,6 +126,7 @@ void Node::detachChild(size_t index, bool doCleanup) {
     if (it != _children.end()) {
         child->_parent = nullptr;
         _children.erase(it);
+        ++s_graphRevision;
         onChildrenChanged();
     }
 }

@@ -80,6 +80,9 @@ public:
     int getLocalZOrder() const { return _localZOrder; }
     void setZOrder(int z) { setLocalZOrder(z); }
     uint64_t getOrderOfArrival() const { return _orderOfArrival; }
+    // Moves on whenever any node gains, loses or reorders a child, or dies:
+    // whoever caches an order of nodes knows when to build it again.
+    static uint64_t getGraphRevision();
 
     // --- Identity -------------------------------------------------------
     // The kind's name as dumps show it ("Node", "Layer", "Button", ...).

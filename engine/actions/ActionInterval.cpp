@@ -58,8 +58,10 @@ void Sequence::update(float t) {
     // earlier one removed (and so stopped) the node.
     Node* target = _target ? _target : _originalTarget;
     const double now = static_cast<double>(t) * _duration;
+    // The list never changes once made, and the manager keeps a removed
+    // action alive to the end of the frame, so a plain pointer will do.
     while (_current < _actions.size()) {
-        const auto action = _actions[_current];
+        FiniteTimeAction* action = _actions[_current].get();
         if (!_currentStarted) {
             action->startWithTarget(target);
             _currentStarted = true;
@@ -117,7 +119,7 @@ void Spawn::update(float t) {
     const double now = static_cast<double>(t) * _duration;
     for (size_t i = 0; i < _actions.size(); ++i) {
         if (i >= _finished.size() || _finished[i]) continue;
-        const auto action = _actions[i];
+        FiniteTimeAction* action = _actions[i].get();
         const double d = action->getDuration();
         const bool ends = t >= 1 || d <= 0 || now + kActionTimeEpsilon >= d;
         action->update(ends ? 1.0f : static_cast<float>(now / d));

@@ -12,7 +12,10 @@ class Node;
 
 // Runs every action of every node once per frame. A node is kept alive for
 // the length of its own step, so an action that removes its node (RemoveSelf)
-// finishes safely.
+// finishes safely. The frame walks the lists in place: an action or target
+// removed during it leaves an empty slot, and the action itself lives until
+// the frame ends; the lists are closed up after the frame. An action that
+// throws is logged and stopped, and the frame goes on.
 class ActionManager {
 public:
     ActionManager();
@@ -37,15 +40,22 @@ public:
 
 private:
     struct Element;
+    Element* find(const Node* target) const;
     void removeAt(Element& e, size_t index);
-    void updateTargets(float dt);
-    std::unordered_map<const Node*, std::shared_ptr<Element>> _targets;
+    void stepOne(Element& e, size_t index, float dt);
+    void compact();
+
     // Targets in the order their first action arrived, for a stable frame order.
-    std::vector<const Node*> _order;
+    std::vector<std::unique_ptr<Element>> _elements;
+    std::unordered_map<const Node*, Element*> _index;
     // Actions started by a callback during update: they begin next frame,
     // whichever node they run on.
     std::unordered_set<const Action*> _fresh;
+    // Actions removed during the frame, released when it ends.
+    std::vector<std::shared_ptr<Action>> _retired;
     bool _updating = false;
+    // Slots were emptied during the frame.
+    bool _changed = false;
 };
 
 }  // namespace engine

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 
+#include "engine/base/Log.h"
 #include "engine/base/MainQueue.h"
 
 namespace engine {
@@ -11,6 +13,23 @@ namespace {
 // Frames of 1/60 s do not add up exactly to whole seconds in floating point;
 // a timer due within this margin fires in this frame, not one frame late.
 constexpr double kTimeEpsilon = 1e-6;
+
+// A timer that throws is logged and the frame goes on with the next one.
+void runTrapped(const SchedulerFunc& fn, float dt, const std::string& key, bool isUpdate) {
+    const auto report = [&](const char* what) {
+        std::string line = isUpdate ? "Scheduler: an update failed" : "Scheduler: a timer failed";
+        if (!key.empty()) line += " (\"" + key + "\")";
+        if (what) line += std::string(": ") + what;
+        cclog(line);
+    };
+    try {
+        fn(dt);
+    } catch (const std::exception& e) {
+        report(e.what());
+    } catch (...) {
+        report(nullptr);
+    }
+}
 }  // namespace
 
 struct Scheduler::Entry {
@@ -222,7 +241,7 @@ void Scheduler::update(float frameDt) {
     const size_t updateCount = _updates.size();
     for (size_t i = 0; i < updateCount && i < _updates.size(); ++i) {
         auto e = _updates[i];
-        if (active(*e)) e->fn(static_cast<float>(dt));
+        if (active(*e)) runTrapped(e->fn, static_cast<float>(dt), e->key, true);
     }
 
     const size_t timerCount = _timers.size();
@@ -251,7 +270,7 @@ void Scheduler::update(float frameDt) {
         }
         // Copy: the callback may unschedule (and so destroy) its own entry.
         auto fn = e->fn;
-        fn(static_cast<float>(passed));
+        runTrapped(fn, static_cast<float>(passed), e->key, false);
     }
 
     _updating = wasUpdating;

@@ -1,6 +1,8 @@
 #include "engine/event/EventDispatcher.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <exception>
 #include <unordered_map>
 
 #include "engine/2d/Node.h"
@@ -11,13 +13,38 @@ namespace engine {
 
 namespace {
 
-// Drawing order of the running scene: larger index = drawn later = asked first.
-void numberInDrawOrder(const Node* node, std::unordered_map<const Node*, size_t>& order) {
+constexpr size_t kNotInScene = SIZE_MAX;
+constexpr size_t kMaxCachedOrders = 64;
+
+// Drawing order of the running scene: larger index = drawn later = asked
+// first. Only the nodes already in order get their index.
+void numberInDrawOrder(const Node* node, size_t& next, std::unordered_map<const Node*, size_t>& order) {
     const auto& children = node->getChildren();
     size_t i = 0;
-    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) numberInDrawOrder(children[i].get(), order);
-    order.emplace(node, order.size());
-    for (; i < children.size(); ++i) numberInDrawOrder(children[i].get(), order);
+    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
+        numberInDrawOrder(children[i].get(), next, order);
+    if (auto it = order.find(node); it != order.end()) it->second = next;
+    ++next;
+    for (; i < children.size(); ++i) numberInDrawOrder(children[i].get(), next, order);
+}
+
+const char* nodeName(const EventListener& l) {
+    const Node* node = l.getAssociatedNode();
+    return node ? node->getName().c_str() : "";
+}
+
+// Runs one listener callback under the dispatch's error trap; false when it threw.
+template <typename Fn>
+bool trapped(const char* kind, const EventListener& l, Fn&& fn) {
+    try {
+        fn();
+        return true;
+    } catch (const std::exception& e) {
+        cclogf("EventDispatcher: a %s listener on node \"%s\" failed: %s", kind, nodeName(l), e.what());
+    } catch (...) {
+        cclogf("EventDispatcher: a %s listener on node \"%s\" failed", kind, nodeName(l));
+    }
+    return false;
 }
 
 bool isInSubtree(const Node* root, const Node* node) {
@@ -41,6 +68,7 @@ void EventDispatcher::addListener(const std::shared_ptr<EventListener>& listener
     listener->_registered = true;
     listener->_order = _nextOrder++;
     _listeners.push_back(listener);
+    ++_listenerRevision;
 }
 
 void EventDispatcher::addEventListenerWithSceneGraphPriority(const std::shared_ptr<EventListener>& listener,
@@ -97,6 +125,13 @@ void EventDispatcher::sweep() {
     alive.reserve(_listeners.size());
     for (auto& l : _listeners) (l->_registered ? alive : dead).push_back(std::move(l));
     _listeners = std::move(alive);
+    if (dead.empty()) return;
+    // The cached order holds the removed ones too; they die with it, as soon
+    // as no dispatch walks it.
+    ++_listenerRevision;
+    auto ordered = std::move(_ordered);
+    _ordered.clear();
+    ordered.clear();
     dead.clear();
 }
 
@@ -144,7 +179,34 @@ void EventDispatcher::resumeEventListenersForTarget(const Node* node, bool recur
         if (l->_node && (l->_node == node || (recursive && isInSubtree(node, l->_node)))) l->_paused = false;
 }
 
-std::vector<std::shared_ptr<EventListener>> EventDispatcher::orderedListeners(const std::string& listenerID) const {
+std::shared_ptr<const EventDispatcher::Ordered> EventDispatcher::orderedListeners(const std::string& listenerID) {
+    Director* director = Director::peekInstance();
+    const Node* scene = director ? director->getRunningSceneNode() : nullptr;
+    const uint64_t graph = Node::getGraphRevision();
+    if (graph != _orderedGraphRevision || _listenerRevision != _orderedListenerRevision || scene != _orderedScene) {
+        _orderedGraphRevision = graph;
+        _orderedListenerRevision = _listenerRevision;
+        _orderedScene = scene;
+        _drawIndexBuilt = false;
+        // Dropping the old lists can release listeners and their nodes, which
+        // come back here: the cache is empty by then, and stale again if so.
+        auto old = std::move(_ordered);
+        _ordered.clear();
+        old.clear();
+    }
+    if (auto it = _ordered.find(listenerID); it != _ordered.end()) return it->second;
+    // Custom event names are many and come and go; keep the cache small.
+    if (_ordered.size() >= kMaxCachedOrders) {
+        auto old = std::move(_ordered);
+        _ordered.clear();
+        old.clear();
+    }
+    auto built = buildOrder(listenerID);
+    _ordered.insert_or_assign(listenerID, built);
+    return built;
+}
+
+std::shared_ptr<const EventDispatcher::Ordered> EventDispatcher::buildOrder(const std::string& listenerID) {
     std::vector<std::shared_ptr<EventListener>> below, graph, above;
     for (const auto& l : _listeners) {
         if (l->getListenerID() != listenerID) continue;
@@ -162,28 +224,30 @@ std::vector<std::shared_ptr<EventListener>> EventDispatcher::orderedListeners(co
     std::sort(above.begin(), above.end(), byPriority);
 
     std::vector<std::pair<size_t, std::shared_ptr<EventListener>>> placed;
-    if (!graph.empty()) {
-        Director* director = Director::peekInstance();
-        Node* scene = director ? director->getRunningSceneNode() : nullptr;
-        if (scene) {
-            std::unordered_map<const Node*, size_t> order;
-            order.reserve(256);
-            numberInDrawOrder(scene, order);
-            for (auto& l : graph) {
-                auto it = order.find(l->_node);
-                if (it != order.end()) placed.emplace_back(it->second, std::move(l));
-            }
+    if (!graph.empty() && _orderedScene) {
+        if (!_drawIndexBuilt) {
+            // One walk of the scene numbers the nodes of every listener.
+            _drawIndex.clear();
+            for (const auto& l : _listeners)
+                if (l->_node) _drawIndex.emplace(l->_node, kNotInScene);
+            size_t next = 0;
+            numberInDrawOrder(_orderedScene, next, _drawIndex);
+            _drawIndexBuilt = true;
+        }
+        for (auto& l : graph) {
+            auto it = _drawIndex.find(l->_node);
+            if (it != _drawIndex.end() && it->second != kNotInScene) placed.emplace_back(it->second, std::move(l));
         }
         std::sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) {
             return a.first != b.first ? a.first > b.first : a.second->_order < b.second->_order;
         });
     }
 
-    std::vector<std::shared_ptr<EventListener>> result;
-    result.reserve(below.size() + placed.size() + above.size());
-    for (auto& l : below) result.push_back(std::move(l));
-    for (auto& p : placed) result.push_back(std::move(p.second));
-    for (auto& l : above) result.push_back(std::move(l));
+    auto result = std::make_shared<Ordered>();
+    result->reserve(below.size() + placed.size() + above.size());
+    for (auto& l : below) result->push_back(std::move(l));
+    for (auto& p : placed) result->push_back(std::move(p.second));
+    for (auto& l : above) result->push_back(std::move(l));
     return result;
 }
 
@@ -199,19 +263,21 @@ void EventDispatcher::dispatchEvent(Event* event) {
             return;
         case Event::Type::KEYBOARD: {
             auto* key = static_cast<EventKeyboard*>(event);
-            for (auto& l : orderedListeners(EventListenerKeyboard::LISTENER_ID)) {
+            const auto ordered = orderedListeners(EventListenerKeyboard::LISTENER_ID);
+            for (const auto& l : *ordered) {
                 if (!canHear(*l)) continue;
                 auto* kl = static_cast<EventListenerKeyboard*>(l.get());
                 event->setCurrentTarget(kl->getAssociatedNode());
                 const auto& fn = key->isPressed() ? kl->onKeyPressed : kl->onKeyReleased;
-                if (fn) fn(key->getKeyCode(), event);
+                if (fn) trapped("key", *kl, [&] { fn(key->getKeyCode(), event); });
                 if (event->isStopped()) break;
             }
             return;
         }
         case Event::Type::MOUSE: {
             auto* mouse = static_cast<EventMouse*>(event);
-            for (auto& l : orderedListeners(EventListenerMouse::LISTENER_ID)) {
+            const auto ordered = orderedListeners(EventListenerMouse::LISTENER_ID);
+            for (const auto& l : *ordered) {
                 if (!canHear(*l)) continue;
                 auto* ml = static_cast<EventListenerMouse*>(l.get());
                 event->setCurrentTarget(ml->getAssociatedNode());
@@ -230,17 +296,18 @@ void EventDispatcher::dispatchEvent(Event* event) {
                         fn = &ml->onMouseScroll;
                         break;
                 }
-                if (fn && *fn) (*fn)(mouse);
+                if (fn && *fn) trapped("mouse", *ml, [&] { (*fn)(mouse); });
                 if (event->isStopped()) break;
             }
             return;
         }
         case Event::Type::CUSTOM: {
             auto* custom = static_cast<EventCustom*>(event);
-            for (auto& l : orderedListeners(custom->getEventName())) {
+            const auto ordered = orderedListeners(custom->getEventName());
+            for (const auto& l : *ordered) {
                 if (!canHear(*l) || l->getType() != EventListener::Type::CUSTOM) continue;
                 event->setCurrentTarget(l->getAssociatedNode());
-                static_cast<EventListenerCustom*>(l.get())->invoke(custom);
+                trapped("custom event", *l, [&] { static_cast<EventListenerCustom*>(l.get())->invoke(custom); });
                 if (event->isStopped()) break;
             }
             return;
@@ -264,12 +331,16 @@ void EventDispatcher::dispatchTouchEvent(EventTouch* event) {
 void EventDispatcher::dispatchOneTouch(EventTouch* event, Touch* touch) {
     const auto code = event->getEventCode();
     const int id = touch->getId();
-    for (auto& l : orderedListeners(EventListenerTouchOneByOne::LISTENER_ID)) {
+    const auto ordered = orderedListeners(EventListenerTouchOneByOne::LISTENER_ID);
+    for (const auto& l : *ordered) {
         auto* tl = static_cast<EventListenerTouchOneByOne*>(l.get());
         if (!canHear(*tl)) continue;
         event->setCurrentTarget(tl->getAssociatedNode());
         if (code == EventTouch::EventCode::BEGAN) {
-            if (!tl->onTouchBegan(touch, event)) {
+            // A began that throws claims nothing.
+            bool claimed = false;
+            trapped("touch", *tl, [&] { claimed = tl->onTouchBegan(touch, event); });
+            if (!claimed) {
                 if (event->isStopped()) break;
                 continue;
             }
@@ -277,11 +348,11 @@ void EventDispatcher::dispatchOneTouch(EventTouch* event, Touch* touch) {
         } else {
             if (!tl->_claimedTouches.count(id)) continue;
             if (code == EventTouch::EventCode::MOVED) {
-                if (tl->onTouchMoved) tl->onTouchMoved(touch, event);
+                if (tl->onTouchMoved) trapped("touch", *tl, [&] { tl->onTouchMoved(touch, event); });
             } else {
                 tl->_claimedTouches.erase(id);
                 const auto& fn = code == EventTouch::EventCode::ENDED ? tl->onTouchEnded : tl->onTouchCancelled;
-                if (fn) fn(touch, event);
+                if (fn) trapped("touch", *tl, [&] { fn(touch, event); });
             }
         }
         if (tl->isSwallowTouches() || event->isStopped()) break;

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/base/Types.h"
@@ -20,6 +21,10 @@ class Node;
 // children with z < 0; of listeners on one node the first added first), then
 // fixed priorities above zero. A node-bound listener hears only while its node
 // is in the running scene and not paused; it is dropped when the node dies.
+// The order is kept per listener id and built again only after the scene
+// graph, the running scene or the set of listeners changed, so a dispatch
+// walks the listeners of its kind alone. A callback that throws is logged and
+// the dispatch goes on with the next listener.
 class EventDispatcher {
 public:
     EventDispatcher();
@@ -63,9 +68,14 @@ public:
     bool isTouchActive(int touchId) const { return _touches.count(touchId) > 0; }
 
 private:
+    using Ordered = std::vector<std::shared_ptr<EventListener>>;
+
     void addListener(const std::shared_ptr<EventListener>& listener);
     void sweep();
-    std::vector<std::shared_ptr<EventListener>> orderedListeners(const std::string& listenerID) const;
+    // Shared, so a dispatch keeps the list it walks while a callback makes
+    // the next one.
+    std::shared_ptr<const Ordered> orderedListeners(const std::string& listenerID);
+    std::shared_ptr<const Ordered> buildOrder(const std::string& listenerID);
     void dispatchTouchEvent(EventTouch* event);
     void dispatchOneTouch(EventTouch* event, Touch* touch);
 
@@ -73,6 +83,16 @@ private:
     std::map<int, std::shared_ptr<Touch>> _touches;
     uint64_t _nextOrder = 1;
     bool _enabled = true;
+
+    // The cached order and what it was built from.
+    std::map<std::string, std::shared_ptr<const Ordered>, std::less<>> _ordered;
+    // Drawing index of every listener's node in the running scene.
+    std::unordered_map<const Node*, size_t> _drawIndex;
+    bool _drawIndexBuilt = false;
+    uint64_t _listenerRevision = 1;
+    uint64_t _orderedListenerRevision = 0;
+    uint64_t _orderedGraphRevision = 0;
+    const Node* _orderedScene = nullptr;
 };
 
 }  // namespace engine

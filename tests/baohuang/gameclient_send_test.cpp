@@ -95,6 +95,16 @@ TEST_F(GameClientSend, EachSendGoesOutOnlyWhenTheTableAllowsIt) {
              c.SendOutCard({0x5E, 0x21, 0x21});
          },
          Sent{3, {3, 0, 3, 1, 2}}},
+        // A selection in the server's order is the same play; its positions
+        // go in the order of the selection.
+        {"out card in dealt order",
+         [](TableState& s) {
+             s.turnWin = 4, s.info = {2, 12, 1, 16}, s.hand = {0x3D, 0x5F, 0x2D, 0x41};
+         },
+         [](GameClient& c) {
+             c.SendOutCard({0x2D, 0x5F, 0x3D});
+         },
+         Sent{3, {3, 0, 2, 1, 0}}},
         {"out card refused by the rules",
          [](TableState& s) {
              s.turnWin = 4, s.info = {3, 14, 0, 0};

@@ -72,8 +72,12 @@ TEST(GameLogic, ClassifiesPlays) {
         {{SJ, 0x2A, 0x2B}, false, {}},
         {{GUARD, SJ, 0x2A}, true, {1, 10, 2, 16}},
         {{GUARD, SJ}, true, {2, 16, 0, 0}},
-        {{SJ, BJ, 0x2A}, false, {}},  // small before big is not the hand's order
-        {{0x2A, SJ}, false, {}},      // jokers come first
+        // Any order classifies as the sorted hand would give it.
+        {{SJ, BJ, 0x2A}, true, {1, 10, 2, 17}},
+        {{0x2A, SJ}, true, {1, 10, 1, 16}},
+        {{0x3D, BJ, 0x2D}, true, {2, 13, 1, 17}},
+        {{0x2A, GUARD, 0x3A, BJ, SJ}, true, {2, 10, 3, 17}},
+        {{SJ, 0x2A, BJ, 0x2B}, false, {}},
         {{}, false, {}},
         // codes that are no card of the game
         {{0x1E}, false, {}},
@@ -122,6 +126,11 @@ TEST(GameLogic, BeatTest) {
         {"big wildcard over small one", {BJ, 0x2D, 0x3D}, {}, false, queensWithSmall, true},
         {"no play does not follow", {SJ, 0x2A, 0x2B}, {}, false, {3, 3, 0, 0}, false},
         {"pair over pair", {0x22, 0x12}, {}, false, {2, 14, 0, 0}, true},
+        // A selection in the order the server dealt the hand.
+        {"kings around a big joker", {0x2D, BJ, 0x3D}, {}, false, queensWithSmall, true},
+        {"kings around a small joker", {0x2D, SJ, 0x3D}, {}, false, queensWithSmall, true},
+        {"lead a joker after its key", {0x2A, SJ}, {0x2A, SJ}, true, lead, true},
+        {"lead a six after a joker in dealt order", {0x16, SJ}, {0x16, SJ}, true, lead, false},
         {"huge table size from the server", {0x22}, {}, false, {2147483647, 3, 2147483647, 0}, false},
     };
     for (const Case& c : cases) EXPECT_EQ(GameLogic::CanBeat(c.selection, c.hand, c.freeLead, c.table), c.ok) << c.what;
@@ -153,6 +162,19 @@ TEST(GameLogic, Hints) {
         {"joker-only hint of both kinds", {BJ, SJ, SJ, 0x33}, {2, 12, 1, 16}, true, {{SJ, SJ, BJ}}},
         {"empty hand", {}, {}, false, {}},
         {"nothing beats", {0x33, 0x34}, {1, 14, 0, 0}, false, {}},
+        // Plays the usual hints miss because they keep the wildcards big.
+        {"a small joker as the wildcard", {SJ, 0x2D, 0x13}, {1, 10, 1, 16}, true, {{0x2D, SJ}}},
+        {"small jokers as wildcards, fewest first",
+         {GUARD, SJ, 0x2D, 0x3D, 0x4D, 0x31},
+         {2, 10, 2, 16},
+         true,
+         {{0x2D, 0x3D, GUARD, SJ}}},
+        {"a small and a big joker as wildcards", {BJ, SJ, 0x2D, 0x3D}, {1, 10, 2, 16}, true, {{0x2D, SJ, BJ}}},
+        {"too few jokers for any play", {BJ, SJ, SJ, 0x33}, {2, 12, 2, 16}, false, {}},
+        // The selection is tested as a set, so a hand in the server's order hints too.
+        {"hand in received order", {0x2D, BJ, 0x3D}, {2, 12, 1, 16}, true, {{0x2D, 0x3D, BJ}}},
+        {"lead from threes to sixes", {0x36, 0x15, 0x14, 0x13}, {}, true, {{0x13}}},
+        {"lead threes in dealt order beside sixes", {0x13, 0x36, 0x33}, {}, true, {{0x13, 0x33}}},
     };
     for (const Case& c : cases) {
         Hints out;
@@ -169,17 +191,15 @@ TEST(GameLogic, HintsTheBeatTestWouldRefuseAreNotOffered) {
         CardTypeInfo table;
     };
     const Case cases[] = {
-        // The search would answer a single empty hint.
-        {"lead from threes to sixes", {0x36, 0x15, 0x14, 0x13}, {}},
+        // Sixes beside another card may not be led, and a stray code is no play.
+        {"lead sixes beside a stray code", {0x36, 0x1E, 0x16}, {}},
         // Big jokers alone classify without wildcards, which a wildcard play refuses.
         {"big jokers alone against a wildcard", {BJ, BJ, 0x33}, {1, 10, 1, 16}},
         // A stray code would be taken for a joker.
         {"stray code in the hand", {0x1E, 0x33}, {1, 10, 0, 0}},
         {"table of size zero", {BJ, SJ, 0x22}, {0, 5, 0, 0}},
         {"negative table size", {BJ, SJ, 0x22}, {-3, 5, -1, 0}},
-        // In the server's order the joker sits between the kings, and that
-        // selection is no play.
-        {"hand in received order", {0x2D, BJ, 0x3D}, {2, 12, 1, 16}},
+        {"table larger than the hand", {BJ, SJ, 0x22}, {3, 5, 1, 16}},
     };
     for (const Case& c : cases) {
         Hints out;
@@ -223,16 +243,16 @@ TEST(GameLogic, ListHelpers) {
 }
 
 // Random hands against random table plays: every hint classifies and, in
-// hand order, passes the beat test. Fixed seed, so a failure reproduces.
+// hand order, passes the beat test, and a hint is offered exactly when some
+// selection from the hand passes it. Fixed seed, so a failure reproduces.
 class HintProperty : public ::testing::Test {
 protected:
     std::mt19937 rng{20240611u};
 
     int uniform(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }
 
-    // A hand as the deal gives it: sorted by the rules' order, or in the
-    // server's own order, which the hint search must not assume sorted.
-    Cards deal(int count, bool sorted) {
+    // A hand as the deal gives it, in the server's own order.
+    Cards deal(int count) {
         Cards pool;
         for (int deck = 0; deck < 3; ++deck) {
             for (int suit = 1; suit <= 4; ++suit)
@@ -242,9 +262,7 @@ protected:
         }
         pool.push_back(GUARD);
         std::shuffle(pool.begin(), pool.end(), rng);
-        Cards hand(pool.begin(), pool.begin() + count);
-        if (sorted) GameLogic::SortCardList(hand);
-        return hand;
+        return Cards(pool.begin(), pool.begin() + count);
     }
 
     // A play as a seat could make it: a key, some small and big jokers beside it.
@@ -262,52 +280,100 @@ protected:
                 for (int i = uniform(0, 2); i > 0; --i) play.push_back(SJ);
             if (key < 17)
                 for (int i = uniform(0, 2); i > 0; --i) play.push_back(BJ);
-            GameLogic::SortCardList(play);
+            std::shuffle(play.begin(), play.end(), rng);
             CardTypeInfo t;
             if (GameLogic::GetCardType(play, t)) return t;
             ADD_FAILURE() << "a built play does not classify: " << hex(play);
         }
     }
-};
 
-TEST_F(HintProperty, EveryHintClassifiesAndBeatsInHandOrder) {
-    int offered = 0;
-    for (int round = 0; round < 20000; ++round) {
-        Cards hand = deal(uniform(1, 33), uniform(0, 3) != 0);
-        if (uniform(0, 49) == 0) hand.insert(hand.begin() + uniform(0, int(hand.size())), uint8_t(uniform(0, 255)));
-        const bool freeLead = uniform(0, 4) == 0;
-        const CardTypeInfo table = freeLead ? CardTypeInfo{} : randomTable();
+    // Whether some selection of the hand passes the beat test. A play holds
+    // one natural value at most (anything else is no play), and the test sees
+    // only logic values, so one selection per count of each kind stands for
+    // all of them.
+    static bool somePlayBeats(const Cards& hand, bool freeLead, const CardTypeInfo& table) {
+        std::vector<Cards> byValue(18);
+        for (uint8_t c : hand)
+            if (GameLogic::IsValidCard(c)) byValue[static_cast<size_t>(GameLogic::GetCardLogicValue(c))].push_back(c);
+        const Cards& smalls = byValue[16];
+        const Cards& bigs = byValue[17];
+        Cards pick;
+        for (int v = 2; v <= 15; ++v) {  // 2: no natural card
+            const Cards& naturals = byValue[static_cast<size_t>(v)];
+            if (v != 2 && naturals.empty()) continue;
+            for (size_t a = v == 2 ? 0 : 1; a <= naturals.size(); ++a)
+                for (size_t s = 0; s <= smalls.size(); ++s)
+                    for (size_t b = 0; b <= bigs.size(); ++b) {
+                        if (a + s + b == 0) continue;
+                        pick.assign(naturals.begin(), naturals.begin() + static_cast<std::ptrdiff_t>(a));
+                        pick.insert(pick.end(), smalls.begin(), smalls.begin() + static_cast<std::ptrdiff_t>(s));
+                        pick.insert(pick.end(), bigs.begin(), bigs.begin() + static_cast<std::ptrdiff_t>(b));
+                        if (GameLogic::CanBeat(pick, hand, freeLead, table)) return true;
+                    }
+        }
+        return false;
+    }
 
+    void checkHints(const Cards& hand, bool freeLead, const CardTypeInfo& table, int& offered) {
         Hints out;
         const bool ok = GameLogic::PromptOutCard(hand, table, out);
-        ASSERT_EQ(ok, !out.empty());
+        const std::string where = hex(hand) + " vs " + ::testing::PrintToString(table);
+        ASSERT_EQ(ok, !out.empty()) << where;
+        ASSERT_EQ(ok, somePlayBeats(hand, freeLead, table)) << where;
         for (const Cards& hint : out) {
-            const std::string where = hex(hand) + " vs " + ::testing::PrintToString(table) + " hint " + hex(hint);
-            ASSERT_FALSE(hint.empty()) << where;
+            const std::string which = where + " hint " + hex(hint);
+            ASSERT_FALSE(hint.empty()) << which;
             Cards rest = hand;
             for (uint8_t c : hint) {
                 const auto it = std::find(rest.begin(), rest.end(), c);
-                ASSERT_NE(it, rest.end()) << "not from the hand: " << where;
+                ASSERT_NE(it, rest.end()) << "not from the hand: " << which;
                 rest.erase(it);
             }
             const Cards ordered = GameLogic::OrderByHand(hint, hand);
             CardTypeInfo type;
-            ASSERT_TRUE(GameLogic::GetCardType(ordered, type)) << where;
-            ASSERT_TRUE(GameLogic::CanBeat(ordered, hand, freeLead, table)) << where;
-        }
-        if (freeLead) {
-            // A lead is hinted whenever something from seven up is held, or only sixes.
-            const bool leadable =
-                std::any_of(
-                    hand.begin(), hand.end(),
-                    [](uint8_t c) { return GameLogic::IsValidCard(c) && GameLogic::GetCardLogicValue(c) >= 7; }) ||
-                GameLogic::CheckIsOnlySix(hand);
-            ASSERT_EQ(ok, leadable) << hex(hand);
+            ASSERT_TRUE(GameLogic::GetCardType(ordered, type)) << which;
+            ASSERT_TRUE(GameLogic::CanBeat(ordered, hand, freeLead, table)) << which;
+            ASSERT_TRUE(GameLogic::CanBeat(hint, hand, freeLead, table)) << which;
         }
         offered += ok ? 1 : 0;
     }
-    // The draw must exercise the hint paths, not only the refusals.
+};
+
+TEST_F(HintProperty, HintsExactlyWhenSomePlayBeatsInDealtAndSortedOrder) {
+    int offered = 0;
+    int refused = 0;
+    for (int round = 0; round < 10000; ++round) {
+        Cards hand = deal(uniform(1, 33));
+        if (uniform(0, 49) == 0) hand.insert(hand.begin() + uniform(0, int(hand.size())), uint8_t(uniform(0, 255)));
+        const bool freeLead = uniform(0, 4) == 0;
+        const CardTypeInfo table = freeLead ? CardTypeInfo{} : randomTable();
+
+        const int before = offered;
+        checkHints(hand, freeLead, table, offered);
+        if (HasFatalFailure()) return;
+        Cards sorted = hand;
+        GameLogic::SortCardList(sorted);
+        checkHints(sorted, freeLead, table, offered);
+        if (HasFatalFailure()) return;
+        refused += offered == before ? 1 : 0;
+    }
+    // The draw must exercise the hint paths and the refusals alike.
     EXPECT_GT(offered, 2000);
+    EXPECT_GT(refused, 500);
+}
+
+// Small hands against wildcard plays, where the usual hints run out of big
+// jokers: the draw that showed the tip button passing a playable turn.
+TEST_F(HintProperty, SmallHandsAgainstWildcardPlays) {
+    int offered = 0;
+    for (int round = 0; round < 20000; ++round) {
+        const Cards hand = deal(uniform(2, 8));
+        CardTypeInfo table = randomTable();
+        if (table.jokerCount == 0 || table.topJoker == GameLogic::LOGIC_BIG_JOKER) continue;
+        checkHints(hand, false, table, offered);
+        if (HasFatalFailure()) return;
+    }
+    EXPECT_GT(offered, 50);
 }
 
 }  // namespace

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "EngineFixture.h"
+#include "engine/base/Log.h"
 
 using namespace engine;  // test file: the action names read as in client code
 
@@ -276,6 +278,61 @@ TEST_F(ActionsTest, SpeedHalfTakesTwiceAsLong) {
     director->step(1);
     EXPECT_NEAR(n->getPositionX(), 10, 1e-3);
     EXPECT_EQ(n->getNumberOfRunningActions(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ActionsTest, AThrowingActionIsLoggedAndStoppedAndTheFrameGoesOn) {
+    LogCapture log;
+    auto broken = onScene();
+    broken->setName("broken");
+    auto fine = onScene();
+    int calls = 0;
+    broken->runAction(Sequence::create(CallFunc::create([&] {
+                                           ++calls;
+                                           throw std::runtime_error("callback broke");
+                                       }),
+                                       MoveBy::create(1, {10, 0})));
+    fine->runAction(MoveBy::create(1, {60, 0}));
+    director->step(0.5);
+    // Stopped, so the callback does not fire again each frame.
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(broken->getNumberOfRunningActions(), 0u);
+    EXPECT_NEAR(fine->getPositionX(), 30, 1e-3);
+    EXPECT_TRUE(log.contains("action on node \"broken\" failed and is stopped: callback broke"));
+}
+
+// Removals from callbacks in the middle of a frame: the actions and nodes
+// after them in the frame still run or stop exactly as asked.
+TEST_F(ActionsTest, CallbacksRemovingActionsMidFrame) {
+    auto a = onScene();
+    auto b = onScene();
+    auto c = onScene();
+    std::shared_ptr<Action> later;
+    // a's callback runs first in the frame: it stops one of b's actions and
+    // all of c's, and starts another on c.
+    a->runAction(CallFunc::create([&] {
+        b->stopAction(later);
+        c->stopAllActions();
+        c->runAction(MoveBy::create(1, {0, 30}));  // starts next frame
+    }));
+    b->runAction(MoveBy::create(1, {60, 0}));
+    later = b->runAction(MoveBy::create(1, {0, 60}));
+    c->runAction(MoveBy::create(1, {60, 0}));
+    director->step(0.5);
+    EXPECT_NEAR(b->getPositionX(), 30, 1e-3);
+    EXPECT_EQ(b->getPositionY(), 0);
+    EXPECT_EQ(b->getNumberOfRunningActions(), 1u);
+    EXPECT_EQ(c->getPositionX(), 0);
+    EXPECT_NEAR(c->getPositionY(), 14.5, 1e-3);
+    EXPECT_EQ(a->getNumberOfRunningActions(), 0u);
+    director->step(0.5);
+    EXPECT_NEAR(b->getPositionX(), 60, 1e-3);
+    EXPECT_EQ(b->getNumberOfRunningActions(), 0u);
+    EXPECT_NEAR(c->getPositionY(), 29.5, 1e-3);
+    EXPECT_EQ(director->getActionManager()->getNumberOfRunningActions(), 1u);
 }
 
 }  // namespace

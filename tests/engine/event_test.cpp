@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "EngineFixture.h"
 #include "engine/2d/Layer.h"
+#include "engine/base/Log.h"
 #include "engine/event/EventListener.h"
 
 using engine::EventKeyboard;
@@ -257,6 +261,131 @@ TEST_F(EventTest, ADialogClosingItselfFromItsOwnTouchIsSafe) {
     EXPECT_EQ(heard, (std::vector<std::string>{"closed at 9"}));
     EXPECT_TRUE(weak.expired());
     EXPECT_EQ(dispatcher()->getListenerCount(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// The order is kept between dispatches: after every kind of change to the
+// scene graph or the listeners, the next touch must see the new order.
+TEST_F(EventTest, TheNextTouchSeesEveryChangeOfTheGraphOrTheListeners) {
+    struct Nodes {
+        std::shared_ptr<Node> layer, a, b, c;
+    };
+    struct Case {
+        const char* what;
+        std::function<void(Nodes&)> change;
+        std::vector<std::string> order;
+    };
+    const Case cases[] = {
+        {"nothing", [](Nodes&) {}, {"c", "b", "a", "layer"}},
+        {"z-order raised", [](Nodes& n) { n.a->setLocalZOrder(5); }, {"a", "c", "b", "layer"}},
+        {"z-order below the parent", [](Nodes& n) { n.c->setLocalZOrder(-1); }, {"b", "a", "layer", "c"}},
+        {"child removed", [](Nodes& n) { n.b->removeFromParent(); }, {"c", "a", "layer"}},
+        {"reparented in front",
+         [this](Nodes& n) {
+             auto front = Node::create();
+             scene->addChild(front, 10);
+             n.a->removeFromParentAndCleanup(false);
+             front->addChild(n.a);
+         },
+         {"a", "c", "b", "layer"}},
+        {"node added",
+         [this](Nodes& n) {
+             auto d = Node::create();
+             n.layer->addChild(d, 4);
+             listen(d.get(), "d", false);
+         },
+         {"d", "c", "b", "a", "layer"}},
+        {"listener added to a placed node",
+         [this](Nodes& n) { listen(n.b.get(), "b2", false); },
+         {"c", "b", "b2", "a", "layer"}},
+        {"listener removed",
+         [this](Nodes& n) { dispatcher()->removeEventListenersForTarget(n.c.get()); },
+         {"b", "a", "layer"}},
+        {"node died",
+         [](Nodes& n) {
+             n.a->removeFromParent();
+             n.a.reset();
+         },
+         {"c", "b", "layer"}},
+    };
+    for (const Case& c : cases) {
+        Nodes n{Node::create(), Node::create(), Node::create(), Node::create()};
+        scene->addChild(n.layer);
+        n.layer->addChild(n.a, 1);
+        n.layer->addChild(n.b, 2);
+        n.layer->addChild(n.c, 3);
+        listen(n.layer.get(), "layer", false);
+        listen(n.a.get(), "a", false);
+        listen(n.b.get(), "b", false);
+        listen(n.c.get(), "c", false);
+        dispatcher()->dispatchTouch(EventTouch::EventCode::BEGAN, {0, 0});
+        heard.clear();
+
+        c.change(n);
+        dispatcher()->dispatchTouch(EventTouch::EventCode::BEGAN, {0, 0});
+        std::vector<std::string> order;
+        for (const auto& h : heard) order.push_back(h.substr(0, h.find('.')));
+        EXPECT_EQ(order, c.order) << c.what;
+
+        heard.clear();
+        scene->removeAllChildren();
+        dispatcher()->removeAllEventListeners();
+    }
+}
+
+TEST_F(EventTest, ARemovedListenerAndWhatItHoldsDieAtOnceThoughTheOrderIsKept) {
+    auto node = Node::create();
+    scene->addChild(node);
+    auto held = std::make_shared<int>(0);
+    std::weak_ptr<int> weak = held;
+    auto l = engine::EventListenerTouchOneByOne::create();
+    l->onTouchBegan = [held](engine::Touch*, engine::Event*) { return false; };
+    dispatcher()->addEventListenerWithSceneGraphPriority(l, node.get());
+    held.reset();
+    tap({0, 0});
+    dispatcher()->removeEventListener(l);
+    l.reset();
+    EXPECT_TRUE(weak.expired());
+}
+
+TEST_F(EventTest, AThrowingCallbackIsLoggedAndTheDispatchGoesOn) {
+    engine::LogCapture log;
+    auto layer = Node::create();
+    scene->addChild(layer);
+    auto front = Node::create();
+    front->setName("front");
+    auto back = Node::create();
+    layer->addChild(back, 1);
+    layer->addChild(front, 2);
+
+    auto thrower = engine::EventListenerTouchOneByOne::create();
+    thrower->onTouchBegan = [this](engine::Touch*, engine::Event*) -> bool {
+        heard.push_back("front.began");
+        throw std::runtime_error("began broke");
+    };
+    dispatcher()->addEventListenerWithSceneGraphPriority(thrower, front.get());
+    auto owner = listen(back.get(), "back");
+    owner->onTouchEnded = [this](engine::Touch*, engine::Event*) {
+        heard.push_back("back.ended");
+        throw 7;  // not even an exception class
+    };
+    tap({0, 0});
+    // The thrower claimed nothing; the touch ended though its end handler threw.
+    EXPECT_EQ(heard, (std::vector<std::string>{"front.began", "back.began", "back.ended"}));
+    EXPECT_FALSE(dispatcher()->isTouchActive(0));
+    EXPECT_TRUE(log.contains("touch listener on node \"front\" failed: began broke")) << log.lines().size();
+    EXPECT_TRUE(log.contains("touch listener on node \"\" failed"));
+
+    // Custom events and keys: the next listener still hears.
+    std::vector<int> got;
+    dispatcher()->addCustomEventListener("ping", [](engine::EventCustom*) { throw std::logic_error("ping broke"); });
+    dispatcher()->addCustomEventListener("ping", [&](engine::EventCustom*) { got.push_back(1); });
+    dispatcher()->dispatchCustomEvent("ping");
+    EXPECT_EQ(got, std::vector<int>{1});
+    EXPECT_TRUE(log.contains("ping broke"));
 }
 
 }  // namespace

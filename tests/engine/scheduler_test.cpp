@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <vector>
 
 #include "EngineFixture.h"
+#include "engine/base/Log.h"
 
 using engine::Node;
 
@@ -153,6 +155,33 @@ TEST_F(SchedulerTest, DelayThenIntervalAndRepeatCounts) {
         EXPECT_EQ(ticks, c.ticks) << c.what;
         node->removeFromParent();
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SchedulerTest, AThrowingTimerOrUpdateIsLoggedAndTheFrameGoesOn) {
+    engine::LogCapture log;
+    auto node = Node::create();
+    scene->addChild(node);
+    int ticks = 0, updates = 0, thrown = 0;
+    node->schedule([&](float) { ++thrown, throw std::runtime_error("tick broke"); }, 0.5f, "broken");
+    node->schedule([&](float) { ++ticks; }, 0.5f, "fine");
+    auto* scheduler = director->getScheduler();
+    scheduler->scheduleUpdate(&updates, 0, false, [&](float) {
+        ++updates;
+        throw 1;
+    });
+    director->step(1.0);
+    // Both timers keep their rhythm; the broken one stays scheduled.
+    EXPECT_EQ(thrown, 2);
+    EXPECT_EQ(ticks, 2);
+    EXPECT_GT(updates, 1);
+    EXPECT_TRUE(node->isScheduled("broken"));
+    EXPECT_TRUE(log.contains("Scheduler: a timer failed (\"broken\"): tick broke"));
+    EXPECT_TRUE(log.contains("Scheduler: an update failed"));
+    scheduler->unscheduleUpdate(&updates);
 }
 
 }  // namespace

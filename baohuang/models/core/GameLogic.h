@@ -53,8 +53,9 @@ public:
     // True when no logic value other than 6 occurs (so for an empty list too).
     static bool CheckIsOnlySix(const std::vector<uint8_t>& list);
 
-    // The description of a play given in descending logic order (jokers
-    // first, big before small); false when the cards are no play.
+    // The description of a play, the cards taken as the hand's sort order
+    // would put them (jokers first, big before small) whatever order they
+    // come in; false when the cards are no play.
     static bool GetCardType(const std::vector<uint8_t>& cards, CardTypeInfo& out);
 
     // Whether a selection may be played: on a free lead any play, but a six
@@ -65,8 +66,8 @@ public:
                         const CardTypeInfo& table);
 
     // Appends the hints against the table's play to out; true when at least
-    // one was appended. Every hint is non-empty and, put in hand order,
-    // passes CanBeat.
+    // one was appended. Every hint is non-empty and passes CanBeat, and there
+    // is a hint whenever some play of the hand passes it.
     static bool PromptOutCard(const std::vector<uint8_t>& hand, const CardTypeInfo& table,
                               std::vector<std::vector<uint8_t>>& out);
 
