@@ -48,6 +48,10 @@ void ReceiveRewardsLayer::onCreate(nlohmann::json rewards) {
     _rewardsScrollView->setScrollBarEnabled(false);
     _titleImg = require<engine::ui::ImageView>("title");
     auto example = require<engine::ui::Widget>("example");
+    // Every cell is a copy of the example; what a cell shows must be in it.
+    require<engine::ui::ImageView>("wealth_img");
+    require<engine::ui::TextAtlas>("wealth_atlas");
+    require<engine::ui::Text>("rewards_name");
     _exampleItem = example->cloneWidget();
     example->removeFromParent();
     iniRewards();
@@ -157,9 +161,8 @@ void ReceiveRewardsLayer::onTouchEnded(engine::Touch* touch, engine::Event*) {
 // Callers hand the colour and the reward list ("img", "wealth", "name",
 // "ignoreImg" per entry); without them the dim and an empty list.
 VESK_REGISTER_MODULE("hall.uibehave_3.ui.ReceiveRewardsLayer", engine::Node, [](const engine::ModuleArgs& a) {
-    return ReceiveRewardsLayer::create(
-        engine::moduleArg<std::optional<engine::Color4B>>(a, 0, std::nullopt),
-        engine::moduleArg<nlohmann::json>(a, 1, nlohmann::json::array()));
+    return ReceiveRewardsLayer::create(engine::moduleArg<std::optional<engine::Color4B>>(a, 0, std::nullopt),
+                                       engine::moduleArg<nlohmann::json>(a, 1, nlohmann::json::array()));
 });
 
 }  // namespace hall
