@@ -49,8 +49,12 @@ public:
     std::shared_ptr<W> require(const std::string& name) {
         auto found = find(name);
         if (auto typed = std::dynamic_pointer_cast<W>(found)) return typed;
-        report(name, found ? "is a " + engine::typeName(typeid(*found)) + ", not a " + engine::typeName(typeid(W))
-                           : std::string("is missing"));
+        if (found) {
+            const engine::Node& node = *found;
+            report(name, "is a " + engine::typeName(typeid(node)) + ", not a " + engine::typeName(typeid(W)));
+        } else {
+            report(name, "is missing");
+        }
         std::shared_ptr<W> standIn;
         if constexpr (requires { W::create(); }) {
             standIn = W::create();
