@@ -84,7 +84,12 @@ TEST_F(ScreenModulesTest, EveryRegisteredHallScreenLoadsItsLayoutWithoutAFault) 
         EXPECT_NE(std::find(names.begin(), names.end(), std::string("hall.uibehave_3.ui.") + expected), names.end())
             << expected;
     }
-    for (const auto& name : names) EXPECT_EQ(faultsOf(name), "") << name;
+    std::string listed;
+    for (const auto& name : names) {
+        EXPECT_EQ(faultsOf(name), "") << name;
+        listed += (listed.empty() ? "" : " ") + name;
+    }
+    RecordProperty("screens", listed);
 }
 
 // The check is only worth something if it fails: the chooser on a copy of
