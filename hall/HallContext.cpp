@@ -66,7 +66,15 @@ VeskApiEnv hallApiEnv(const HallServices& services) {
     env.signConstant = [sign = std::move(sign)] { return sign; };
     return env;
 }
+[[noreturn]] void refuse(const char* what) {
+    throw std::logic_error(std::string(what) + " is already alive; a test's own goes in through HallContext::Options");
+}
 }  // namespace
+
+HallContext::Options::Options() = default;
+HallContext::Options::~Options() = default;
+HallContext::Options::Options(Options&&) noexcept = default;
+HallContext::Options& HallContext::Options::operator=(Options&&) noexcept = default;
 
 HallContext* HallContext::current() {
     return g_current;
@@ -80,6 +88,10 @@ void HallContext::step(std::string name) {
 
 HallContext::HallContext(Options options) {
     if (g_current) throw std::logic_error("a hall context is already alive");
+    if (!options.veskApi && VeskApi::current()) refuse("a web API");
+    if (!options.clientLogic && VeskClientLogic::current()) refuse("a client logic");
+    if (!options.appHelper && VeskAppHelper::current()) refuse("an app helper");
+    if (!options.payEventMgr && PayEventMgr::current()) refuse("a payment bridge");
     _services = options.services ? std::move(options.services) : std::make_unique<HallServices>();
     _audio = options.audio ? std::move(options.audio) : std::make_unique<AudioBackend>();
     if (!options.searchPaths.empty()) _services->setSearchPaths(std::move(options.searchPaths));
@@ -98,12 +110,18 @@ HallContext::HallContext(Options options) {
     _configMgr = std::make_unique<ConfigMgr>(*_services);
     step("theConfigMgr");
     // The web API globals read the configuration store when they are made.
-    if (!VeskApi::current()) _veskApi = std::make_unique<VeskApi>(hallApiEnv(*_services));
+    if (options.veskApi) {
+        _veskApi = std::move(options.veskApi);
+    } else {
+        _veskApi = std::make_shared<VeskApi>(hallApiEnv(*_services));
+    }
     step("theVeskApiClientLua");
     step("theVeskApiRequestLua");
-    // A client logic, app helper or payment bridge already alive (a test's)
-    // is used in place of a new one, as the web API globals are.
-    if (!VeskClientLogic::current()) _clientLogic = std::make_unique<VeskClientLogic>();
+    if (options.clientLogic) {
+        _clientLogic = std::move(options.clientLogic);
+    } else {
+        _clientLogic = std::make_unique<VeskClientLogic>();
+    }
     step("theVeskClientLogic");
     VeskClientLogic::current()->moveGuestSerialToSecretStore();
     _hallDataMgr = std::make_unique<HallDataMgr>();
@@ -116,11 +134,17 @@ HallContext::HallContext(Options options) {
     step("theHallEventMgr");
     _hallEventMgr->registPlazaHandler();
     step("theHallEventMgr.registPlazaHandler");
-    if (!VeskAppHelper::current()) _appHelper = std::make_unique<VeskAppHelper>();
+    if (options.appHelper) {
+        _appHelper = std::move(options.appHelper);
+    } else {
+        _appHelper = std::make_unique<VeskAppHelper>();
+    }
     step("theVeskAppHelper");
     _services->setAppChannelSource(
         [] { return VeskAppHelper::current() ? VeskAppHelper::current()->getAppChannel() : std::string("release"); });
-    if (!PayEventMgr::current()) {
+    if (options.payEventMgr) {
+        _payEventMgr = std::move(options.payEventMgr);
+    } else {
         _payEventMgr = std::make_unique<PayEventMgr>();
         _payEventMgr->setToastFunc([](const std::string& text) { showToast(text); });
         // An empty list text admits only the plug-ins of a verified app.
@@ -165,16 +189,6 @@ HallContext::~HallContext() {
     _configMgr.reset();
     if (g_current == this) g_current = nullptr;
     _ownRuntime.reset();
-}
-
-VeskClientLogic& HallContext::clientLogic() {
-    return theVeskClientLogic();
-}
-VeskAppHelper& HallContext::appHelper() {
-    return theVeskAppHelper();
-}
-PayEventMgr& HallContext::payEventMgr() {
-    return thePayEventMgr();
 }
 
 HallEventMgr& theHallEventMgr() {

@@ -30,10 +30,22 @@ inline constexpr const char* UIBehave = "hall.uibehave_3";
 // start-up order; destroying it releases them in reverse. At most one is alive.
 class HallContext {
 public:
+    // What a run or a test gives the context. The globals below are made by
+    // the context unless given here; one already alive that was not given is
+    // refused, so no test can leave a global of its own behind for the next
+    // context to pick up.
     struct Options {
+        Options();
+        ~Options();
+        Options(Options&&) noexcept;
+        Options& operator=(Options&&) noexcept;
         std::unique_ptr<HallServices> services;  // default: plain files and memory
         std::unique_ptr<AudioBackend> audio;     // default: records what it would play
         std::vector<std::string> searchPaths;
+        std::shared_ptr<VeskApi> veskApi;  // default: made from the configuration store
+        std::unique_ptr<VeskClientLogic> clientLogic;
+        std::unique_ptr<VeskAppHelper> appHelper;
+        std::unique_ptr<PayEventMgr> payEventMgr;
     };
 
     explicit HallContext(Options options);
@@ -55,10 +67,11 @@ public:
     HallDataMgr& hallDataMgr() { return *_hallDataMgr; }
     AudioMgr& audioMgr() { return *_audioMgr; }
     HallEventMgr& hallEventMgr() { return *_hallEventMgr; }
-    // The ones alive: the context's own, or those a test made before it.
-    VeskClientLogic& clientLogic();
-    VeskAppHelper& appHelper();
-    PayEventMgr& payEventMgr();
+    VeskClientLogic& clientLogic() { return *_clientLogic; }
+    VeskAppHelper& appHelper() { return *_appHelper; }
+    PayEventMgr& payEventMgr() { return *_payEventMgr; }
+    // The web API globals, shared with the modules that hand them out.
+    const std::shared_ptr<VeskApi>& veskApi() const { return _veskApi; }
     // The native runtime the hall runs on: the one already current when the
     // context was made (the app's or a test's), else one the context owns.
     native::Runtime& runtime() { return *_runtime; }
@@ -76,7 +89,7 @@ private:
     std::unique_ptr<HallServices> _services;
     std::unique_ptr<AudioBackend> _audio;
     std::unique_ptr<ConfigMgr> _configMgr;
-    std::unique_ptr<VeskApi> _veskApi;
+    std::shared_ptr<VeskApi> _veskApi;
     std::unique_ptr<VeskClientLogic> _clientLogic;
     std::unique_ptr<HallDataMgr> _hallDataMgr;
     std::unique_ptr<AudioMgr> _audioMgr;

@@ -2,9 +2,25 @@
 
 #include "engine/base/Log.h"
 
+#include <cxxabi.h>
+
+#include <cstdlib>
 #include <exception>
 
 namespace engine {
+
+std::string typeName(const std::type_info& type) {
+    int status = 0;
+    char* readable = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    std::string out = status == 0 && readable ? readable : type.name();
+    std::free(readable);
+    return out;
+}
+
+ModuleArgError::ModuleArgError(size_t index, const std::type_info& given, const std::type_info& read)
+    : std::invalid_argument("argument " + std::to_string(index) + " is " + typeName(given) + ", read as " +
+                            typeName(read)),
+      _index(index) {}
 
 ModuleRegistry& ModuleRegistry::instance() {
     static ModuleRegistry r;
@@ -43,6 +59,12 @@ std::vector<std::string> ModuleRegistry::names() const {
     return out;
 }
 
+std::optional<std::type_index> ModuleRegistry::typeOf(std::string_view name) const {
+    auto it = _entries.find(name);
+    if (it == _entries.end()) return std::nullopt;
+    return it->second.type;
+}
+
 std::shared_ptr<void> ModuleRegistry::createRaw(std::string_view name, std::type_index type,
                                                 const ModuleArgs& args) const {
     if (!isValidName(name)) {
@@ -60,6 +82,9 @@ std::shared_ptr<void> ModuleRegistry::createRaw(std::string_view name, std::type
     }
     try {
         return it->second.factory(args);
+    } catch (const ModuleArgError& e) {
+        cclog("ModuleRegistry: module " + std::string(name) + " not made: " + e.what());
+        return nullptr;
     } catch (const std::exception& e) {
         cclog("ModuleRegistry: creating " + std::string(name) + " failed: " + e.what());
         return nullptr;

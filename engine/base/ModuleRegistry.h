@@ -4,9 +4,12 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 namespace engine {
@@ -32,6 +35,8 @@ public:
     bool remove(const std::string& name);
     bool exists(std::string_view name) const;
     std::vector<std::string> names() const;
+    // The base type a module was registered with, if it is registered.
+    std::optional<std::type_index> typeOf(std::string_view name) const;
 
     template <typename T>
     bool add(const std::string& name, std::function<std::shared_ptr<T>(const ModuleArgs&)> f) {
@@ -57,13 +62,29 @@ private:
     std::map<std::string, Entry, std::less<>> _entries;
 };
 
-// Reads argument i of a factory call, or the fallback when it is absent or
-// of another type.
+// The readable name of a type, for log lines.
+std::string typeName(const std::type_info& type);
+
+// An argument of a module call that has another type than the factory reads.
+// createRaw logs it with the module's name and makes nothing.
+class ModuleArgError : public std::invalid_argument {
+public:
+    ModuleArgError(size_t index, const std::type_info& given, const std::type_info& read);
+    size_t index() const { return _index; }
+
+private:
+    size_t _index;
+};
+
+// Reads argument i of a factory call, or the fallback when the caller passed
+// fewer arguments. An argument of another type throws ModuleArgError: a
+// caller passing int64_t where the screen reads int would otherwise get a
+// screen built on the fallback without a word.
 template <typename T>
 T moduleArg(const ModuleArgs& args, size_t i, T fallback = T{}) {
     if (i >= args.size()) return fallback;
     if (const T* v = std::any_cast<T>(&args[i])) return *v;
-    return fallback;
+    throw ModuleArgError(i, args[i].type(), typeid(T));
 }
 
 // Registers a module for the lifetime of a scope (tests register doubles).

@@ -8,6 +8,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/text/Codecs.h"
+#include "hall/common/FormKit.h"
 #include "hall/common/HallServices.h"
 #include "hall/uibehave_3/config/ClientString.h"
 
@@ -143,39 +144,11 @@ std::vector<std::string> StringSplit(std::string_view text, std::string_view sep
 
 std::string getShortName(std::string_view text, int maxWidth, std::optional<int> cutWidth) {
     const int cut = cutWidth.value_or(maxWidth - 3);
-    struct Ch {
-        size_t start, len;
-        int width;
-    };
-    std::vector<Ch> chars;
-    int total = 0;
-    for (size_t i = 0; i < text.size();) {
-        const auto b = static_cast<unsigned char>(text[i]);
-        size_t len = 0;
-        if (b >= 1 && b <= 127)
-            len = 1;
-        else if (b >= 192 && b <= 223)
-            len = 2;
-        else if (b >= 224 && b <= 239)
-            len = 3;
-        else if (b >= 240 && b <= 247)
-            len = 4;
-        if (len == 0) {
-            ++i;
-            continue;
-        }
-        // A text cut in the middle of a character keeps only the bytes it has.
-        len = std::min(len, text.size() - i);
-        const int w = len == 1 && b <= 127 ? 1 : 2;
-        chars.push_back({i, len, w});
-        total += w;
-        i += len;
-    }
-    if (total <= maxWidth) return std::string(text);
+    if (FormKit::displayWidth(text) <= maxWidth) return std::string(text);
     std::string out;
     int width = 0;
-    for (const auto& c : chars) {
-        out.append(text.substr(c.start, c.len));
+    for (const auto& c : FormKit::utf8Chars(text)) {
+        out.append(text.substr(c.start, c.length));
         width += c.width;
         if (width >= cut) break;
     }

@@ -124,23 +124,42 @@ void SceneBase::initSceneBase() {
     }
     engine::Size size = source->getContentSize();
     if (win.width > size.width) size = win;
-    const int w = static_cast<int>(size.width), h = static_cast<int>(size.height);
+    auto texture = blurredBackground(image, static_cast<int>(size.width), static_cast<int>(size.height));
+    if (!texture) return;
+    _background = engine::Sprite::createWithTexture(texture);
+    // A render target's picture is upside down in its texture.
+    _background->setFlippedY(true);
+    _background->setPosition(win.width / 2, win.height / 2);
+    addChild(_background);
+}
+
+std::shared_ptr<engine::Texture2D> SceneBase::blurredBackground(const std::string& image, int w, int h) {
+    auto source = engine::TextureCache::getInstance()->addImage(image);
+    if (!source) return nullptr;
+    // The source is held weakly: an image dropped from the texture cache and
+    // loaded again (another file, a test's own) is blurred anew.
+    struct Made {
+        std::string image;
+        int w = 0, h = 0;
+        std::weak_ptr<engine::Texture2D> source;
+        std::shared_ptr<engine::Texture2D> blurred;
+    };
+    static Made made;
+    if (made.blurred && made.image == image && made.w == w && made.h == h && made.source.lock() == source)
+        return made.blurred;
     // The filter stands where a blur shader would: it gives what the stretched
     // source sprite draws, and that is drawn once, as it is, into the target.
     auto blurred = TentBlur{}.apply(*source, w, h);
     auto target = engine::RenderTexture::create(w, h);
-    if (!blurred || !target) return;
+    if (!blurred || !target) return nullptr;
     auto filtered = engine::Sprite::createWithTexture(blurred);
     filtered->setAnchorPoint(engine::Vec2::ZERO);
     filtered->setBlendFunc(engine::BlendFunc::DISABLE);
     target->beginWithClear(0, 0, 0, 0);
     target->drawNode(*filtered);
     target->end();
-    _background = engine::Sprite::createWithTexture(target->getTexture());
-    // A render target's picture is upside down in its texture.
-    _background->setFlippedY(true);
-    _background->setPosition(win.width / 2, win.height / 2);
-    addChild(_background);
+    made = Made{image, w, h, source, target->getTexture()};
+    return made.blurred;
 }
 
 void SceneBase::setTouchEnabled(bool enabled) {
@@ -167,9 +186,14 @@ void SceneBase::onEnterTransitionDidFinish() {
     onEnterTransitionFinish();
 }
 
-void SceneBase::runCloseAnimationAndRemove(const std::shared_ptr<engine::Node>&, std::function<void()>) {
+void SceneBase::showEnterAnimation(const std::shared_ptr<engine::Node>&, std::function<void()> callback) {
+    if (callback) callback();
+}
+
+void SceneBase::runCloseAnimationAndRemove(const std::shared_ptr<engine::Node>&, std::function<void()> callback) {
     auto keep = shared_from_this();
     removeFromParent();
+    if (callback) callback();
 }
 
 }  // namespace hall

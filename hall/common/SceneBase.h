@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/2d/Layer.h"
@@ -35,12 +36,11 @@ struct TentBlur {
 class SceneBase : public engine::Layer {
 public:
     template <typename T, typename... A>
+        requires CreatableWith<T, A...>
     static std::shared_ptr<T> create(A&&... args) {
         auto page = std::make_shared<T>();
         page->initSceneBase();
-        if constexpr (requires(T & t) { t.onCreate(std::forward<A>(args)...); }) {
-            page->onCreate(std::forward<A>(args)...);
-        }
+        runOnCreate(*page, std::forward<A>(args)...);
         return page;
     }
     static std::shared_ptr<SceneBase> create() { return create<SceneBase>(); }
@@ -55,15 +55,33 @@ public:
     virtual void onEnterTransitionFinish() {}
     void onEnterTransitionDidFinish() override;
 
-    // The page has no pop-in; it shows as it is and calls nothing.
-    void showEnterAnimation(const std::shared_ptr<engine::Node>& node, std::function<void()> callback = {}) {}
-    // The page goes at once and calls nothing.
+    // The page has no pop-in: it shows as it is, and the callback runs at once.
+    void showEnterAnimation(const std::shared_ptr<engine::Node>& node, std::function<void()> callback = {});
+    // The page goes at once; the callback runs right after, so it may add
+    // another page.
     void runCloseAnimationAndRemove(const std::shared_ptr<engine::Node>& node, std::function<void()> callback = {});
 
     const std::shared_ptr<engine::Sprite>& background() const { return _background; }
+    int layoutErrorCount() const { return _kit.errorCount(); }
+
+    // The blurred background of one image at one size, made once and shared
+    // by every page until either changes (the blur costs about 0.2 s).
+    static std::shared_ptr<engine::Texture2D> blurredBackground(const std::string& image, int width, int height);
 
 protected:
     void initSceneBase();
+
+    std::shared_ptr<engine::Node> loadLayout(const std::string& file) { return _kit.loadLayout(file); }
+    template <typename W>
+    std::shared_ptr<W> require(const std::string& name) {
+        return _kit.require<W>(name);
+    }
+    template <typename T>
+    void wire(const std::shared_ptr<engine::ui::Widget>& control, void (T::*handler)()) {
+        _kit.wire(control, handler);
+    }
+
+    ScreenKit _kit{this};
 
     std::shared_ptr<engine::EventListenerTouchOneByOne> _listener;
     std::shared_ptr<engine::EventListenerKeyboard> _listenerKeyboard;

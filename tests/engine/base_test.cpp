@@ -48,6 +48,26 @@ TEST(ModuleRegistry, CreatesOnlyRegisteredNamesOfTheRightType) {
     EXPECT_TRUE(log.contains("module not found test.Missing"));
 }
 
+// An argument of another type than the factory reads makes nothing and says
+// which module, which argument and both types.
+TEST(ModuleRegistry, AnArgumentOfAnotherTypeMakesNothingAndIsLogged) {
+    engine::LogCapture log;
+    int made = 0;
+    engine::ScopedModule m("test.Typed", std::function<std::shared_ptr<Thing>(const engine::ModuleArgs&)>(
+                                             [&made](const engine::ModuleArgs& a) {
+                                                 auto t = std::make_shared<Thing>();
+                                                 t->value = engine::moduleArg<int>(a, 1, -1);
+                                                 ++made;
+                                                 return t;
+                                             }));
+    auto& reg = engine::ModuleRegistry::instance();
+    EXPECT_FALSE(reg.create<Thing>("test.Typed", std::string("x"), int64_t{7}));
+    EXPECT_EQ(made, 0);
+    EXPECT_TRUE(log.contains("module test.Typed not made: argument 1 is long, read as int"));
+    ASSERT_TRUE(reg.create<Thing>("test.Typed", std::string("x"), 7));
+    EXPECT_EQ(made, 1);
+}
+
 TEST(ModuleRegistry, ScopedModuleIsGoneAfterScope) {
     {
         engine::ScopedModule m("test.Scoped", std::function<std::shared_ptr<Thing>(const engine::ModuleArgs&)>(

@@ -143,13 +143,25 @@ TEST(HallEventMgr, RemoveRules) {
     bus.removeUiHandler(s);
 }
 
-TEST(HallEventMgr, HandlerErrorStopsTheDispatchAndReachesTheSender) {
+// A handler that throws (here: reading an argument of the wrong type or one
+// that is missing) is logged with the event id and the reason; the handlers
+// after it still hear the event and the sender goes on.
+TEST(HallEventMgr, AThrowingHandlerIsLoggedAndTheNextOnesStillHearTheEvent) {
+    engine::LogCapture log;
     HallEventMgr bus;
-    auto s = std::make_shared<Screen>();
-    bus.registerUiHandler(9, s, [](const HallEventArgs& a) { (void)a.get<std::string>(0); });
-    EXPECT_THROW(bus.send(9, 42), std::invalid_argument);   // wrong type fails loudly
-    EXPECT_THROW(bus.sendUiHandler(9), std::out_of_range);  // missing argument too
-    bus.removeUiHandler(s);
+    auto failing = std::make_shared<Screen>();
+    auto after = std::make_shared<Screen>();
+    bus.registerUiHandler(9, failing, [](const HallEventArgs& a) { (void)a.get<std::string>(0); });
+    bus.registerUiHandler(9, after, [&](const HallEventArgs&) { after->got.push_back("heard"); });
+    EXPECT_TRUE(bus.send(9, 42));
+    EXPECT_TRUE(bus.sendUiHandler(9));
+    EXPECT_EQ(after->got, (std::vector<std::string>{"heard", "heard"}));
+    int logged = 0;
+    for (const auto& line : log.lines())
+        if (line.find("handler of eventid 9 failed: ") != std::string::npos) ++logged;
+    EXPECT_EQ(logged, 2);
+    bus.removeUiHandler(failing);
+    bus.removeUiHandler(after);
 }
 
 }  // namespace

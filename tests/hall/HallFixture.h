@@ -29,7 +29,9 @@ protected:
         std::filesystem::remove_all(_root);
     }
 
-    void makeContext(std::vector<std::string> searchPaths) {
+    virtual ~HallFixture() = default;
+    // A fresh context, as a new run makes one.
+    virtual void makeContext(std::vector<std::string> searchPaths) {
         _ctx.reset();
         HallContext::Options o;
         o.searchPaths = std::move(searchPaths);

@@ -128,6 +128,29 @@ TEST_F(PopUpQueueTest, OnlyTheQueuesOwnDialogMovesItOn) {
     EXPECT_EQ(madeNames().back(), "hall.uibehave_3.ui.TaskLayer");
 }
 
+// Every dialog is named "DialogBase"; the queue's own dialog reporting that
+// name with itself still moves the chain on.
+TEST_F(PopUpQueueTest, TheShownDialogMovesTheQueueOnWhateverItsNodeName) {
+    writeRes("config/popup.json", R"({"popups":[{"event":"notice","src":"hall.uibehave_3.ui.NoticeLayer","sortId":1},
+        {"event":"task","sortId":2}]})");
+    loginAndEnterHall();
+    ASSERT_EQ(made.size(), 1u);
+    theHallEventMgr().removePopUpHandler("DialogBase", made.back().get());
+    EXPECT_EQ(madeNames().back(), "hall.uibehave_3.ui.TaskLayer");
+    EXPECT_EQ(theHallEventMgr().popUpKinds(), std::vector<std::string>{"task"});
+}
+
+// The file the client ships, not a test's own: its kinds are read and the
+// chain starts with the sign-in.
+TEST_F(PopUpQueueTest, TheShippedTableStartsTheChain) {
+    makeContext({std::string(VESK_SOURCE_DIR) + "/res"});
+    rt().configMgr().setBoolConfig(ConfigBoolValues::CONFIG_BOOL_SHOW_TASK, true);
+    loginAndEnterHall();
+    EXPECT_EQ(theHallEventMgr().popUpKinds(), (std::vector<std::string>{"signIn", "task", "guide"}));
+    EXPECT_EQ(madeNames(), std::vector<std::string>{"plugin.veskPluginSignIn2.src.64bit.SignInLayer"});
+    EXPECT_EQ(theHallEventMgr().shownPopUp(), "signIn");
+}
+
 struct FillCase {
     const char* name;
     uint32_t switches;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <utility>
+
 #include "hall/uibehave_3/config/ClientString.h"
 #include "hall/uibehave_3/config/ServiceString.h"
 
@@ -8,10 +11,32 @@ namespace {
 
 namespace SS = ServiceString;
 
-TEST(ServiceString, GroupsAreTheNativeValues) {
-    EXPECT_EQ(int{SS::LoginResult::LOGIN_ERR_FULL}, int{native::LoginResult::LOGIN_ERR_FULL});
-    EXPECT_EQ(SS::GameDefine::MATCH_SIGN_MODE_MATCHERS, 2);
-    EXPECT_EQ(SS::UpdateDefine::USER_FIELD_WEALTH, native::UpdateDefine::USER_FIELD_WEALTH);
+// The numbers the native side and the servers put on the wire; a value
+// compared with the constant it is defined as could never catch a drift.
+TEST(ServiceString, FieldIdsAndModesAreTheFixedNumbersPeersSend) {
+    namespace U = SS::UpdateDefine;
+    const std::pair<int, int> fixed[] = {
+        {U::GAMEROOM_FIELD_POPULATION, 0},
+        {U::GAMEROOM_FIELD_STATUS, 1},
+        {U::GAMEROOM_FIELD_MATCHER_COUNT, 4},
+        {U::GAMEROOM_FIELD_MATCH_SIGN_MODE, 9},
+        {U::GAMEROOM_FIELD_ENTER_ROOM_METHOD, 15},
+        {U::GAMEROOM_FIELD_ROOM_OPTION, 20},
+        {U::USER_FIELD_ID, 0},
+        {U::USER_FIELD_NICKNAME, 3},
+        {U::USER_FIELD_FACE_ID, 5},
+        {U::USER_FIELD_CUSTOMFACE, 12},
+        {U::USER_FIELD_WEALTH, 13},
+        {U::USER_FIELD_GOLD, 35},
+        {U::USER_FIELD_DIAMOND, 37},
+        {U::USER_FIELD_DAILY_ACTIVE_SCORE, 40},
+        {U::USER_FIELD_WEEKLY_ACTIVE_SCORE, 41},
+        {U::USER_GAME_FIELD_MATCH_INST_INDEX, 34},
+        {SS::GameDefine::MATCH_SIGN_MODE_NONE, 0},
+        {SS::GameDefine::MATCH_SIGN_MODE_TIME, 1},
+        {SS::GameDefine::MATCH_SIGN_MODE_MATCHERS, 2},
+    };
+    for (size_t i = 0; i < std::size(fixed); ++i) EXPECT_EQ(fixed[i].first, fixed[i].second) << "entry " << i;
     EXPECT_GT(SS::QuestDefine::QUEST_STATUS_COMPLETED, SS::QuestDefine::QUEST_STATUS_ACCEPT);
 }
 

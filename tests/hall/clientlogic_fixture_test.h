@@ -23,9 +23,9 @@
 
 namespace hall::test {
 
-// A hall context with a native runtime, a fresh director and device store,
-// and the globals of the client logic, the platform bridge and the payment
-// bridge. Toasts and bus events are recorded.
+// A hall context with a native runtime, a fresh director and device store.
+// The context's own client logic, platform bridge and payment bridge are
+// used; their toasts and the bus events are recorded.
 class LogicFixture : public HallFixture {
 protected:
     void SetUp() override {
@@ -39,20 +39,11 @@ protected:
         engine::PlatformCalls::instance().resetAppHelpers();
         engine::PlatformCalls::instance().clearCalls();
         VeskAppHelper::resetChannelCacheForTest();
-        _logic = std::make_unique<VeskClientLogic>();
-        _logic->setToastFunc([this](const std::string& t) { toasts.push_back(t); });
-        _helper = std::make_unique<VeskAppHelper>();
-        _pay = std::make_unique<PayEventMgr>();
-        _pay->setToastFunc([this](const std::string& t) { toasts.push_back(t); });
         _listener = std::make_shared<int>(0);
-        // Made after these globals, the context uses them in place of its own.
         HallFixture::SetUp();
         engine::FileUtils::getInstance().setWritablePath((_root / "data").string() + "/");
     }
     void TearDown() override {
-        _pay.reset();
-        _helper.reset();
-        _logic.reset();
         engine::MainQueue::instance().clear();
         engine::Director::destroyInstance();
         engine::UserDefault::destroyInstance();
@@ -60,15 +51,29 @@ protected:
         engine::PlatformCalls::instance().clearCalls();
         VeskAppHelper::resetChannelCacheForTest();
         engine::Device::resetTargetPlatform();
+        _logic = nullptr;
+        _helper = nullptr;
+        _pay = nullptr;
         HallFixture::TearDown();
         _rt.reset();
     }
 
-    // Platform switches re-read the target: the bridge reads it once.
+    void makeContext(std::vector<std::string> searchPaths) override {
+        _logic = nullptr;
+        _helper = nullptr;
+        _pay = nullptr;
+        HallFixture::makeContext(std::move(searchPaths));
+        _logic = &_ctx->clientLogic();
+        _helper = &_ctx->appHelper();
+        _pay = &_ctx->payEventMgr();
+        _logic->setToastFunc([this](const std::string& t) { toasts.push_back(t); });
+        _pay->setToastFunc([this](const std::string& t) { toasts.push_back(t); });
+    }
+
+    // The platform bridge reads the target once, when the run starts.
     void setPlatform(engine::TargetPlatform p) {
         engine::Device::setTargetPlatform(p);
-        _helper.reset();
-        _helper = std::make_unique<VeskAppHelper>();
+        makeContext({(_root / "res").string()});
     }
 
     // Records every post of an event id on the bus.
@@ -91,9 +96,9 @@ protected:
     std::vector<std::string> toasts;
     std::vector<Posted> events;
     std::unique_ptr<native::Runtime> _rt;
-    std::unique_ptr<VeskClientLogic> _logic;
-    std::unique_ptr<VeskAppHelper> _helper;
-    std::unique_ptr<PayEventMgr> _pay;
+    VeskClientLogic* _logic = nullptr;
+    VeskAppHelper* _helper = nullptr;
+    PayEventMgr* _pay = nullptr;
     std::shared_ptr<int> _listener;
 };
 

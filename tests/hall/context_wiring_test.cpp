@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "engine/base/ModuleRegistry.h"
 #include "hall/uibehave_3/config/ConfigMgr.h"
+#include "hall/uibehave_3/core/VeskApiRequestLua.h"
 #include "hall/uibehave_3/mgrs/HallDataMgr.h"
 #include "hall/uibehave_3/ui/AppShare.h"
 #include "tests/hall/clientlogic_fixture_test.h"
@@ -69,6 +71,51 @@ TEST_F(WiringTest, TheDefaultShareLinksTheConfiguredHomePage) {
     writeRes("config/config.ini", "[Public]\n");
     makeContext({(_root / "res").string()});
     EXPECT_EQ(AppShare::homePageUrl(), builtIn);
+}
+
+// Each context makes its own globals; a global a test left alive is refused
+// instead of being taken over, and one a test needs goes in through Options.
+TEST_F(WiringTest, AGlobalLeftAliveIsRefusedAndAnInjectedOneIsUsed) {
+    _logic = nullptr;
+    _helper = nullptr;
+    _pay = nullptr;
+    _ctx.reset();
+    {
+        VeskClientLogic leftOver;
+        HallContext::Options o;
+        EXPECT_THROW(HallContext{std::move(o)}, std::logic_error);
+        EXPECT_EQ(HallContext::current(), nullptr);
+    }
+    HallContext::Options o;
+    o.searchPaths = {(_root / "res").string()};
+    auto own = std::make_unique<VeskAppHelper>();
+    VeskAppHelper* injected = own.get();
+    o.appHelper = std::move(own);
+    _ctx = std::make_unique<HallContext>(std::move(o));
+    EXPECT_EQ(&theVeskAppHelper(), injected);
+    EXPECT_EQ(&_ctx->appHelper(), injected);
+    _ctx.reset();
+    EXPECT_EQ(VeskAppHelper::current(), nullptr);
+}
+
+// The web API modules hand out a real reference to the context's tables.
+TEST_F(WiringTest, TheWebApiModulesHoldTheTablesTheyHandOut) {
+    auto& registry = engine::ModuleRegistry::instance();
+    auto request = registry.create<VeskApiRequestLua>("hall.uibehave_3.core.VeskApiRequestLua");
+    auto client = registry.create<VeskApiClientLua>("hall.uibehave_3.core.VeskApiClientLua");
+    ASSERT_TRUE(request && client);
+    EXPECT_EQ(request.get(), &theVeskApiRequestLua());
+    EXPECT_EQ(client.get(), &theVeskApiClientLua());
+    std::weak_ptr<VeskApi> api = _ctx->veskApi();
+    _logic = nullptr;
+    _helper = nullptr;
+    _pay = nullptr;
+    _ctx.reset();
+    // The holders keep the tables alive; the last one lets them go.
+    EXPECT_FALSE(api.expired());
+    request.reset();
+    client.reset();
+    EXPECT_TRUE(api.expired());
 }
 
 }  // namespace

@@ -189,12 +189,18 @@ TEST_F(SceneBaseTest, BackgroundIsABlurredWindowSizedCopyFlipped) {
     EXPECT_TRUE(page->background()->isFlippedY());
     // The placeholder image is narrower than the window: stretched to it.
     EXPECT_EQ(page->background()->getContentSize(), director()->getWinSize());
+}
+
+// The page has no animation of its own, but both calls keep their promise:
+// the entry callback runs, and the close callback runs after the removal.
+TEST_F(SceneBaseTest, EnterAndCloseCallTheirCallbacks) {
+    auto page = SceneBase::create();
     _scene->addChild(page);
-    int called = 0;
-    page->showEnterAnimation(page, [&] { ++called; });
-    page->runCloseAnimationAndRemove(page, [&] { ++called; });
+    std::vector<std::string> calls;
+    page->showEnterAnimation(page, [&] { calls.push_back("entered"); });
+    page->runCloseAnimationAndRemove(page, [&] { calls.push_back(page->getParent() ? "closed early" : "closed"); });
     EXPECT_EQ(page->getParent(), nullptr);
-    EXPECT_EQ(called, 0);
+    EXPECT_EQ(calls, (std::vector<std::string>{"entered", "closed"}));
 }
 
 TEST_F(SceneBaseTest, TheBlurredBackgroundShowsTheRightWayUp) {

@@ -90,6 +90,7 @@ TEST_P(ShareSelectCloseTest, ClosesOnceAndIsRemovedAfterThePopOut) {
     advance(1.0);
     EXPECT_EQ(layer->getParent(), nullptr);
     EXPECT_TRUE(plugin->shares().empty());
+    EXPECT_EQ(audio().effects.size(), 1u);  // one close, one click
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -723,16 +723,23 @@ VeskApiRequestLua& theVeskApiRequestLua() {
 }
 
 namespace {
-// The globals stay owned by their maker; the modules hand out the live ones.
-template <typename T>
-std::shared_ptr<T> borrowed(T& t) {
-    return std::shared_ptr<T>(std::shared_ptr<T>(), &t);
+// The modules hand out the live globals as owning references: a holder keeps
+// them alive past the hall context instead of pointing at freed tables.
+std::shared_ptr<VeskApi> sharedApi() {
+    if (!g_current) throw std::logic_error("the web API globals are not made");
+    auto api = g_current->weak_from_this().lock();
+    if (!api) throw std::logic_error("the web API globals in use are not shared, so no module can hold them");
+    return api;
 }
 }  // namespace
 
-VESK_REGISTER_MODULE("hall.uibehave_3.core.VeskApiClientLua", VeskApiClientLua,
-                     [](const engine::ModuleArgs&) { return borrowed(theVeskApiClientLua()); });
-VESK_REGISTER_MODULE("hall.uibehave_3.core.VeskApiRequestLua", VeskApiRequestLua,
-                     [](const engine::ModuleArgs&) { return borrowed(theVeskApiRequestLua()); });
+VESK_REGISTER_MODULE("hall.uibehave_3.core.VeskApiClientLua", VeskApiClientLua, [](const engine::ModuleArgs&) {
+    auto api = sharedApi();
+    return std::shared_ptr<VeskApiClientLua>(api, &api->client());
+});
+VESK_REGISTER_MODULE("hall.uibehave_3.core.VeskApiRequestLua", VeskApiRequestLua, [](const engine::ModuleArgs&) {
+    auto api = sharedApi();
+    return std::shared_ptr<VeskApiRequestLua>(api, &api->request());
+});
 
 }  // namespace hall

@@ -186,7 +186,7 @@ VeskApiRequestLua& theVeskApiRequestLua();
 
 // The two web API globals, made in their start-up order (client first) and
 // reachable through theVeskApiClientLua() / theVeskApiRequestLua() while alive.
-class VeskApi {
+class VeskApi : public std::enable_shared_from_this<VeskApi> {
 public:
     explicit VeskApi(VeskApiEnv env = VeskApiEnv::defaults(), engine::HttpClient* http = nullptr,
                      VeskApiRequestLua::Delivery delivery = {});

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <exception>
 
 #include "engine/base/Log.h"
 
@@ -54,8 +55,19 @@ bool HallEventMgr::sendUiHandler(int eventId, const HallEventArgs& args) {
         engine::cclog("HallEventMgr.sendUiHandler ui messange eventid is not register");
         return false;
     }
+    // One handler's failure is its own: it is logged, and the rest still hear
+    // the event.
     for (const auto& [owner, handler] : targets) {
-        if (handler) handler(args);
+        if (!handler) continue;
+        try {
+            handler(args);
+        } catch (const std::exception& e) {
+            engine::cclog("HallEventMgr.sendUiHandler handler of eventid " + std::to_string(eventId) +
+                          " failed: " + e.what());
+        } catch (...) {
+            engine::cclog("HallEventMgr.sendUiHandler handler of eventid " + std::to_string(eventId) +
+                          " failed: unknown error");
+        }
     }
     return true;
 }

@@ -77,8 +77,9 @@ public:
     void registerPopUpHandler();
     void PopUpEvent();
     // A pop-up closed. Only the dialog the queue opened moves the queue on:
-    // the name must be its kind (or empty), and `closing`, when given, that
-    // very dialog. Any other caller leaves the queue as it is.
+    // `closing`, when given, must be that very dialog (its name then does not
+    // matter); without it the name must be the kind shown (or empty). Any
+    // other caller leaves the queue as it is.
     void removePopUpHandler(const std::string& name = {}, const void* closing = nullptr);
     // The kinds waiting, head first.
     std::vector<std::string> popUpKinds() const;

@@ -170,8 +170,14 @@ void HallEventMgr::removePopUpHandler(const std::string& name, const void* closi
     // task centre opened from its button, also reports its close here; taking
     // that for the queue's dialog would show the head twice or drop it unseen.
     if (!_shown) return;
-    if (!name.empty() && name != _shown->kind) return;
-    if (closing && closing != _shown->address) return;
+    // The dialog itself is the surest sign; its node name need not be the
+    // kind (every dialog is named "DialogBase"), so the name is only weighed
+    // when the caller does not say which dialog closed.
+    if (closing) {
+        if (closing != _shown->address) return;
+    } else if (!name.empty() && name != _shown->kind) {
+        return;
+    }
     advancePopUp(_shown->kind);
     PopUpEvent();
 }

@@ -5,7 +5,7 @@
 
 #include "engine/actions/Actions.h"
 #include "engine/base/Director.h"
-#include "engine/base/Log.h"
+#include "engine/base/ModuleRegistry.h"
 #include "engine/cocostudio/CSLoader.h"
 #include "engine/event/Touch.h"
 #include "engine/ui/Helper.h"
@@ -39,23 +39,21 @@ std::string wealthText(const nlohmann::json& entry) {
 
 void ReceiveRewardsLayer::onCreate(nlohmann::json rewards) {
     _rewards = std::move(rewards);
-    _rootNode = engine::CSLoader::createNode("ui/ui_3/receive_rewards_layer.csb");
-    if (!_rootNode) {
-        engine::cclog("ReceiveRewardsLayer: layout ui/ui_3/receive_rewards_layer.csb cannot be loaded");
-        return;
-    }
+    _rootNode = loadLayout("ui/ui_3/receive_rewards_layer.csb");
     _rootNode->setContentSize(engine::Director::getInstance()->getWinSize());
     engine::ui::Helper::doLayout(_rootNode.get());
     addChild(_rootNode);
-    _bg = GameClientLibUtil::seekChildByName<engine::ui::Layout>(_rootNode.get(), "receive_rewards_panel");
-    _rewardsScrollView =
-        GameClientLibUtil::seekChildByName<engine::ui::ScrollView>(_rootNode.get(), "rewards_scrollview");
-    if (_rewardsScrollView) _rewardsScrollView->setScrollBarEnabled(false);
-    _titleImg = GameClientLibUtil::seekChildByName<engine::ui::ImageView>(_rootNode.get(), "title");
-    if (auto example = GameClientLibUtil::seekChildByName<engine::ui::Widget>(_rootNode.get(), "example")) {
-        _exampleItem = example->cloneWidget();
-        example->removeFromParent();
-    }
+    _bg = require<engine::ui::Layout>("receive_rewards_panel");
+    _rewardsScrollView = require<engine::ui::ScrollView>("rewards_scrollview");
+    _rewardsScrollView->setScrollBarEnabled(false);
+    _titleImg = require<engine::ui::ImageView>("title");
+    auto example = require<engine::ui::Widget>("example");
+    // Every cell is a copy of the example; what a cell shows must be in it.
+    require<engine::ui::ImageView>("wealth_img");
+    require<engine::ui::TextAtlas>("wealth_atlas");
+    require<engine::ui::Text>("rewards_name");
+    _exampleItem = example->cloneWidget();
+    example->removeFromParent();
     iniRewards();
 }
 
@@ -70,13 +68,12 @@ void ReceiveRewardsLayer::onExit() {
 }
 
 void ReceiveRewardsLayer::setTitleImg(const std::string& path) {
-    if (!_titleImg) return;
     _titleImg->ignoreContentAdaptWithSize(true);
     _titleImg->loadTexture(path);
 }
 
 void ReceiveRewardsLayer::iniRewards() {
-    if (!_rewards.is_array() || !_rewardsScrollView || !_exampleItem) return;
+    if (!_rewards.is_array() || !_exampleItem) return;
     const int total = static_cast<int>(_rewards.size());
     const int last = std::min(_showCount + kBatch, total);
     for (int k = 1; _showCount < last; ++k) {
@@ -119,7 +116,7 @@ void ReceiveRewardsLayer::iniRewards() {
 }
 
 void ReceiveRewardsLayer::layoutSrollView() {
-    if (!_rewardsScrollView || !_exampleItem) return;
+    if (!_exampleItem) return;
     const auto view = _rewardsScrollView->getContentSize();
     const auto cellSize = _exampleItem->getContentSize();
     const auto& cells = _rewardsScrollView->getInnerChildren();
@@ -151,14 +148,21 @@ void ReceiveRewardsLayer::onClose() {
         removeFromParent();
         return;
     }
-    if (_rewardsScrollView) _rewardsScrollView->removeAllChildren();
+    _rewardsScrollView->removeAllChildren();
     iniRewards();
 }
 
 void ReceiveRewardsLayer::onTouchEnded(engine::Touch* touch, engine::Event*) {
-    if (!touch || !_bg || !_bg->getParent()) return;
+    if (!touch || !_bg->getParent()) return;
     const auto local = _bg->getParent()->convertToNodeSpace(touch->getLocation());
     if (!_bg->getBoundingBox().containsPoint(local)) onClose();
 }
+
+// Callers hand the colour and the reward list ("img", "wealth", "name",
+// "ignoreImg" per entry); without them the dim and an empty list.
+VESK_REGISTER_MODULE("hall.uibehave_3.ui.ReceiveRewardsLayer", engine::Node, [](const engine::ModuleArgs& a) {
+    return ReceiveRewardsLayer::create(engine::moduleArg<std::optional<engine::Color4B>>(a, 0, std::nullopt),
+                                       engine::moduleArg<nlohmann::json>(a, 1, nlohmann::json::array()));
+});
 
 }  // namespace hall

@@ -34,9 +34,13 @@ public:
     const std::shared_ptr<engine::ui::Widget>& panel() const { return _bg; }
     bool isClosing() const { return _closing; }
 
+    void onCloseBtnClick();
+    void onWechatBtnClick();
+    void onWechatMomentsBtnClick();
+
 private:
     void shareTo(std::optional<nlohmann::json>& info, const AppShare::Callback& callback);
-    static void click();
+    void close(bool click);
 
     std::shared_ptr<engine::Node> _rootNode;
     std::shared_ptr<engine::ui::Widget> _bg;

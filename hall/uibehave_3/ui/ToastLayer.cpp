@@ -6,6 +6,7 @@
 #include "engine/actions/Actions.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
+#include "engine/base/ModuleRegistry.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Text.h"
 #include "hall/HallContext.h"
@@ -31,6 +32,14 @@ ToastLayer::Box ToastLayer::measure(const std::string& text, float screenWidth) 
 }
 
 std::shared_ptr<ToastLayer> ToastLayer::show(const std::optional<std::string>& text, float seconds) {
+    auto scene = engine::Director::getInstance()->getRunningScene();
+    if (!scene) return nullptr;
+    auto toast = create(text, seconds);
+    if (toast) scene->addChild(toast, kZOrder);
+    return toast;
+}
+
+std::shared_ptr<ToastLayer> ToastLayer::create(const std::optional<std::string>& text, float seconds) {
     if (!HallContext::current()) {
         engine::cclog("ToastLayer: no hall is running");
         return nullptr;
@@ -38,8 +47,6 @@ std::shared_ptr<ToastLayer> ToastLayer::show(const std::optional<std::string>& t
     auto& record = theHallDataMgr().toastMsg;
     if (text == record) return nullptr;
     auto* director = engine::Director::getInstance();
-    auto scene = director->getRunningScene();
-    if (!scene) return nullptr;
     g_lastText = text.value_or("");
     record = g_lastText;
 
@@ -70,7 +77,6 @@ std::shared_ptr<ToastLayer> ToastLayer::show(const std::optional<std::string>& t
     toast->addChild(bg);
 
     toast->setPosition(win.width / 2, win.height + textH);
-    scene->addChild(toast, kZOrder);
     const float slide = 1.6f * textH;
     const uint64_t serial = toast->_serial;
     toast->runAction(engine::Sequence::create(engine::MoveBy::create(kSlideIn, engine::Vec2(0, -slide)),
@@ -85,5 +91,10 @@ std::shared_ptr<ToastLayer> ToastLayer::show(const std::optional<std::string>& t
                                               engine::RemoveSelf::create()));
     return toast;
 }
+
+// Callers add the toast at kZOrder themselves; show() does both.
+VESK_REGISTER_MODULE("hall.uibehave_3.ui.ToastLayer", engine::Node, [](const engine::ModuleArgs& a) {
+    return ToastLayer::create(engine::moduleArg<std::string>(a, 0), engine::moduleArg<float>(a, 1, 3.0f));
+});
 
 }  // namespace hall

@@ -31,6 +31,8 @@ public:
     // Shown over the running scene; the same text is not shown twice at once.
     // Answers the toast made, or nothing.
     static std::shared_ptr<ToastLayer> show(const std::optional<std::string>& text, float seconds = 3);
+    // The toast, not yet on a scene (it slides once it is added).
+    static std::shared_ptr<ToastLayer> create(const std::optional<std::string>& text, float seconds = 3);
 
     const char* getTypeName() const override { return "ToastLayer"; }
     const std::string& text() const { return _text; }

@@ -7,7 +7,6 @@
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
 #include "engine/base/ModuleRegistry.h"
-#include "engine/cocostudio/CSLoader.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Helper.h"
 #include "engine/ui/Layout.h"
@@ -15,7 +14,6 @@
 #include "engine/ui/Text.h"
 #include "hall/HallContext.h"
 #include "hall/common/ScreenHelpers.h"
-#include "hall/uibehave_3/mgrs/AudioMgr.h"
 #include "hall/uibehave_3/mgrs/HallDataMgr.h"
 #include "hall/uibehave_3/mgrs/HallEventMgr.h"
 #include "native/Defines.h"
@@ -74,35 +72,23 @@ std::shared_ptr<TrumpetLayer> TrumpetLayer::create() {
 
 bool TrumpetLayer::init() {
     engine::Layer::init();
-    _rootNode = engine::CSLoader::createNode("ui/ui_3/trumpet_layer.csb");
-    if (!_rootNode) {
-        engine::cclog("TrumpetLayer: layout ui/ui_3/trumpet_layer.csb cannot be loaded");
-        return true;
-    }
+    _rootNode = _kit.loadLayout("ui/ui_3/trumpet_layer.csb");
     const auto win = engine::Director::getInstance()->getWinSize();
     _rootNode->setContentSize(engine::Size(0.6457f * win.width, _rootNode->getContentSize().height));
     engine::ui::Helper::doLayout(_rootNode.get());
     addChild(_rootNode);
 
-    _trumpetShowPanel = GameClientLibUtil::seekChildByName<engine::ui::Layout>(_rootNode.get(), "showPanel");
-    auto tpl = GameClientLibUtil::seekChildByName<engine::ui::Text>(_rootNode.get(), "trumpet_context");
-    if (tpl) {
-        _trumpetData.spritePosition = tpl->getPosition();
-        _trumpetData.spriteAnchorPoint = tpl->getAnchorPoint();
-        _trumpetData.contextExample = std::dynamic_pointer_cast<engine::ui::Text>(tpl->clone());
-    }
-    if (_trumpetShowPanel) _trumpetShowPanel->removeAllChildren();
-    _trumpetEditBtn = _rootNode->getChildByName<engine::ui::Button>("edit_btn");
-
-    std::weak_ptr<TrumpetLayer> weak = std::static_pointer_cast<TrumpetLayer>(shared_from_this());
-    auto open = [weak](engine::ui::Widget*) {
-        if (auto self = weak.lock()) self->onEditBtnClick();
-    };
-    if (_trumpetEditBtn) _trumpetEditBtn->addClickEventListener(open);
-    if (_trumpetShowPanel) {
-        _trumpetShowPanel->setTouchEnabled(true);
-        _trumpetShowPanel->addClickEventListener(open);
-    }
+    _trumpetShowPanel = _kit.require<engine::ui::Layout>("showPanel");
+    auto tpl = _kit.require<engine::ui::Text>("trumpet_context");
+    _trumpetData.spritePosition = tpl->getPosition();
+    _trumpetData.spriteAnchorPoint = tpl->getAnchorPoint();
+    _trumpetData.contextExample = std::dynamic_pointer_cast<engine::ui::Text>(tpl->clone());
+    _trumpetShowPanel->removeAllChildren();
+    _trumpetEditBtn = _kit.require<engine::ui::Button>("edit_btn");
+    _kit.wire(_trumpetEditBtn, &TrumpetLayer::onEditBtnClick);
+    // A tap on the scrolling line opens the speaker dialog as the button does.
+    _trumpetShowPanel->setTouchEnabled(true);
+    _kit.wire(_trumpetShowPanel, &TrumpetLayer::onEditBtnClick);
     return true;
 }
 
@@ -127,7 +113,6 @@ void TrumpetLayer::onBusMessage(const HallEventArgs& args) {
 }
 
 void TrumpetLayer::onEditBtnClick() {
-    if (HallContext::current()) theAudioMgr().playClick();
     const std::string name = std::string(UIBehave) + ".ui.PlazaMeaasgeLayer";
     auto scene = engine::Director::getInstance()->getRunningScene();
     if (!scene || !engine::ModuleRegistry::instance().exists(name)) {
@@ -150,7 +135,6 @@ void TrumpetLayer::handlePlazaMessage(int64_t msgType, int64_t flags, const std:
 }
 
 void TrumpetLayer::showTrumpet(const std::shared_ptr<engine::Node>& previous) {
-    if (!_trumpetShowPanel || !_rootNode) return;
     if (_plazaScrollMsg.empty()) {
         _trumpetShowPanel->removeAllChildren();
         _trumpetPlaying = false;
@@ -211,5 +195,8 @@ void TrumpetLayer::showTrumpet(const std::shared_ptr<engine::Node>& previous) {
     _trumpetPlaying = true;
     _newMoveSprite = line;
 }
+
+VESK_REGISTER_MODULE("hall.uibehave_3.ui.TrumpetLayer", engine::Node,
+                     [](const engine::ModuleArgs&) { return TrumpetLayer::create(); });
 
 }  // namespace hall

@@ -8,6 +8,7 @@
 
 #include "engine/2d/Layer.h"
 #include "engine/base/Types.h"
+#include "hall/common/ScreenKit.h"
 
 namespace engine::ui {
 class Button;
@@ -60,11 +61,13 @@ public:
     const std::deque<Message>& queue() const { return _plazaScrollMsg; }
     const std::shared_ptr<engine::Node>& currentLine() const { return _newMoveSprite; }
     const std::shared_ptr<engine::ui::Layout>& showPanel() const { return _trumpetShowPanel; }
+    int layoutErrorCount() const { return _kit.errorCount(); }
 
 private:
     void onEditBtnClick();
     void onBusMessage(const HallEventArgs& args);
 
+    ScreenKit _kit{this};
     std::shared_ptr<engine::Node> _rootNode;
     std::shared_ptr<engine::ui::Layout> _trumpetShowPanel;
     TrumpetData _trumpetData;

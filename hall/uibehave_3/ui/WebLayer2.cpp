@@ -5,8 +5,7 @@
 
 #include "engine/2d/Scene.h"
 #include "engine/base/Director.h"
-#include "engine/base/Log.h"
-#include "engine/cocostudio/CSLoader.h"
+#include "engine/base/ModuleRegistry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Helper.h"
 #include "engine/ui/ImageView.h"
@@ -22,77 +21,65 @@
 namespace hall {
 
 void WebLayer2::onCreate() {
-    _rootNode = engine::CSLoader::createNode("ui/web_ui.csb");
-    if (!_rootNode) {
-        engine::cclog("WebLayer2: layout ui/web_ui.csb cannot be loaded");
-        return;
-    }
+    _rootNode = loadLayout("ui/web_ui.csb");
     auto* root = _rootNode.get();
-    _bgLayout = GameClientLibUtil::seekChildByName<engine::ui::Layout>(root, "bg_panel");
-    _bgImg = GameClientLibUtil::seekChildByName<engine::ui::ImageView>(root, "bg_img");
-    _webBg = GameClientLibUtil::seekChildByName<engine::ui::Widget>(root, "web_bg");
-    _closeBtn = GameClientLibUtil::seekChildByName<engine::ui::Button>(root, "close_btn");
+    _bgLayout = require<engine::ui::Layout>("bg_panel");
+    _bgImg = require<engine::ui::ImageView>("bg_img");
+    _webBg = require<engine::ui::Widget>("web_bg");
+    _closeBtn = require<engine::ui::Button>("close_btn");
+    wire(_closeBtn, &WebLayer2::onCloseBtnClick);
     std::weak_ptr<WebLayer2> weak = std::static_pointer_cast<WebLayer2>(shared_from_this());
-    if (_closeBtn) {
-        _closeBtn->addClickEventListener([weak](engine::ui::Widget*) {
-            if (auto self = weak.lock()) self->onClose();
-        });
-    }
 
-    if (_webBg && _bgImg) {
-        _webView = engine::ui::WebView::create();
-        if (_webView) {
-            _webView->setAnchorPoint(_webBg->getAnchorPoint());
-            _webView->setPosition(_webBg->getPosition());
-            _webView->setContentSize(_webBg->getContentSize());
-            _webView->setName("web_view");
-            _webView->setOnShouldStartLoading(
-                [](engine::ui::WebView*, const std::string& url) { return GameClientLibUtil::isWebPageAllowed(url); });
-            const auto ended = [weak](engine::ui::WebView*, const std::string&) {
-                auto self = weak.lock();
-                if (!self) return;
-                self->removeWaitingLayer();
-                if (self->_webView) self->_webView->setVisible(true);
-            };
-            _webView->setOnDidFinishLoading(ended);
-            _webView->setOnDidFailLoading(ended);
-            _webView->setScalesPageToFit(true);
-            _webView->setVisible(false);
-            _bgImg->addChild(_webView);
-        }
+    _webView = engine::ui::WebView::create();
+    if (_webView) {
+        _webView->setAnchorPoint(_webBg->getAnchorPoint());
+        _webView->setPosition(_webBg->getPosition());
+        _webView->setContentSize(_webBg->getContentSize());
+        _webView->setName("web_view");
+        _webView->setOnShouldStartLoading(
+            [](engine::ui::WebView*, const std::string& url) { return GameClientLibUtil::isWebPageAllowed(url); });
+        const auto ended = [weak](engine::ui::WebView*, const std::string&) {
+            auto self = weak.lock();
+            if (!self) return;
+            self->removeWaitingLayer();
+            if (self->_webView) self->_webView->setVisible(true);
+        };
+        _webView->setOnDidFinishLoading(ended);
+        _webView->setOnDidFailLoading(ended);
+        _webView->setScalesPageToFit(true);
+        _webView->setVisible(false);
+        _bgImg->addChild(_webView);
     }
 
     const auto win = engine::Director::getInstance()->getWinSize();
     _rootNode->setContentSize(win);
     engine::ui::Helper::doLayout(root);
-    if (_bgLayout) {
-        const auto s = _bgLayout->getContentSize();
-        _bgLayout->setContentSize(engine::Size(std::min(s.width, win.width), std::min(s.height, win.height)));
-        engine::ui::Helper::doLayout(_bgLayout.get());
-    }
+    const auto s = _bgLayout->getContentSize();
+    _bgLayout->setContentSize(engine::Size(std::min(s.width, win.width), std::min(s.height, win.height)));
+    engine::ui::Helper::doLayout(_bgLayout.get());
     addChild(_rootNode);
     followPlaceholder();
 
-    if (_bgImg) _waitingLayer = native::WaitingLayer::create();
+    _waitingLayer = native::WaitingLayer::create();
     if (_waitingLayer) {
         _waitingLayer->setAnchorPoint(engine::Vec2(0, 0));
         _bgImg->addChild(_waitingLayer, 10);
         placeWaitingLayer();
     }
-    if (_closeBtn) _closeBtn->setLocalZOrder(100);
+    _closeBtn->setLocalZOrder(100);
 }
 
 // The engine's web view is a plain node without a layout component of its
 // own, so it takes the placeholder's place after every layout pass instead.
 void WebLayer2::followPlaceholder() {
-    if (!_webView || !_webBg) return;
+    if (!_webView) return;
     _webView->setAnchorPoint(_webBg->getAnchorPoint());
     _webView->setPosition(_webBg->getPosition());
     _webView->setContentSize(_webBg->getContentSize());
 }
 
 void WebLayer2::placeWaitingLayer() {
-    if (!_waitingLayer || !_bgImg) return;
+    if (!_waitingLayer) return;
     _waitingLayer->setPosition(_bgImg->convertToNodeSpace(engine::Vec2(0, 0)));
 }
 
@@ -107,7 +94,7 @@ void WebLayer2::loadURL(const std::string& url) {
 }
 
 void WebLayer2::setWebSize(float width, float height) {
-    if (!(width > 0 && height > 0) || !_bgLayout || !_webBg) return;
+    if (!(width > 0 && height > 0)) return;
     const auto current = _webBg->getContentSize();
     if (current.width == width && current.height == height) return;
     const auto frame = _bgLayout->getContentSize();
@@ -120,6 +107,10 @@ void WebLayer2::setWebSize(float width, float height) {
     engine::ui::Helper::doLayout(_bgLayout.get());
     followPlaceholder();
     placeWaitingLayer();
+}
+
+void WebLayer2::onCloseBtnClick() {
+    onClose();
 }
 
 void WebLayer2::onClose() {
@@ -163,5 +154,8 @@ std::shared_ptr<WebLayer2> WebLayer2::show(const std::string& url, float width, 
     if (auto scene = engine::Director::getInstance()->getRunningScene()) scene->addChild(page, kShowZOrder);
     return page;
 }
+
+VESK_REGISTER_MODULE("hall.uibehave_3.ui.WebLayer2", engine::Node,
+                     [](const engine::ModuleArgs&) { return WebLayer2::create(); });
 
 }  // namespace hall

@@ -31,6 +31,7 @@ public:
     void onCreate();
     void loadURL(const std::string& url);
     void setWebSize(float width, float height);
+    void onCloseBtnClick();
     void onClose() override;
     void onExit() override;
 

@@ -1,57 +1,42 @@
 #include "hall/uibehave_3/ui/WebViewLayer.h"
 
 #include "engine/base/Director.h"
-#include "engine/base/Log.h"
-#include "engine/cocostudio/CSLoader.h"
+#include "engine/base/ModuleRegistry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Helper.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/WebView.h"
 #include "hall/HallContext.h"
 #include "hall/common/ScreenHelpers.h"
-#include "hall/uibehave_3/mgrs/AudioMgr.h"
 #include "hall/uibehave_3/mgrs/HallEventMgr.h"
 
 namespace hall {
 
 void WebViewLayer::onCreate() {
-    _rootNode = engine::CSLoader::createNode("ui/ui_3/webview_layer.csb");
-    if (!_rootNode) {
-        engine::cclog("WebViewLayer: layout ui/ui_3/webview_layer.csb cannot be loaded");
-        return;
-    }
+    _rootNode = loadLayout("ui/ui_3/webview_layer.csb");
     _rootNode->setContentSize(engine::Director::getInstance()->getWinSize());
     engine::ui::Helper::doLayout(_rootNode.get());
     addChild(_rootNode);
-    auto* root = _rootNode.get();
-    _btnsPanel = GameClientLibUtil::seekChildByName<engine::ui::Layout>(root, "btns_panel");
-    _webPanel = GameClientLibUtil::seekChildByName<engine::ui::Layout>(root, "web_panel");
-    _closeBtn = GameClientLibUtil::seekChildByName<engine::ui::Button>(root, "close_btn");
-    _goBackBtn = GameClientLibUtil::seekChildByName<engine::ui::Button>(root, "goback_btn");
-    _goForwardBtn = GameClientLibUtil::seekChildByName<engine::ui::Button>(root, "goforward_btn");
-    _reloadBtn = GameClientLibUtil::seekChildByName<engine::ui::Button>(root, "reload_btn");
-    _stopBtn = GameClientLibUtil::seekChildByName<engine::ui::Button>(root, "stop_btn");
-    _shareBtn = GameClientLibUtil::seekChildByName<engine::ui::Button>(root, "share_btn");
-
-    std::weak_ptr<WebViewLayer> weak = std::static_pointer_cast<WebViewLayer>(shared_from_this());
-    const auto wire = [&weak](const std::shared_ptr<engine::ui::Button>& b, void (WebViewLayer::*fn)()) {
-        if (!b) return;
-        b->addClickEventListener([weak, fn](engine::ui::Widget*) {
-            if (auto self = weak.lock()) ((*self).*fn)();
-        });
-    };
+    _btnsPanel = require<engine::ui::Layout>("btns_panel");
+    _webPanel = require<engine::ui::Layout>("web_panel");
+    _closeBtn = require<engine::ui::Button>("close_btn");
+    _goBackBtn = require<engine::ui::Button>("goback_btn");
+    _goForwardBtn = require<engine::ui::Button>("goforward_btn");
+    _reloadBtn = require<engine::ui::Button>("reload_btn");
+    _stopBtn = require<engine::ui::Button>("stop_btn");
+    _shareBtn = require<engine::ui::Button>("share_btn");
     wire(_closeBtn, &WebViewLayer::onCloseBtnClick);
     wire(_goBackBtn, &WebViewLayer::onGoBackBtnClick);
     wire(_goForwardBtn, &WebViewLayer::onGoForwardBtnClick);
     wire(_reloadBtn, &WebViewLayer::onReloadBtnClick);
     wire(_stopBtn, &WebViewLayer::onStopBtnClick);
-    if (_goBackBtn) _goBackBtn->setEnabled(false);
-    if (_goForwardBtn) _goForwardBtn->setEnabled(false);
-    if (_stopBtn) _stopBtn->setVisible(false);
-    if (_reloadBtn) _reloadBtn->setVisible(true);
-    if (_shareBtn) _shareBtn->setVisible(false);
+    _goBackBtn->setEnabled(false);
+    _goForwardBtn->setEnabled(false);
+    _stopBtn->setVisible(false);
+    _reloadBtn->setVisible(true);
+    _shareBtn->setVisible(false);
 
-    if (!_webPanel) return;
+    std::weak_ptr<WebViewLayer> weak = std::static_pointer_cast<WebViewLayer>(shared_from_this());
     _webView = engine::ui::WebView::create();
     if (!_webView) return;
     const auto size = _webPanel->getContentSize();
@@ -62,8 +47,8 @@ void WebViewLayer::onCreate() {
     _webView->setOnShouldStartLoading([weak](engine::ui::WebView*, const std::string& url) {
         if (!GameClientLibUtil::isWebPageAllowed(url)) return false;
         if (auto self = weak.lock()) {
-            if (self->_stopBtn) self->_stopBtn->setVisible(true);
-            if (self->_reloadBtn) self->_reloadBtn->setVisible(false);
+            self->_stopBtn->setVisible(true);
+            self->_reloadBtn->setVisible(false);
         }
         return true;
     });
@@ -76,11 +61,11 @@ void WebViewLayer::onCreate() {
 }
 
 void WebViewLayer::onLoadEnded() {
-    if (_stopBtn) _stopBtn->setVisible(false);
-    if (_reloadBtn) _reloadBtn->setVisible(true);
+    _stopBtn->setVisible(false);
+    _reloadBtn->setVisible(true);
     if (!_webView) return;
-    if (_goBackBtn) _goBackBtn->setEnabled(_webView->canGoBack());
-    if (_goForwardBtn) _goForwardBtn->setEnabled(_webView->canGoForward());
+    _goBackBtn->setEnabled(_webView->canGoBack());
+    _goForwardBtn->setEnabled(_webView->canGoForward());
 }
 
 void WebViewLayer::loadURL(const std::string& url) {
@@ -88,7 +73,8 @@ void WebViewLayer::loadURL(const std::string& url) {
 }
 
 void WebViewLayer::onCloseBtnClick() {
-    onClose();
+    // The button has played its click.
+    close();
 }
 
 void WebViewLayer::onGoBackBtnClick() {
@@ -108,8 +94,12 @@ void WebViewLayer::onStopBtnClick() {
 }
 
 void WebViewLayer::onClose() {
+    playClickSound();
+    close();
+}
+
+void WebViewLayer::close() {
     auto keep = shared_from_this();
-    if (HallContext::current()) theAudioMgr().playClick();
     if (_webView) _webView->stopLoading();
     removeFromParent();
 }
@@ -119,5 +109,8 @@ void WebViewLayer::onExit() {
     if (HallContext::current()) theHallEventMgr().removePopUpHandler(getName(), this);
     DialogBase::onExit();
 }
+
+VESK_REGISTER_MODULE("hall.uibehave_3.ui.WebViewLayer", engine::Node,
+                     [](const engine::ModuleArgs&) { return WebViewLayer::create(); });
 
 }  // namespace hall

@@ -38,6 +38,7 @@ public:
 
 private:
     void onLoadEnded();
+    void close();
 
     std::shared_ptr<engine::Node> _rootNode;
     std::shared_ptr<engine::ui::Layout> _btnsPanel;
