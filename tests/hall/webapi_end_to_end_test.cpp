@@ -25,7 +25,7 @@ protected:
         _world = *world;
         _world["appId"] = 7;
         _world["signConstant"] = _signConstant;
-        _server = std::make_unique<sim::WebApiServer>(sim::WebApiServer::Options{_world, "", {}, {}});
+        _server = std::make_unique<sim::WebApiServer>(sim::WebApiServer::Options{_world, nullptr, {}});
         ASSERT_TRUE(_server->start());
         _apiBase = _server->baseUrl();
         _signInClass = 1;

@@ -331,17 +331,17 @@ TEST_F(SimPlazaTest, WithdrawalPersistsAcrossARestartOfTheWorld) {
     EXPECT_EQ(rt->myself().GetWealth(), wealth + 500);
     EXPECT_EQ(code(PS::EVENT_USER_GET_BANK_WEALTH), 100000 - 500);
     // The state file keeps no bank password in clear text.
-    EXPECT_EQ(readAll(dir + "sim/plaza_state.json").find("135790"), std::string::npos);
+    EXPECT_EQ(readAll(dir + "sim/world_state.json").find("135790"), std::string::npos);
 }
 
 TEST_F(SimPlazaTest, ABrokenSavedStateIsKeptAsideAndTheWorldStartsFresh) {
     loginAs("alice", "alice123");
     const int64_t wealth = rt->myself().GetWealth();
-    const std::string state = dir + "sim/plaza_state.json";
+    const std::string state = dir + "sim/world_state.json";
     std::ofstream(state, std::ios::trunc) << "{\"users\": [";
     engine::LogCapture log;
     start();
-    EXPECT_TRUE(log.contains("plaza_state.json.corrupt"));
+    EXPECT_TRUE(log.contains("world_state.json.corrupt"));
     EXPECT_EQ(readAll(state + ".corrupt"), "{\"users\": [");
     loginAs("alice", "alice123");
     rt->plazaSession().SendDepositWealth(1);
@@ -599,10 +599,10 @@ TEST(SimPlazaWorld, ABrokenWorldGivesAnEmptyPlazaAndALogLine) {
                                       "\"type\": \"planet\"}}";
     engine::LogCapture log;
     native::Runtime rt;
-    auto p = std::make_shared<sim::SimPlaza>(rt, d + "/bad.json", "");
+    auto p = std::make_shared<sim::SimPlaza>(rt, d + "/bad.json", nullptr);
     EXPECT_FALSE(p->loaded());
     EXPECT_TRUE(log.contains("bad world"));
-    auto missing = std::make_shared<sim::SimPlaza>(rt, d + "/none.json", "");
+    auto missing = std::make_shared<sim::SimPlaza>(rt, d + "/none.json", nullptr);
     EXPECT_FALSE(missing->loaded());
     fs::remove_all(d);
 }
