@@ -652,7 +652,10 @@ void SimPlaza::questShareWechat(int questId) {
     }
     const User before = *u;
     if (!u->web.is_object()) u->web = json::object();
-    json& progress = u->web["Tasks"][std::to_string(questId)];
+    json& all = u->web["Tasks"];
+    if (!all.is_object()) all = json::object();
+    json& progress = all[std::to_string(questId)];
+    if (!progress.is_object()) progress = json::object();
     if (progress.value("Status", int64_t(0)) >= 2) return;
     json events = task->value("Events", json::array());
     for (json& e : events)

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include "engine/base/Log.h"
@@ -510,6 +511,44 @@ TEST_F(SimPlazaTest, ServerTimeAndLettersArriveAsEvents) {
     const auto& letter = last.at(PS::EVENT_NEW_LETTER);
     EXPECT_EQ(eventArg<std::string>(letter, 3), "欢迎");
     EXPECT_EQ(std::count_if(steps.begin(), steps.end(), [](auto& s) { return s.first == PS::EVENT_NEW_LETTER; }), 1);
+}
+
+// A share reported by the hall finishes that share quest in the web API's
+// task list of the user; an unknown quest changes nothing.
+TEST_F(SimPlazaTest, AReportedShareFinishesTheShareQuest) {
+    {
+        auto lock = plaza->world().lock();
+        plaza->world().web() = nlohmann::json::parse(
+            R"({"tasks": [{"QuestId": 103, "Status": 1, "Events": [{"EventCount": 1, "CurrentCount": 0}]}]})");
+    }
+    loginAs("alice", "alice123");
+    engine::LogCapture log;
+    rt->plazaSession().SendQuestShareWechat(999);
+    EXPECT_TRUE(log.contains("share of quest 999 ignored"));
+    EXPECT_FALSE(plaza->findUser(10001)->web.contains("Tasks"));
+    rt->plazaSession().SendQuestShareWechat(103);
+    const auto& task = plaza->findUser(10001)->web.at("Tasks").at("103");
+    EXPECT_EQ(task.at("Status"), 2);
+    EXPECT_EQ(task.at("Events").at(0).at("CurrentCount"), 1);
+    start();
+    EXPECT_EQ(plaza->findUser(10001)->web.at("Tasks").at("103").at("Status"), 2);
+}
+
+// The world's small wealth interface for other servers (the table server settles into it).
+TEST_F(SimPlazaTest, OtherServersAddWealthThroughTheWorld) {
+    sim::World& w = plaza->world();
+    const int64_t before = *w.wealth(10001);
+    EXPECT_TRUE(w.addWealth(10001, 250));
+    EXPECT_TRUE(w.addWealth(10001, -50));
+    EXPECT_EQ(w.wealth(10001), before + 200);
+    EXPECT_FALSE(w.addWealth(10001, -(before + 201)));                       // below 0
+    EXPECT_FALSE(w.addWealth(10001, std::numeric_limits<int64_t>::max()));  // overflow
+    EXPECT_FALSE(w.addWealth(424242, 1));
+    EXPECT_FALSE(w.wealth(424242));
+    start();
+    EXPECT_EQ(plaza->world().wealth(10001), before + 200);
+    loginAs("alice", "alice123");
+    EXPECT_EQ(rt->myself().GetWealth(), before + 200);
 }
 
 TEST_F(SimPlazaTest, EquipAndUnwield) {

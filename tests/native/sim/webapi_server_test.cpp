@@ -215,6 +215,10 @@ TEST_F(WebApiServerTest, ABrokenStateFileIsKeptAsideAndTheWorldServes) {
     std::filesystem::remove_all(dir);
 }
 
+TEST_F(WebApiServerTest, EveryRequestOfTheTableHasAHandler) {
+    EXPECT_TRUE(_server->complete());
+}
+
 TEST(WebApiForm, DecodesPairs) {
     EXPECT_EQ(parseFormText("a=1&b=x+y%26z&c=&d"), (WebParams{{"a", "1"}, {"b", "x y&z"}, {"c", ""}, {"d", ""}}));
     EXPECT_EQ(parseFormText("a=%2"), (WebParams{{"a", "%2"}}));
