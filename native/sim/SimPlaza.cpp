@@ -232,7 +232,7 @@ SimPlaza::Found SimPlaza::findForLogin(const LoginIdentity& who) {
         case LOGIN_T_USER_NAME: {
             for (auto& [id, u] : _world->users()) {
                 if (u.rec.account.empty() || u.rec.account != who.userName) continue;
-                if (u.passwd.empty() || lower(who.passwdKept) != u.passwd)
+                if (!passwordMatches(u.passwd, lower(who.passwdKept)))
                     return {nullptr, LOGIN_ERR_PASS_WRONG, "密码错误"};
                 return {&u};
             }
@@ -420,7 +420,7 @@ void SimPlaza::loginBank(const std::string& password, int verifyType) {
     if (u && verifyType == BANK_VERIFY_TYPE_PWD) {
         if (u->bankPasswd.empty())
             code = LOGIN_BANK_ERR_BANKPASS_UNINIT;
-        else if (MD5String(password) != u->bankPasswd)
+        else if (!passwordMatches(u->bankPasswd, MD5String(password)))
             code = LOGIN_BANK_ERR_PASSWORD_WRONG;
         else {
             code = LOGIN_BANK_ERR_SUCCESS;
@@ -476,7 +476,7 @@ void SimPlaza::withdrawWealth(const std::string& bankPassword, int64_t amount, i
         code = WITHDRAW_WEALTH_ERR_FAILED;
     else if (u->bankPasswd.empty())
         code = WITHDRAW_WEALTH_ERR_BANKPASS_UNINIT;
-    else if (MD5String(bankPassword) != u->bankPasswd)
+    else if (!passwordMatches(u->bankPasswd, MD5String(bankPassword)))
         code = WITHDRAW_WEALTH_ERR_PASSWORD_WRONG;
     else if (amount > u->bankWealth)
         code = WITHDRAW_WEALTH_ERR_WEALTH_NOTENOUGH;
@@ -501,12 +501,12 @@ void SimPlaza::modifyBankPass(const std::string& oldPass, const std::string& new
         code = MODIFY_BANK_PWD_ERR_FAILED;
     else if (u->bankPasswd.empty() && !oldPass.empty())
         code = MODIFY_BANK_PWD_ERR_UNINIT;
-    else if (!u->bankPasswd.empty() && MD5String(oldPass) != u->bankPasswd)
+    else if (!u->bankPasswd.empty() && !passwordMatches(u->bankPasswd, MD5String(oldPass)))
         code = MODIFY_BANK_PWD_ERR_INCORRECT;
     else {
         // An empty old password with no bank password yet sets the first one.
         const User before = *u;
-        u->bankPasswd = MD5String(newPass);
+        u->bankPasswd = hashPassword(MD5String(newPass));
         if (!keep(*u, before)) code = MODIFY_BANK_PWD_ERR_FAILED;
     }
     later([code](SimPlaza& p) { p._rt.plazaSession().FireEvent(PlazaSession::EVENT_MODIFY_BANK_PASS, {code}); });
@@ -519,11 +519,11 @@ void SimPlaza::modifyPassword(const std::string& oldPass, const std::string& new
     int64_t code = MODIFY_PWD_ERR_SUCCESS;
     if (!u || newPass.empty())
         code = MODIFY_PWD_ERR_FAILED;
-    else if (MD5String(oldPass) != u->passwd && !(u->passwd.empty() && oldPass.empty()))
+    else if (!passwordMatches(u->passwd, MD5String(oldPass)) && !(u->passwd.empty() && oldPass.empty()))
         code = MODIFY_PWD_ERR_INCORRECT;
     else {
         const User before = *u;
-        u->passwd = MD5String(newPass);
+        u->passwd = hashPassword(MD5String(newPass));
         if (!keep(*u, before)) code = MODIFY_PWD_ERR_FAILED;
     }
     later([code](SimPlaza& p) { p._rt.plazaSession().FireEvent(PlazaSession::EVENT_MODIFY_PASSWORD, {code}); });

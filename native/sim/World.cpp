@@ -1,11 +1,14 @@
 #include "native/sim/World.h"
 
+#include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <limits>
+
+#include <unistd.h>
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
@@ -130,6 +133,49 @@ std::string sha256Hex(const std::string& text) {
     return hexOf(md, n);
 }
 
+namespace {
+constexpr int kPbkdf2Iterations = 10000;
+constexpr const char* kPbkdf2Tag = "pbkdf2-sha256";
+
+std::string pbkdf2(const std::string& given, const std::string& salt, int iterations) {
+    unsigned char out[32];
+    if (PKCS5_PBKDF2_HMAC(given.data(), int(given.size()), reinterpret_cast<const unsigned char*>(salt.data()),
+                          int(salt.size()), iterations, EVP_sha256(), sizeof out, out) != 1)
+        throw std::runtime_error("cannot hash a password");
+    return hexOf(out, sizeof out);
+}
+
+// A password form from the resources (an MD5) becomes a kept hash on load.
+std::string keptPassword(const std::string& form) {
+    if (form.empty() || form.rfind(kPbkdf2Tag, 0) == 0) return form;
+    return hashPassword(lower(form));
+}
+}  // namespace
+
+std::string hashPassword(const std::string& given) {
+    const std::string salt = randomHex(16);
+    return std::string(kPbkdf2Tag) + "$" + std::to_string(kPbkdf2Iterations) + "$" + salt + "$" +
+           pbkdf2(given, salt, kPbkdf2Iterations);
+}
+
+bool passwordMatches(const std::string& kept, const std::string& given) {
+    // tag $ iterations $ salt $ hash
+    const size_t a = kept.find('$'), b = kept.find('$', a + 1), c = kept.find('$', b + 1);
+    if (a == std::string::npos || b == std::string::npos || c == std::string::npos) return false;
+    if (kept.substr(0, a) != kPbkdf2Tag) return false;
+    int iterations = 0;
+    try {
+        iterations = std::stoi(kept.substr(a + 1, b - a - 1));
+    } catch (const std::exception&) {
+        return false;
+    }
+    if (iterations < 1 || iterations > 10000000) return false;
+    const std::string expected = kept.substr(c + 1);
+    const std::string actual = pbkdf2(given, kept.substr(b + 1, c - b - 1), iterations);
+    return CRYPTO_memcmp(expected.data(), actual.data(), std::min(expected.size(), actual.size())) == 0 &&
+           expected.size() == actual.size();
+}
+
 int64_t WorldUser::itemCount(int itemId) const {
     auto it = items.find(itemId);
     return it == items.end() ? 0 : it->second.count;
@@ -173,7 +219,7 @@ json World::toJson(const WorldUser& x) {
 void World::fromJson(const json& u, WorldUser& x) {
     x.rec.id = u.at("id").get<int64_t>();
     recordFromJson(u, x.rec);
-    x.passwd = lower(u.value("passwd", x.passwd));
+    x.passwd = keptPassword(u.value("passwd", x.passwd));
     x.mobile = u.value("mobile", x.mobile);
     x.guestSerial = u.value("guestSerial", x.guestSerial);
     x.clientKey = u.value("clientKey", x.clientKey);
@@ -188,7 +234,7 @@ void World::fromJson(const json& u, WorldUser& x) {
     }
     if (u.contains("bank")) {
         x.bankWealth = u.at("bank").value("wealth", x.bankWealth);
-        x.bankPasswd = lower(u.at("bank").value("passwd", x.bankPasswd));
+        x.bankPasswd = keptPassword(u.at("bank").value("passwd", x.bankPasswd));
     }
     if (u.contains("letters")) {
         x.unreadLetters = u.at("letters").value("unread", x.unreadLetters);
@@ -198,7 +244,22 @@ void World::fromJson(const json& u, WorldUser& x) {
     if (u.contains("web") && u.at("web").is_object()) x.web = u.at("web");
 }
 
+// A process killed while saving leaves its temporary file behind; no one else would remove it.
+static void removeLeftovers(const std::string& statePath) {
+    namespace fs = std::filesystem;
+    const fs::path state(statePath);
+    const std::string prefix = state.filename().string() + ".tmp.";
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(state.parent_path(), ec)) {
+        const std::string name = e.path().filename().string();
+        if (name.rfind(prefix, 0) != 0 || name == prefix + std::to_string(::getpid())) continue;
+        fs::remove(e.path(), ec);
+        engine::cclog("sim world: removed the leftover " + name);
+    }
+}
+
 World::World(const std::string& usersPath, const std::string& statePath) : _statePath(statePath) {
+    if (!_statePath.empty()) removeLeftovers(_statePath);
     if (!usersPath.empty()) loadUsers(usersPath);
     else _loaded = true;
     if (_loaded) loadState();
@@ -275,7 +336,16 @@ bool World::save() const {
     for (const auto& [id, x] : _users) users.push_back(toJson(x));
     json state = {{"nextUserId", _nextUserId}, {"users", users}};
     if (!_web.is_null()) state["web"] = _web;
-    if (engine::atomicWriteFile(_statePath, state.dump(1))) return true;
+    std::string text;
+    try {
+        text = state.dump(1);
+    } catch (const std::exception& e) {
+        // Text that is not UTF-8 got in: the change that brought it is refused, and
+        // the saves after it still work.
+        engine::cclog(std::string("sim world: the state cannot be written (") + e.what() + ")");
+        return false;
+    }
+    if (engine::atomicWriteFile(_statePath, text)) return true;
     engine::cclog("sim world: cannot save the state " + _statePath);
     return false;
 }

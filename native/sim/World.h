@@ -16,6 +16,11 @@ namespace sim {
 
 std::string randomHex(size_t bytes);
 std::string sha256Hex(const std::string& text);
+// The kept form of a password in the world: "pbkdf2-sha256$<iterations>$<salt>$<hash>",
+// a salted, slow hash (PBKDF2 through OpenSSL) of the form the client sends.
+std::string hashPassword(const std::string& given);
+// Whether `given` is the password `kept` was made from; false for an empty kept form.
+bool passwordMatches(const std::string& kept, const std::string& given);
 
 // One user of the simulated world, as the plaza and the web API both see it.
 struct WorldUser {
@@ -24,7 +29,7 @@ struct WorldUser {
         int64_t expires = 0;  // seconds since 1970; 0: never
     };
     native::UserRecord rec;  // id, account, nickname, wealth, gold, diamond, award tickets, ...
-    std::string passwd;      // kept form of the login password; empty: none
+    std::string passwd;      // hashPassword of the login password's MD5 form; empty: none
     std::string mobile;
     std::string guestSerial;  // plaza guests: the device serial they registered with
     std::string clientKey;    // web guests: the device key they registered with
@@ -36,7 +41,7 @@ struct WorldUser {
     bool locked = false;
     bool wealthLocked = false;  // while a game holds the wealth; not saved
     int64_t bankWealth = 0;
-    std::string bankPasswd;  // kept form of the bank password; empty: not set
+    std::string bankPasswd;  // hashPassword of the bank password's MD5 form; empty: not set
     std::map<int, native::UserItem> items;
     std::map<int, int> equipped;
     std::vector<native::BoxInfo> boxes;

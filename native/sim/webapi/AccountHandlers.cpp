@@ -106,7 +106,7 @@ json guestUpgrade(WebCall& c) {
     c.user->rec.userType = native::UserDefine::UT_NORMAL;
     c.user->rec.account = c.text("UserName");
     c.user->mobile = c.text("UserName");
-    c.user->passwd = c.text("Password");
+    c.user->passwd = hashPassword(c.text("Password"));
     return ok();
 }
 
@@ -114,7 +114,7 @@ json registerInfo(WebCall& c) {
     if (!c.user->isGuest()) return refusal("Not a guest account");
     c.user->rec.userType = native::UserDefine::UT_NORMAL;
     c.user->rec.account = c.text("username");
-    c.user->passwd = c.text("password");
+    c.user->passwd = hashPassword(c.text("password"));
     c.user->rec.nickname = c.text("nickname");
     return ok();
 }
