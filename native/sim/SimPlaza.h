@@ -42,7 +42,8 @@ public:
     bool loaded() const { return _loaded; }
     World& world() { return *_world; }
     const std::shared_ptr<World>& sharedWorld() const { return _world; }
-    // The user, read under the world's lock; nullptr when unknown.
+    // The user; nullptr when unknown. While the web API runs on its thread, hold
+    // world().lock() for as long as the user is used.
     User* findUser(int64_t id);
     void setWealthLocked(int64_t userId, bool locked);
     // A letter arrives for the user: EVENT_NEW_LETTER when that user is logged in.

@@ -620,6 +620,105 @@ TEST_F(SimPlazaTest, EnteringRoomsStartsTheGameOnARoomSession) {
     EXPECT_FALSE(error.empty());
 }
 
+// A save that fails makes the plaza's answer a failure and changes nothing in
+// memory; after the restart every acknowledged change is there.
+TEST_F(SimPlazaTest, AFailedSaveIsRefusedAndNoAcknowledgedChangeIsLost) {
+    using namespace native::UserDefine;
+    loginAs("alice", "alice123");
+    const int64_t wealth = rt->myself().GetWealth();
+    rt->plazaSession().SendDepositWealth(100);
+    run();
+    ASSERT_EQ(code(PS::EVENT_DEPOSIT_WEALTH), DEPOSIT_WEALTH_ERR_SUCCESS);
+    const std::string state = dir + "sim/world_state.json";
+    fs::remove(state);
+    fs::create_directories(state + "/blocked");
+    rt->plazaSession().SendDepositWealth(200);
+    rt->plazaSession().SendModifyBankPass("135790", "246801");
+    rt->plazaSession().SendBuyItemPacket(2, 1, false);
+    run();
+    EXPECT_EQ(code(PS::EVENT_DEPOSIT_WEALTH), DEPOSIT_WEALTH_ERR_FAILED);
+    EXPECT_EQ(code(PS::EVENT_MODIFY_BANK_PASS), MODIFY_BANK_PWD_ERR_FAILED);
+    EXPECT_NE(code(PS::EVENT_BUY_ITEM), native::BuyItemResult::BUY_ITEM_ERR_SUCCESS);
+    EXPECT_EQ(plaza->findUser(10001)->rec.wealth, wealth - 100);
+    EXPECT_EQ(plaza->findUser(10001)->bankWealth, 100100);
+    // The disk has room again: the next save writes all that was acknowledged.
+    fs::remove_all(state);
+    rt->plazaSession().SendDepositWealth(1);
+    run();
+    ASSERT_EQ(code(PS::EVENT_DEPOSIT_WEALTH), DEPOSIT_WEALTH_ERR_SUCCESS);
+    start();
+    loginAs("alice", "alice123");
+    EXPECT_EQ(rt->myself().GetWealth(), wealth - 101);
+    EXPECT_EQ(code(PS::EVENT_USER_GET_BANK_WEALTH), 100101);
+    rt->plazaSession().SendLoginBank("135790", BANK_VERIFY_TYPE_PWD);
+    run();
+    EXPECT_EQ(code(PS::EVENT_LOGIN_BANK), LOGIN_BANK_ERR_SUCCESS);
+}
+
+// Text that is not UTF-8 cannot be saved: the request that brings it is
+// refused, and the saves after it still work.
+TEST_F(SimPlazaTest, TextThatIsNotUtf8StopsNoSave) {
+    auto& c = rt->plazaController();
+    c.setLoginType(native::GlobalDef::LOGIN_T_GUEST);
+    c.setGuestSerialId("\xFF\xFE");
+    c.connectPlaza();
+    run();
+    EXPECT_FALSE(got(PS::EVENT_LOGIN_SUCCESS));
+    loginAs("alice", "alice123");
+    rt->plazaSession().SendDepositWealth(5);
+    run();
+    EXPECT_EQ(code(PS::EVENT_DEPOSIT_WEALTH), native::UserDefine::DEPOSIT_WEALTH_ERR_SUCCESS);
+    start();
+    EXPECT_EQ(plaza->findUser(10001)->bankWealth, 100005);
+}
+
+// One user's damaged record costs that record only; the damaged file is set
+// aside before the next save writes over it.
+TEST_F(SimPlazaTest, APartlyDamagedStateKeepsTheOtherUsers) {
+    loginAs("alice", "alice123");
+    rt->plazaSession().SendDepositWealth(1000);
+    run();
+    const int64_t alice = plaza->findUser(10001)->rec.wealth;
+    const std::string state = dir + "sim/world_state.json";
+    auto saved = nlohmann::json::parse(readAll(state));
+    for (auto& u : saved["users"])
+        if (u["id"] == 10002) u["wealth"] = "lots";
+    const std::string damaged = saved.dump();
+    std::ofstream(state, std::ios::trunc) << damaged;
+    engine::LogCapture log;
+    start();
+    EXPECT_TRUE(log.contains("a saved user is damaged"));
+    EXPECT_EQ(readAll(state + ".corrupt"), damaged);
+    EXPECT_EQ(plaza->findUser(10001)->rec.wealth, alice);
+    EXPECT_EQ(plaza->findUser(10002)->rec.wealth, 800);  // as the resource gives bob
+}
+
+// Passwords and bank passwords are kept as salted, slow hashes; session keys are random.
+TEST_F(SimPlazaTest, PasswordsAreKeptAsSaltedHashesAndSessionKeysAreRandom) {
+    loginAs("alice", "alice123");
+    const std::string first = rt->myself().GetSessionKey();
+    rt->plazaSession().SendModifyBankPass("135790", "246801");
+    run();
+    const std::string saved = readAll(dir + "sim/world_state.json");
+    for (const char* clear : {"7abdccbea8473767e91378e37850d296", "d3786ec2413a8cd9413bfcb24be95a73", "246801",
+                              native::MD5String("246801").c_str()})
+        EXPECT_EQ(saved.find(clear), std::string::npos) << clear;
+    EXPECT_EQ(saved.find(first), std::string::npos);
+    EXPECT_NE(saved.find("pbkdf2-sha256$"), std::string::npos);
+    const std::string a = sim::hashPassword("x"), b = sim::hashPassword("x");
+    EXPECT_NE(a, b);
+    EXPECT_TRUE(sim::passwordMatches(a, "x"));
+    EXPECT_FALSE(sim::passwordMatches(a, "y"));
+    EXPECT_FALSE(sim::passwordMatches("", ""));
+    EXPECT_FALSE(sim::passwordMatches("7abdccbea8473767e91378e37850d296", "7abdccbea8473767e91378e37850d296"));
+    EXPECT_EQ(fs::status(dir + "sim/world_state.json").permissions() & (fs::perms::group_all | fs::perms::others_all),
+              fs::perms::none);
+    start();
+    loginAs("alice", "alice123");
+    EXPECT_NE(rt->myself().GetSessionKey(), first);
+    EXPECT_EQ(rt->myself().GetSessionKey().size(), 32u);
+}
+
 TEST_F(SimPlazaTest, LoginPlazaRestoresTheLastSavedAccount) {
     loginAs("alice", "alice123");
     start();
