@@ -15,12 +15,12 @@ enum class WebSource {
     UserId,      // the logged-in user's id
     SessionKey,  // the logged-in user's session key
     AppId,
-    GameId,      // the app's own game
-    Channel,     // the app's channel
-    Spm,         // the promotion code
+    GameId,   // the app's own game
+    Channel,  // the app's channel
+    Spm,      // the promotion code
     DeviceId,
-    SignKey,     // MD5 of the session key and the build's signing constant
-    Fixed,       // always `fixed`
+    SignKey,  // MD5 of the session key and the build's signing constant
+    Fixed,    // always `fixed`
 };
 
 struct WebParam {
@@ -31,29 +31,91 @@ struct WebParam {
     bool secret = false;    // never logged or echoed
     std::string fixed;      // the value of a Fixed parameter
 
-    WebParam opt() const { auto p = *this; p.optional = true; return p; }
-    WebParam num() const { auto p = *this; p.number = true; return p; }
-    WebParam hidden() const { auto p = *this; p.secret = true; return p; }
+    WebParam opt() const {
+        auto p = *this;
+        p.optional = true;
+        return p;
+    }
+    WebParam num() const {
+        auto p = *this;
+        p.number = true;
+        return p;
+    }
+    WebParam hidden() const {
+        auto p = *this;
+        p.secret = true;
+        return p;
+    }
 };
 
 enum class WebApi {
     // Account, login and update check.
-    GuestRegister, ArithmeticCaptcha, ArithmeticCheck, SmsLogin, Sms, BindMobile, BoundMobile, UpgradeCaptcha,
-    UpgradeCaptchaCheck, GuestUpgrade, RegisterInfo, RandomNick, UpdateCheck,
+    GuestRegister,
+    ArithmeticCaptcha,
+    ArithmeticCheck,
+    SmsLogin,
+    Sms,
+    BindMobile,
+    BoundMobile,
+    UpgradeCaptcha,
+    UpgradeCaptchaCheck,
+    GuestUpgrade,
+    RegisterInfo,
+    RandomNick,
+    UpdateCheck,
     // Tasks, sign-in, lotteries and the dated activity.
-    TaskList, TaskReward, TaskCollectAll, SignInInfo, SignInDo, DrawResults, Draw, LotteryFee, LoginInfo, Activity,
+    TaskList,
+    TaskReward,
+    TaskCollectAll,
+    SignInInfo,
+    SignInDo,
+    DrawResults,
+    Draw,
+    LotteryFee,
+    LoginInfo,
+    Activity,
     ActivityCheck,
     // Mails.
-    MailList, MailListDelete, MailAttachments, MailAttachment, MailRead, MailReadAll, MailDetail, MailDelete,
+    MailList,
+    MailListDelete,
+    MailAttachments,
+    MailAttachment,
+    MailRead,
+    MailReadAll,
+    MailDetail,
+    MailDelete,
     // Ranks, mottoes and invite codes.
-    VipRank, ScoreRank, WinRoundRank, EditRankStatus, EditMotto, BindInviteCode, CheckInviteCode,
+    VipRank,
+    ScoreRank,
+    WinRoundRank,
+    EditRankStatus,
+    EditMotto,
+    BindInviteCode,
+    CheckInviteCode,
     // Prizes.
-    PrizeCatalogue, MyPrizes, PrizeLog, PrizeTemplateDetail, PrizeDetail, PrizeTicketExchange, PrizeExchange,
+    PrizeCatalogue,
+    MyPrizes,
+    PrizeLog,
+    PrizeTemplateDetail,
+    PrizeDetail,
+    PrizeTicketExchange,
+    PrizeExchange,
     TicketReward,
     // Auction house.
-    AuctionSearch, AuctionPackage, MyAuctions, AuctionSell, AuctionCancel, AuctionBuy,
+    AuctionSearch,
+    AuctionPackage,
+    MyAuctions,
+    AuctionSell,
+    AuctionCancel,
+    AuctionBuy,
     // Orders, month cards, relief fund and round logs.
-    CreateOrder, PurchaseCountCheck, MonthCardState, MonthCardReceive, MonthCardList, ReliefInfo, ReliefGrant,
+    CreateOrder,
+    PurchaseCountCheck,
+    MonthCardState,
+    MonthCardReceive,
+    MonthCardList,
+    ReliefInfo,
+    ReliefGrant,
     RoundLogs,
     Count
 };

@@ -58,8 +58,7 @@ size_t utf8Length(const std::string& s) {
 
 bool hasBadNameChar(const std::string& s) {
     for (unsigned char c : s)
-        if (c < 0x20 || c == 0x7f || c == ' ' || c == '<' || c == '>' || c == '&' || c == '\'' || c == '"')
-            return true;
+        if (c < 0x20 || c == 0x7f || c == ' ' || c == '<' || c == '>' || c == '&' || c == '\'' || c == '"') return true;
     return false;
 }
 

@@ -3,12 +3,11 @@
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <limits>
-
-#include <unistd.h>
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
@@ -89,13 +88,15 @@ void recordFromJson(const json& u, UserRecord& r) {
 void listsFromJson(const json& u, WorldUser& x) {
     if (u.contains("tokens")) {
         x.tokens.clear();
-        for (const auto& t : listOf(u, "tokens")) x.tokens.push_back({t.value("token", ""), t.value("expires", int64_t(0))});
+        for (const auto& t : listOf(u, "tokens"))
+            x.tokens.push_back({t.value("token", ""), t.value("expires", int64_t(0))});
     }
     if (u.contains("items")) {
         x.items.clear();
         for (const auto& it : listOf(u, "items")) {
             const int id = it.at("itemId").get<int>();
-            x.items[id] = UserItem{id, it.value("count", int64_t(0)), NativeTime::fromSeconds(it.value("expires", int64_t(0)))};
+            x.items[id] =
+                UserItem{id, it.value("count", int64_t(0)), NativeTime::fromSeconds(it.value("expires", int64_t(0)))};
         }
     }
     if (u.contains("equipped")) {
@@ -196,13 +197,27 @@ bool WorldUser::addItems(int itemId, int64_t count) {
 
 json World::toJson(const WorldUser& x) {
     const UserRecord& r = x.rec;
-    json u = {{"id", r.id},           {"account", r.account},       {"nickname", r.nickname},
-              {"userType", r.userType}, {"gender", r.gender},        {"guardianType", r.guardianType},
-              {"faceId", r.faceId},   {"customFace", r.customFace}, {"wealth", r.wealth},
-              {"gold", r.gold},       {"diamond", r.diamond},       {"awardTicket", r.awardTicket},
-              {"activeScore", r.activeScore}, {"charm", r.charm},   {"bindMobile", r.bindMobile},
-              {"passwd", x.passwd},   {"mobile", x.mobile},         {"guestSerial", x.guestSerial},
-              {"clientKey", x.clientKey}, {"sessionKeyHash", x.sessionKeyHash}, {"locked", x.locked}};
+    json u = {{"id", r.id},
+              {"account", r.account},
+              {"nickname", r.nickname},
+              {"userType", r.userType},
+              {"gender", r.gender},
+              {"guardianType", r.guardianType},
+              {"faceId", r.faceId},
+              {"customFace", r.customFace},
+              {"wealth", r.wealth},
+              {"gold", r.gold},
+              {"diamond", r.diamond},
+              {"awardTicket", r.awardTicket},
+              {"activeScore", r.activeScore},
+              {"charm", r.charm},
+              {"bindMobile", r.bindMobile},
+              {"passwd", x.passwd},
+              {"mobile", x.mobile},
+              {"guestSerial", x.guestSerial},
+              {"clientKey", x.clientKey},
+              {"sessionKeyHash", x.sessionKeyHash},
+              {"locked", x.locked}};
     u["thirdPlatform"] = {{"platformId", x.thirdPlatformId}, {"openId", x.thirdOpenId}};
     u["tokens"] = tokensJson(x.tokens);
     u["bank"] = {{"wealth", x.bankWealth}, {"passwd", x.bankPasswd}};
@@ -260,8 +275,10 @@ static void removeLeftovers(const std::string& statePath) {
 
 World::World(const std::string& usersPath, const std::string& statePath) : _statePath(statePath) {
     if (!_statePath.empty()) removeLeftovers(_statePath);
-    if (!usersPath.empty()) loadUsers(usersPath);
-    else _loaded = true;
+    if (!usersPath.empty())
+        loadUsers(usersPath);
+    else
+        _loaded = true;
     if (_loaded) loadState();
 }
 
@@ -313,7 +330,7 @@ void World::loadState() {
             // One damaged record costs that record only; the others load as saved.
             try {
                 WorldUser x = u.contains("id") && find(u.at("id").get<int64_t>()) ? _users[u.at("id").get<int64_t>()]
-                                                                                   : WorldUser{};
+                                                                                  : WorldUser{};
                 fromJson(u, x);
                 _users[x.rec.id] = std::move(x);
             } catch (const std::exception& e) {

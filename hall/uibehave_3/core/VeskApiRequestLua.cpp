@@ -155,16 +155,25 @@ VeskApiRequestLua::Answer VeskApiRequestLua::guarded(Answer answer) const {
 std::string VeskApiRequestLua::sourced(const native::WebParam& p) const {
     using S = native::WebSource;
     switch (p.source) {
-        case S::UserId: return uid();
-        case S::SessionKey: return key();
-        case S::AppId: return appId();
-        case S::GameId: return gameId();
-        case S::Channel: return _env.getAppChannel();
-        case S::Spm: return _env.getSpm();
-        case S::DeviceId: return _env.getDeviceId();
-        case S::Fixed: return p.fixed;
+        case S::UserId:
+            return uid();
+        case S::SessionKey:
+            return key();
+        case S::AppId:
+            return appId();
+        case S::GameId:
+            return gameId();
+        case S::Channel:
+            return _env.getAppChannel();
+        case S::Spm:
+            return _env.getSpm();
+        case S::DeviceId:
+            return _env.getDeviceId();
+        case S::Fixed:
+            return p.fixed;
         case S::Arg:
-        case S::SignKey: break;
+        case S::SignKey:
+            break;
     }
     throw std::logic_error("the caller gives no value for " + p.name);
 }
@@ -189,8 +198,10 @@ void VeskApiRequestLua::send(WebApi id, const Values& values, Answer answer, Ves
             path = replaceAll(path, "{" + pv.name + "}", *v);
         }
         for (const auto& p : r.params) {
-            if (auto v = valueOf(p, values)) params.emplace_back(p.name, *v);
-            else if (!p.optional) throw std::logic_error("no value for " + p.name);
+            if (auto v = valueOf(p, values))
+                params.emplace_back(p.name, *v);
+            else if (!p.optional)
+                throw std::logic_error("no value for " + p.name);
         }
     } catch (const std::logic_error& e) {
         engine::cclog("VeskApiRequest: cannot build " + r.path + ": " + e.what());
@@ -531,9 +542,10 @@ void VeskApiRequestLua::requestMineAuctionList() {
 }
 
 void VeskApiRequestLua::requestAuctionItem(int64_t itemId, int64_t price, int64_t count, Callback callback) {
-    send(WebApi::AuctionSell,
-         {{"ItemId", std::to_string(itemId)}, {"Price", std::to_string(price)}, {"AuctionCount", std::to_string(count)}},
-         toCallback(std::move(callback)));
+    send(
+        WebApi::AuctionSell,
+        {{"ItemId", std::to_string(itemId)}, {"Price", std::to_string(price)}, {"AuctionCount", std::to_string(count)}},
+        toCallback(std::move(callback)));
 }
 
 void VeskApiRequestLua::requestRevokeAuctionItem(int64_t auctionId, Callback callback) {
@@ -556,7 +568,8 @@ void VeskApiRequestLua::requestCreateOrder(int64_t rechargeId, const VeskPayPlug
 }
 
 void VeskApiRequestLua::requestUserPurchaseCountCheck(int64_t rechargeId) {
-    send(WebApi::PurchaseCountCheck, {{"RechargeId", std::to_string(rechargeId)}}, toEvent(EVENT_CHECK_VIRGIN_RECHARGE));
+    send(WebApi::PurchaseCountCheck, {{"RechargeId", std::to_string(rechargeId)}},
+         toEvent(EVENT_CHECK_VIRGIN_RECHARGE));
 }
 
 void VeskApiRequestLua::requestMonthCardState() {

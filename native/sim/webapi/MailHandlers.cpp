@@ -3,8 +3,8 @@
 
 namespace sim::webapi {
 
-using nlohmann::json;
 using native::WebApi;
+using nlohmann::json;
 
 namespace {
 
@@ -24,11 +24,16 @@ json* mailAt(WebCall& c, int64_t id) {
 json rewardOfGift(const json& g) {
     const int64_t n = num(g, "GiveItemCount");
     switch (num(g, "GiveItemType", -1)) {
-        case 0: return {{"WealthCount", n}};
-        case 11: return {{"DiamondCount", n}};
-        case 4: return {{"TicketCount", n}};
-        case 2: return {{"Items", json::array({{{"ItemId", num(g, "GiveItemParam1")}, {"ItemCount", n}}})}};
-        default: return json::object();
+        case 0:
+            return {{"WealthCount", n}};
+        case 11:
+            return {{"DiamondCount", n}};
+        case 4:
+            return {{"TicketCount", n}};
+        case 2:
+            return {{"Items", json::array({{{"ItemId", num(g, "GiveItemParam1")}, {"ItemCount", n}}})}};
+        default:
+            return json::object();
     }
 }
 

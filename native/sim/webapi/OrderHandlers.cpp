@@ -7,8 +7,8 @@
 
 namespace sim::webapi {
 
-using nlohmann::json;
 using native::WebApi;
+using nlohmann::json;
 
 namespace {
 

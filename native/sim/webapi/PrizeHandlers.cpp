@@ -3,8 +3,8 @@
 
 namespace sim::webapi {
 
-using nlohmann::json;
 using native::WebApi;
+using nlohmann::json;
 
 namespace {
 
@@ -65,12 +65,9 @@ json prizeDetail(WebCall& c) {
 void recordPrize(WebCall& c, const json& t, int64_t amount) {
     const int64_t prizeId = num(c.world, "nextPrizeId", 1);
     c.world["nextPrizeId"] = prizeId + 1;
-    json prize = {{"PrizeId", prizeId},
-                  {"PrizeTemplateId", num(t, "PrizeTemplateId")},
-                  {"PrizeName", t.value("PrizeName", "")},
-                  {"PrizeNum", amount},
-                  {"PrizeDetail", t.value("PrizeDetail", "")},
-                  {"PrizeType", num(t, "PrizeType")}};
+    json prize = {
+        {"PrizeId", prizeId}, {"PrizeTemplateId", num(t, "PrizeTemplateId")}, {"PrizeName", t.value("PrizeName", "")},
+        {"PrizeNum", amount}, {"PrizeDetail", t.value("PrizeDetail", "")},    {"PrizeType", num(t, "PrizeType")}};
     if (c.has("ReceiverAddress")) prize["Receiver"] = receiver(c);
     arrayAt(c.web(), "Prizes").push_back(prize);
     arrayAt(c.web(), "PrizeLog")

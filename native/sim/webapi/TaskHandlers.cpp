@@ -6,8 +6,8 @@
 
 namespace sim::webapi {
 
-using nlohmann::json;
 using native::WebApi;
+using nlohmann::json;
 
 namespace {
 
@@ -24,16 +24,28 @@ json tasksOf(WebCall& c) {
 }
 
 json rewardOf(const json& task) {
-    json r = {{"DiamondCount", 0}, {"WealthCount", 0}, {"TicketCount", 0}, {"ActiveScore", 0}, {"Items", json::array()}};
+    json r = {
+        {"DiamondCount", 0}, {"WealthCount", 0}, {"TicketCount", 0}, {"ActiveScore", 0}, {"Items", json::array()}};
     auto add = [&r](const char* key, int64_t n) { r[key] = num(r, key) + n; };
     for (const json& p : task.value("Package", json::object()).value("PackageItem", json::array())) {
         switch (num(p, "PackageType", -1)) {
-            case 0: add("WealthCount", num(p, "Param1")); break;
-            case 2: r["Items"].push_back({{"ItemId", num(p, "Param1")}, {"ItemCount", num(p, "Param2")}}); break;
-            case 4: add("TicketCount", num(p, "Param1")); break;
-            case 11: add("DiamondCount", num(p, "Param1")); break;
-            case 13: add("ActiveScore", num(p, "Param1")); break;
-            default: break;
+            case 0:
+                add("WealthCount", num(p, "Param1"));
+                break;
+            case 2:
+                r["Items"].push_back({{"ItemId", num(p, "Param1")}, {"ItemCount", num(p, "Param2")}});
+                break;
+            case 4:
+                add("TicketCount", num(p, "Param1"));
+                break;
+            case 11:
+                add("DiamondCount", num(p, "Param1"));
+                break;
+            case 13:
+                add("ActiveScore", num(p, "Param1"));
+                break;
+            default:
+                break;
         }
     }
     return r;
@@ -186,7 +198,9 @@ json draw(WebCall& c) {
     if (itemId != 0) {
         if (!giveReward(*c.user, it->value("Reward", json::object()))) return refusal("The reward does not fit");
         arrayAt(c.world, "drawResults")
-            .push_back({{"LotteryId", num(l, "Id")}, {"Nickname", c.user->rec.nickname}, {"ItemName", it->value("ItemName", "")}});
+            .push_back({{"LotteryId", num(l, "Id")},
+                        {"Nickname", c.user->rec.nickname},
+                        {"ItemName", it->value("ItemName", "")}});
     }
     return ok({{"ItemId", itemId}, {"Opportunities", left}});
 }

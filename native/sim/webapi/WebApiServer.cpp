@@ -205,7 +205,8 @@ WebApiServer::Reply WebApiServer::route(const std::string& method, const std::st
         WebCall call{r, *_store, _store->web(), _options.clock(), _drawSeed};
         for (const auto& [name, text] : *values) {
             const auto v = toInt(text);
-            if (!v || *v < 0) return Reply{200, "application/json", refusal("Path value " + name + " is not a number").dump()};
+            if (!v || *v < 0)
+                return Reply{200, "application/json", refusal("Path value " + name + " is not a number").dump()};
             call.path[name] = *v;
         }
         if (auto refused = admit(call, params)) return Reply{200, "application/json", refused->dump()};

@@ -27,9 +27,8 @@ std::string readAll(const fs::path& p) {
 class WebApiHostile : public ::testing::Test {
 protected:
     void SetUp() override {
-        _dir = fs::temp_directory_path() /
-               ("vesk_hostile_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        _dir = fs::temp_directory_path() / ("vesk_hostile_" + std::to_string(::getpid()) + "_" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(_dir);
         fs::create_directories(_dir);
         _world = *WebApiServer::loadWorld(std::string(VESK_SOURCE_DIR) + "/res/sim/webapi/world.json");
@@ -78,10 +77,16 @@ TEST_F(WebApiHostile, HostileRequestsAreRefusedAndSavingGoesOn) {
     };
     const std::string longName(100, 'n');
     const std::vector<Row> rows = {
-        {"value not UTF-8", "POST", "/v2/User/Guest2",
-         {{"ProductKey", "1"}, {"ClientKey", "\xFF"}, {"AppId", "1"}}, "Parameter ClientKey is not UTF-8 text"},
-        {"name not UTF-8", "POST", "/v2/User/Guest2",
-         {{"ProductKey", "1"}, {"Client\xFFKey", "d"}, {"AppId", "1"}}, "Parameter (unreadable name) is not UTF-8 text"},
+        {"value not UTF-8",
+         "POST",
+         "/v2/User/Guest2",
+         {{"ProductKey", "1"}, {"ClientKey", "\xFF"}, {"AppId", "1"}},
+         "Parameter ClientKey is not UTF-8 text"},
+        {"name not UTF-8",
+         "POST",
+         "/v2/User/Guest2",
+         {{"ProductKey", "1"}, {"Client\xFFKey", "d"}, {"AppId", "1"}},
+         "Parameter (unreadable name) is not UTF-8 text"},
         {"path id past 64 bits", "POST", "/v2/UserTicketReward/99999999999999999999", user({{"Count", "1"}}),
          "Path value RewardId is not a number"},
         {"count that would wrap", "POST", "/v2/UserTicketReward/5", user({{"Count", "9223372036854775807"}}),
