@@ -541,7 +541,7 @@ TEST_F(SimPlazaTest, OtherServersAddWealthThroughTheWorld) {
     EXPECT_TRUE(w.addWealth(10001, 250));
     EXPECT_TRUE(w.addWealth(10001, -50));
     EXPECT_EQ(w.wealth(10001), before + 200);
-    EXPECT_FALSE(w.addWealth(10001, -(before + 201)));                       // below 0
+    EXPECT_FALSE(w.addWealth(10001, -(before + 201)));                      // below 0
     EXPECT_FALSE(w.addWealth(10001, std::numeric_limits<int64_t>::max()));  // overflow
     EXPECT_FALSE(w.addWealth(424242, 1));
     EXPECT_FALSE(w.wealth(424242));
@@ -700,8 +700,9 @@ TEST_F(SimPlazaTest, PasswordsAreKeptAsSaltedHashesAndSessionKeysAreRandom) {
     rt->plazaSession().SendModifyBankPass("135790", "246801");
     run();
     const std::string saved = readAll(dir + "sim/world_state.json");
-    for (const char* clear : {"7abdccbea8473767e91378e37850d296", "d3786ec2413a8cd9413bfcb24be95a73", "246801",
-                              native::MD5String("246801").c_str()})
+    for (const std::string& clear :
+         std::vector<std::string>{"7abdccbea8473767e91378e37850d296", "d3786ec2413a8cd9413bfcb24be95a73", "246801",
+                                  native::MD5String("246801")})
         EXPECT_EQ(saved.find(clear), std::string::npos) << clear;
     EXPECT_EQ(saved.find(first), std::string::npos);
     EXPECT_NE(saved.find("pbkdf2-sha256$"), std::string::npos);
