@@ -36,17 +36,6 @@ std::string withSlash(std::string dir) {
 }
 }  // namespace
 
-void SessionKeys::add(int64_t userId, const std::string& key) {
-    std::lock_guard lock(_mutex);
-    _keys.emplace(userId, key);
-}
-
-bool SessionKeys::valid(int64_t userId, const std::string& key) const {
-    if (key.empty()) return false;
-    std::lock_guard lock(_mutex);
-    return _keys.count({userId, key}) != 0;
-}
-
 StartupResult::StartupResult() = default;
 StartupResult::StartupResult(StartupResult&&) noexcept = default;
 StartupResult& StartupResult::operator=(StartupResult&& o) noexcept {
@@ -54,7 +43,7 @@ StartupResult& StartupResult::operator=(StartupResult&& o) noexcept {
     release();
     runtime = std::move(o.runtime);
     plaza = std::move(o.plaza);
-    sessionKeys = std::move(o.sessionKeys);
+    world = std::move(o.world);
     webApi = std::move(o.webApi);
     context = std::move(o.context);
     apiBase = std::move(o.apiBase);
@@ -73,6 +62,7 @@ void StartupResult::release() {
     if (plaza && native::Runtime::current() && native::Runtime::current()->plazaServer() == plaza.get())
         native::Runtime::current()->setPlazaServer(nullptr);
     plaza.reset();
+    world.reset();
     runtime.reset();
 }
 
@@ -125,12 +115,11 @@ StartupResult runHallStartup(StartupOptions options) {
     native::Runtime& rt = *native::Runtime::current();
     if (rt.writablePath().empty()) rt.setWritablePath(engine::FileUtils::getInstance().getWritablePath());
 
-    // The plaza is always the simulated one; the web API may be another.
-    result.plaza = sim::SimPlaza::install(rt, resDir);
+    // The plaza is always the simulated one; the web API may be another. The
+    // simulated ones share one world of users.
+    result.world = sim::World::open(resDir, rt.writablePath());
+    result.plaza = sim::SimPlaza::install(rt, resDir, result.world);
     sim::SimRooms::install(rt, resDir);
-    result.sessionKeys = std::make_shared<SessionKeys>();
-    result.plaza->setSessionKeyListener(
-        [keys = result.sessionKeys](int64_t uid, const std::string& key) { keys->add(uid, key); });
     if (options.apiUrl) {
         std::string reason;
         if (!acceptableApiUrl(*options.apiUrl, &reason)) throw std::invalid_argument(reason);
@@ -139,14 +128,7 @@ StartupResult runHallStartup(StartupOptions options) {
     } else {
         sim::WebApiServer::Options wo;
         wo.world = sim::WebApiServer::loadWorld(resDir + "sim/webapi/world.json").value_or(nlohmann::json::object());
-        if (!rt.writablePath().empty()) {
-            std::error_code ec;
-            std::filesystem::create_directories(rt.writablePath() + "sim", ec);
-            wo.statePath = rt.writablePath() + "sim/webapi_state.json";
-        }
-        wo.sessionValidator = [keys = result.sessionKeys](int64_t uid, const std::string& key) {
-            return keys->valid(uid, key);
-        };
+        wo.store = result.world;
         // The simulated world's app: what the native shell's app settings give on a device.
         if (wo.world.contains("appId")) {
             rt.configMgr().setAppFacts(wo.world.value("appId", 0), wo.world.value("gameId", 0),

@@ -16,21 +16,10 @@ class Runtime;
 namespace sim {
 class SimPlaza;
 class WebApiServer;
+class World;
 }  // namespace sim
 
 namespace app {
-
-// Session keys the simulated plaza issued. The web API checks them on its
-// own thread while the plaza issues them on the main loop.
-class SessionKeys {
-public:
-    void add(int64_t userId, const std::string& key);
-    bool valid(int64_t userId, const std::string& key) const;
-
-private:
-    mutable std::mutex _mutex;
-    std::set<std::pair<int64_t, std::string>> _keys;
-};
 
 struct StartupOptions {
     std::vector<std::string> searchPaths;
@@ -41,8 +30,8 @@ struct StartupOptions {
 struct StartupResult {
     // Declared in the order they are made, so they go in reverse.
     std::unique_ptr<native::Runtime> runtime;
+    std::shared_ptr<sim::World> world;  // the simulated servers' users
     std::shared_ptr<sim::SimPlaza> plaza;
-    std::shared_ptr<SessionKeys> sessionKeys;
     std::unique_ptr<sim::WebApiServer> webApi;  // the simulated one, when it runs
     std::unique_ptr<hall::HallContext> context;
     std::string apiBase;  // the web API the hall speaks to

@@ -26,28 +26,28 @@ struct LoginIdentity {
 // over at once; the server answers later, on the main loop, through the
 // runtime's objects (events of thePlazaSession, theMyself, theObjectMgr).
 // Without a server every request is only logged, and a test fires the
-// answers itself.
+// answers itself. A server answers every request: each is pure virtual.
 class PlazaServer {
 public:
     virtual ~PlazaServer() = default;
     virtual void login(const LoginIdentity& who) = 0;
-    virtual void logout() {}
-    virtual void checkBankPassInit(int64_t userId) {}
-    virtual void loginBank(const std::string& password, int verifyType) {}
-    virtual void depositWealth(int64_t amount) {}
-    virtual void withdrawWealth(const std::string& bankPassword, int64_t amount, int verifyType) {}
-    virtual void modifyBankPass(const std::string& oldPass, const std::string& newPass) {}
-    virtual void modifyPassword(const std::string& oldPass, const std::string& newPass) {}
-    virtual void modifyNickname(const std::string& nickname) {}
-    virtual void modifyProfile(const PropertyData& data) {}
-    virtual void equipSlotEquip(int slotId, int itemId) {}
-    virtual void equipSlotUnwield(int slotId) {}
-    virtual void sysSync() {}
-    virtual void speakOverAll(const std::string& text) {}
-    virtual void questShareWechat(int questId) {}
-    virtual void buyMallItem(int mallId, int count, int payType) {}
-    virtual void buyItemPacket(int itemId, int count, bool flag) {}
-    virtual void updateBoxList() {}
+    virtual void logout() = 0;
+    virtual void checkBankPassInit(int64_t userId) = 0;
+    virtual void loginBank(const std::string& password, int verifyType) = 0;
+    virtual void depositWealth(int64_t amount) = 0;
+    virtual void withdrawWealth(const std::string& bankPassword, int64_t amount, int verifyType) = 0;
+    virtual void modifyBankPass(const std::string& oldPass, const std::string& newPass) = 0;
+    virtual void modifyPassword(const std::string& oldPass, const std::string& newPass) = 0;
+    virtual void modifyNickname(const std::string& nickname) = 0;
+    virtual void modifyProfile(const PropertyData& data) = 0;
+    virtual void equipSlotEquip(int slotId, int itemId) = 0;
+    virtual void equipSlotUnwield(int slotId) = 0;
+    virtual void sysSync() = 0;
+    virtual void speakOverAll(const std::string& text) = 0;
+    virtual void questShareWechat(int questId) = 0;
+    virtual void buyMallItem(int mallId, int count, int payType) = 0;
+    virtual void buyItemPacket(int itemId, int count, bool flag) = 0;
+    virtual void updateBoxList() = 0;
 };
 
 }  // namespace native

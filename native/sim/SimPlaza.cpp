@@ -1,11 +1,7 @@
 #include "native/sim/SimPlaza.h"
 
-#include <openssl/rand.h>
-
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "engine/base/Log.h"
 #include "engine/base/MainQueue.h"
@@ -29,18 +25,6 @@ std::optional<json> readJson(const std::string& path) {
 std::string lower(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
     return s;
-}
-
-std::string randomHex(size_t bytes) {
-    std::vector<unsigned char> b(bytes);
-    RAND_bytes(b.data(), int(bytes));
-    static const char* hex = "0123456789abcdef";
-    std::string out;
-    for (unsigned char c : b) {
-        out += hex[c >> 4];
-        out += hex[c & 15];
-    }
-    return out;
 }
 
 int nodeType(const std::string& t) {
@@ -72,10 +56,16 @@ size_t utf8Length(const std::string& s) {
     return n;
 }
 
+bool hasBadNameChar(const std::string& s) {
+    for (unsigned char c : s)
+        if (c < 0x20 || c == 0x7f || c == ' ' || c == '<' || c == '>' || c == '&' || c == '\'' || c == '"') return true;
+    return false;
+}
+
 }  // namespace
 
-SimPlaza::SimPlaza(Runtime& rt, const std::string& worldPath, const std::string& statePath)
-    : _rt(rt), _statePath(statePath) {
+SimPlaza::SimPlaza(Runtime& rt, const std::string& worldPath, std::shared_ptr<World> world)
+    : _rt(rt), _world(world ? std::move(world) : World::inMemory()) {
     auto w = readJson(worldPath);
     if (!w || !w->is_object()) {
         engine::cclog("sim plaza: cannot read the world " + worldPath);
@@ -83,34 +73,24 @@ SimPlaza::SimPlaza(Runtime& rt, const std::string& worldPath, const std::string&
     }
     try {
         loadWorld(*w);
-        _loaded = true;
+        _loaded = _world->loaded();
     } catch (const std::exception& e) {
         engine::cclog(std::string("sim plaza: bad world ") + worldPath + ": " + e.what());
-        _users.clear();
         _protos.clear();
         _sysMsgs.clear();
         _tree = json();
-        return;
     }
-    loadState();
 }
 
-std::shared_ptr<SimPlaza> SimPlaza::install(Runtime& rt, const std::string& resDir) {
+std::shared_ptr<SimPlaza> SimPlaza::install(Runtime& rt, const std::string& resDir, std::shared_ptr<World> world) {
     std::string res = resDir.empty() || resDir.back() == '/' ? resDir : resDir + "/";
-    std::string state;
-    if (!rt.writablePath().empty()) {
-        std::error_code ec;
-        std::filesystem::create_directories(rt.writablePath() + "sim", ec);
-        state = rt.writablePath() + "sim/plaza_state.json";
-    }
-    auto plaza = std::make_shared<SimPlaza>(rt, res + "sim/plaza.json", state);
+    if (!world) world = World::open(res, rt.writablePath());
+    auto plaza = std::make_shared<SimPlaza>(rt, res + "sim/plaza.json", std::move(world));
     rt.setPlazaServer(plaza);
     return plaza;
 }
 
-void SimPlaza::loadWorld(const json& w) {
-    _renameCardItemId = w.value("renameCardItemId", 3);
-    _bigHornItemId = w.value("bigHornItemId", ITEM_ID_BIG_HORN);
+void SimPlaza::loadPrototypes(const json& w) {
     for (const auto& p : w.at("itemPrototypes")) {
         ItemPrototype ip;
         ip.itemId = p.at("itemId").get<int>();
@@ -126,62 +106,12 @@ void SimPlaza::loadWorld(const json& w) {
         ip.hotFlag = p.value("hotFlag", 0);
         _protos[ip.itemId] = ip;
     }
-    for (const auto& u : w.at("users")) {
-        User x;
-        x.rec.id = u.at("id").get<int64_t>();
-        x.rec.account = u.value("account", "");
-        x.rec.nickname = u.value("nickname", "");
-        x.rec.userType = u.value("userType", int(UserDefine::UT_NORMAL));
-        x.rec.gender = u.value("gender", 0);
-        x.rec.guardianType = u.value("guardianType", 0);
-        x.rec.faceId = u.value("faceId", 0);
-        x.rec.customFace = u.value("customFace", "");
-        x.rec.wealth = u.value("wealth", int64_t(0));
-        x.rec.gold = u.value("gold", int64_t(0));
-        x.rec.diamond = u.value("diamond", int64_t(0));
-        x.rec.awardTicket = u.value("awardTicket", int64_t(0));
-        x.rec.activeScore = u.value("activeScore", int64_t(0));
-        x.rec.charm = u.value("charm", int64_t(0));
-        x.rec.bindMobile = u.value("bindMobile", false);
-        x.passwd = lower(u.value("passwd", ""));
-        x.mobile = u.value("mobile", "");
-        x.guestSerial = u.value("guestSerial", "");
-        x.locked = u.value("locked", false);
-        if (u.contains("thirdPlatform")) {
-            const auto& t = u["thirdPlatform"];
-            x.thirdPlatformId = t.value("platformId", "");
-            x.thirdOpenId = t.value("openId", "");
-            x.tokens.push_back({t.value("token", ""), t.value("expires", int64_t(0))});
-        }
-        for (const auto& t : listOf(u, "tokens"))
-            x.tokens.push_back({t.value("token", ""), t.value("expires", int64_t(0))});
-        if (u.contains("bank")) {
-            x.bankWealth = u["bank"].value("wealth", int64_t(0));
-            x.bankPasswd = lower(u["bank"].value("passwd", ""));
-        }
-        for (const auto& it : listOf(u, "items")) {
-            UserItem ui{it.at("itemId").get<int>(), it.value("count", int64_t(0)),
-                        NativeTime::fromSeconds(it.value("expires", int64_t(0)))};
-            x.items[ui.itemId] = ui;
-        }
-        for (const auto& [slot, item] : objectOf(u, "equipped").items()) x.equipped[std::stoi(slot)] = item.get<int>();
-        for (const auto& b : listOf(u, "boxes")) {
-            BoxInfo bi;
-            bi.boxCode = b.at("boxCode").get<int>();
-            bi.gameId = b.value("gameId", 0);
-            bi.roomId = b.value("roomId", 0);
-            bi.settleContent = b.value("settleContent", "");
-            bi.createTime = NativeTime::fromSeconds(b.value("createTime", int64_t(0)));
-            bi.tableFlag = b.value("tableFlag", 0);
-            bi.userCount = b.value("userCount", 0);
-            x.boxes.push_back(bi);
-        }
-        if (u.contains("letters")) {
-            x.unreadLetters = u["letters"].value("unread", 0);
-            x.unreadNotices = u["letters"].value("notices", 0);
-        }
-        _users[x.rec.id] = std::move(x);
-    }
+}
+
+void SimPlaza::loadWorld(const json& w) {
+    _renameCardItemId = w.value("renameCardItemId", 3);
+    _bigHornItemId = w.value("bigHornItemId", ITEM_ID_BIG_HORN);
+    loadPrototypes(w);
     for (const auto& m : listOf(w, "sysMsgs")) {
         PlazaSysMsg msg;
         msg.content = m.value("content", "");
@@ -197,79 +127,10 @@ void SimPlaza::loadWorld(const json& w) {
     buildNode(_tree, g, r, c, 0);
 }
 
-void SimPlaza::loadState() {
-    if (_statePath.empty()) return;
-    if (!std::filesystem::exists(_statePath)) return;
-    auto s = readJson(_statePath);
-    if (!s || !s->is_object()) {
-        // Kept for a look later; the next save would write over it.
-        std::error_code ec;
-        std::filesystem::rename(_statePath, _statePath + ".corrupt", ec);
-        engine::cclog("sim plaza: the saved state is unreadable; kept as " + _statePath +
-                      ".corrupt, starting from the world");
-        return;
-    }
-    try {
-        for (const auto& u : listOf(*s, "users")) {
-            int64_t id = u.at("id").get<int64_t>();
-            User& x = _users[id];
-            x.rec.id = id;
-            if (u.contains("guestSerial")) {
-                x.guestSerial = u.value("guestSerial", "");
-                x.rec.userType = UserDefine::UT_GUEST;
-            }
-            x.rec.nickname = u.value("nickname", x.rec.nickname);
-            x.rec.gender = u.value("gender", x.rec.gender);
-            x.rec.faceId = u.value("faceId", x.rec.faceId);
-            x.rec.wealth = u.value("wealth", x.rec.wealth);
-            x.rec.gold = u.value("gold", x.rec.gold);
-            x.rec.diamond = u.value("diamond", x.rec.diamond);
-            x.passwd = u.value("passwd", x.passwd);
-            x.bankWealth = u.value("bankWealth", x.bankWealth);
-            x.bankPasswd = u.value("bankPasswd", x.bankPasswd);
-            if (u.contains("items")) {
-                x.items.clear();
-                for (const auto& it : u["items"])
-                    x.items[it.at("itemId").get<int>()] =
-                        UserItem{it.at("itemId").get<int>(), it.value("count", int64_t(0)),
-                                 NativeTime{it.value("expires", int64_t(0))}};
-            }
-            if (u.contains("equipped")) {
-                x.equipped.clear();
-                for (const auto& [slot, item] : u["equipped"].items()) x.equipped[std::stoi(slot)] = item.get<int>();
-            }
-        }
-    } catch (const std::exception& e) {
-        engine::cclog(std::string("sim plaza: the saved state is damaged (") + e.what() + "); some of it was skipped");
-    }
-}
-
-void SimPlaza::saveState() const {
-    if (_statePath.empty()) return;
-    json users = json::array();
-    for (const auto& [id, x] : _users) {
-        json u = {{"id", id},
-                  {"nickname", x.rec.nickname},
-                  {"gender", x.rec.gender},
-                  {"faceId", x.rec.faceId},
-                  {"wealth", x.rec.wealth},
-                  {"gold", x.rec.gold},
-                  {"diamond", x.rec.diamond},
-                  {"passwd", x.passwd},
-                  {"bankWealth", x.bankWealth},
-                  {"bankPasswd", x.bankPasswd}};
-        if (x.rec.userType == UserDefine::UT_GUEST) u["guestSerial"] = x.guestSerial;
-        json items = json::array();
-        for (const auto& [iid, it] : x.items)
-            items.push_back({{"itemId", iid}, {"count", it.count}, {"expires", it.timeExpired.msec}});
-        u["items"] = items;
-        json eq = json::object();
-        for (const auto& [slot, item] : x.equipped) eq[std::to_string(slot)] = item;
-        u["equipped"] = eq;
-        users.push_back(u);
-    }
-    if (!engine::atomicWriteFile(_statePath, json{{"users", users}}.dump(1)))
-        engine::cclog("sim plaza: cannot save the state");
+bool SimPlaza::keep(User& u, const User& before) {
+    if (_world->save()) return true;
+    u = before;
+    return false;
 }
 
 void SimPlaza::later(std::function<void(SimPlaza&)> fn) {
@@ -283,20 +144,22 @@ void SimPlaza::later(std::function<void(SimPlaza&)> fn) {
 }
 
 SimPlaza::User* SimPlaza::findUser(int64_t id) {
-    auto it = _users.find(id);
-    return it == _users.end() ? nullptr : &it->second;
+    auto l = _world->lock();
+    return _world->find(id);
 }
 
 SimPlaza::User* SimPlaza::me() {
-    return _current ? findUser(_current) : nullptr;
+    return _current ? _world->find(_current) : nullptr;
 }
 
 void SimPlaza::setWealthLocked(int64_t userId, bool locked) {
-    if (auto* u = findUser(userId)) u->wealthLocked = locked;
+    auto l = _world->lock();
+    if (auto* u = _world->find(userId)) u->wealthLocked = locked;
 }
 
 void SimPlaza::sendLetter(int64_t userId, const std::string& sender, const std::string& title) {
-    auto* u = findUser(userId);
+    auto l = _world->lock();
+    auto* u = _world->find(userId);
     if (!u) return;
     ++u->unreadLetters;
     const int64_t letterId = u->unreadLetters;
@@ -306,103 +169,118 @@ void SimPlaza::sendLetter(int64_t userId, const std::string& sender, const std::
     });
 }
 
-int64_t SimPlaza::newGuestId() const {
-    int64_t id = 900001;
-    for (const auto& [uid, u] : _users) id = std::max(id, uid + 1);
-    return id;
-}
-
 void SimPlaza::refuse(int code, const std::string& text) {
     later([code, text](SimPlaza& p) { p._rt.plazaSession().refuseLogin(code, text); });
 }
 
-void SimPlaza::login(const LoginIdentity& who) {
+namespace {
+bool tokenOk(const WorldUser& u, const std::string& token) {
+    if (token.empty()) return false;
+    const int64_t now = nativeNow().seconds();
+    for (const auto& t : u.tokens)
+        if (t.token == token && (t.expires == 0 || t.expires >= now)) return true;
+    return false;
+}
+}  // namespace
+
+SimPlaza::Found SimPlaza::findGuest(const LoginIdentity& who) {
+    using namespace LoginResult;
+    if (who.guestSerialId.empty()) return {nullptr, LOGIN_ERR_USER_NOT_EXIST, "游客序列号为空"};
+    for (auto& [id, u] : _world->users())
+        if (u.isGuest() && u.guestSerial == who.guestSerialId) return {&u};
+    // A new device: the plaza registers the guest on first login.
+    User g;
+    g.rec.userType = UserDefine::UT_GUEST;
+    g.rec.wealth = 5000;
+    g.guestSerial = who.guestSerialId;
+    User& added = _world->addUser(std::move(g));
+    added.rec.nickname = "游客" + std::to_string(added.rec.id);
+    if (_world->save()) return {&added};
+    _world->users().erase(added.rec.id);
+    return {nullptr, LOGIN_ERR_NOT_ALLOWED, "服务器繁忙，请稍后再试"};
+}
+
+SimPlaza::Found SimPlaza::findByToken(const LoginIdentity& who) {
     using namespace LoginResult;
     using namespace GlobalDef;
-    const int64_t now = nativeNow().seconds();
-    auto tokenOk = [now](const User& u, const std::string& token) {
-        if (token.empty()) return false;
-        for (const auto& t : u.tokens)
-            if (t.token == token && (t.expires == 0 || t.expires >= now)) return true;
-        return false;
-    };
     User* found = nullptr;
+    if (who.loginType != LOGIN_T_THIRD_PLATFORM || who.userId) {
+        found = _world->find(who.userId);
+    } else {
+        for (auto& [id, u] : _world->users())
+            if (tokenOk(u, who.accessToken) && !u.thirdPlatformId.empty()) found = &u;
+    }
+    if (!found) return {nullptr, LOGIN_ERR_USER_NOT_EXIST, "用户不存在"};
+    if (who.loginType == LOGIN_T_MOBILE && !who.mobilephoneNum.empty() && who.mobilephoneNum != found->mobile)
+        return {nullptr, LOGIN_ERR_USER_NOT_EXIST, "手机号与账号不符"};
+    const bool platformOk = who.loginType != LOGIN_T_THIRD_PLATFORM ||
+                            (!found->thirdPlatformId.empty() &&
+                             (who.thirdPlatformId.empty() || who.thirdPlatformId == found->thirdPlatformId ||
+                              who.thirdPlatformId == found->thirdOpenId));
+    if (!platformOk || !tokenOk(*found, who.accessToken))
+        return {nullptr, LOGIN_ERR_ACCESS_TOKEN_WRONG, "登录凭证无效，请重新登录"};
+    return {found};
+}
+
+SimPlaza::Found SimPlaza::findForLogin(const LoginIdentity& who) {
+    using namespace LoginResult;
+    using namespace GlobalDef;
     switch (who.loginType) {
-        case LOGIN_T_GUEST: {
-            if (who.guestSerialId.empty()) return refuse(LOGIN_ERR_USER_NOT_EXIST, "游客序列号为空");
-            for (auto& [id, u] : _users)
-                if (u.rec.userType == UserDefine::UT_GUEST && u.guestSerial == who.guestSerialId) found = &u;
-            if (!found) {
-                // A new device: the plaza registers the guest on first login.
-                User g;
-                g.rec.id = newGuestId();
-                g.rec.userType = UserDefine::UT_GUEST;
-                g.rec.nickname = "游客" + std::to_string(g.rec.id);
-                g.rec.wealth = 5000;
-                g.guestSerial = who.guestSerialId;
-                found = &(_users[g.rec.id] = g);
-                saveState();
-            }
-            break;
-        }
+        case LOGIN_T_GUEST:
+            return findGuest(who);
         case LOGIN_T_USER_NAME: {
-            for (auto& [id, u] : _users)
-                if (!u.rec.account.empty() && u.rec.account == who.userName) found = &u;
-            if (!found) return refuse(LOGIN_ERR_USER_NOT_EXIST, "用户不存在");
-            if (found->passwd.empty() || lower(who.passwdKept) != found->passwd)
-                return refuse(LOGIN_ERR_PASS_WRONG, "密码错误");
-            break;
+            for (auto& [id, u] : _world->users()) {
+                if (u.rec.account.empty() || u.rec.account != who.userName) continue;
+                if (!passwordMatches(u.passwd, lower(who.passwdKept)))
+                    return {nullptr, LOGIN_ERR_PASS_WRONG, "密码错误"};
+                return {&u};
+            }
+            return {nullptr, LOGIN_ERR_USER_NOT_EXIST, "用户不存在"};
         }
         case LOGIN_T_MOBILE:
-        case LOGIN_T_MOBILE_TOKEN: {
-            found = findUser(who.userId);
-            if (!found) return refuse(LOGIN_ERR_USER_NOT_EXIST, "用户不存在");
-            if (who.loginType == LOGIN_T_MOBILE && !who.mobilephoneNum.empty() && who.mobilephoneNum != found->mobile)
-                return refuse(LOGIN_ERR_USER_NOT_EXIST, "手机号与账号不符");
-            if (!tokenOk(*found, who.accessToken))
-                return refuse(LOGIN_ERR_ACCESS_TOKEN_WRONG, "登录凭证无效，请重新登录");
-            break;
-        }
-        case LOGIN_T_THIRD_PLATFORM: {
-            if (who.userId) {
-                found = findUser(who.userId);
-            } else {
-                for (auto& [id, u] : _users)
-                    if (tokenOk(u, who.accessToken) && !u.thirdPlatformId.empty()) found = &u;
-            }
-            if (!found) return refuse(LOGIN_ERR_USER_NOT_EXIST, "用户不存在");
-            if (found->thirdPlatformId.empty() ||
-                (!who.thirdPlatformId.empty() && who.thirdPlatformId != found->thirdPlatformId &&
-                 who.thirdPlatformId != found->thirdOpenId) ||
-                !tokenOk(*found, who.accessToken))
-                return refuse(LOGIN_ERR_ACCESS_TOKEN_WRONG, "登录凭证无效，请重新登录");
-            break;
-        }
+        case LOGIN_T_MOBILE_TOKEN:
+        case LOGIN_T_THIRD_PLATFORM:
+            return findByToken(who);
         default:
-            return refuse(LOGIN_ERR_NOT_ALLOWED, "不支持的登录方式");
+            return {nullptr, LOGIN_ERR_NOT_ALLOWED, "不支持的登录方式"};
     }
-    if (found->locked) return refuse(LOGIN_ERR_LOCKED, "账号已被冻结");
+}
 
-    const int64_t userId = found->rec.id;
-    _current = userId;
-    _bankLoggedIn = false;
+void SimPlaza::login(const LoginIdentity& who) {
+    auto l = _world->lock();
+    Found f = findForLogin(who);
+    if (!f.user) return refuse(f.code, f.text);
+    if (f.user->locked) return refuse(LoginResult::LOGIN_ERR_LOCKED, "账号已被冻结");
+    acceptAs(*f.user, who);
+}
+
+void SimPlaza::acceptAs(User& u, const LoginIdentity& who) {
+    const int64_t userId = u.rec.id;
     AccountRecord account;
     account.loginType = who.loginType;
     account.userId = userId;
-    account.userName = found->rec.account;
-    account.userPasswd = who.loginType == LOGIN_T_USER_NAME ? lower(who.passwdKept) : "";
+    account.userName = u.rec.account;
+    account.userPasswd = who.loginType == GlobalDef::LOGIN_T_USER_NAME ? lower(who.passwdKept) : "";
     account.accessToken = who.accessToken;
-    account.thirdPlatformId = found->thirdPlatformId;
-    account.faceId = found->rec.faceId;
-    account.customFaceId = found->rec.customFace;
-    for (const auto& t : found->tokens)
+    account.thirdPlatformId = u.thirdPlatformId;
+    account.faceId = u.rec.faceId;
+    account.customFaceId = u.rec.customFace;
+    for (const auto& t : u.tokens)
         if (t.token == who.accessToken) account.tokenExpireTime = NativeTime::fromSeconds(t.expires);
-    const std::string sessionKey = randomHex(16);
-    if (_sessionKeyListener) _sessionKeyListener(userId, sessionKey);
+    // The world knows the key before the client has it, so the web API accepts it at once.
+    const User before = u;
+    const std::string sessionKey = _world->issueSessionKey(u);
+    if (!keep(u, before)) return refuse(LoginResult::LOGIN_ERR_NOT_ALLOWED, "服务器繁忙，请稍后再试");
+    _current = userId;
+    _bankLoggedIn = false;
     later([userId, account, sessionKey](SimPlaza& p) {
-        auto* u = p.findUser(userId);
-        if (!u || p._current != userId) return;
-        p._rt.plazaSession().acceptLogin(u->rec, sessionKey, account);
+        std::optional<UserRecord> rec;
+        {
+            auto l = p._world->lock();
+            if (auto* x = p._world->find(userId); x && p._current == userId) rec = x->rec;
+        }
+        if (!rec) return;
+        p._rt.plazaSession().acceptLogin(*rec, sessionKey, account);
         p.later([](SimPlaza& q) { q.sendTree(); });
     });
 }
@@ -475,14 +353,30 @@ void SimPlaza::sendTree() {
 }
 
 void SimPlaza::sendItems() {
-    auto* u = me();
-    if (!u) return;
-    _rt.myself().setItems(u->items);
-    _rt.myself().setEquipped(u->equipped);
+    std::map<int, UserItem> items;
+    std::map<int, int> equipped;
+    {
+        auto l = _world->lock();
+        auto* u = me();
+        if (!u) return;
+        items = u->items;
+        equipped = u->equipped;
+    }
+    _rt.myself().setItems(items);
+    _rt.myself().setEquipped(equipped);
+}
+
+void SimPlaza::sendItemChange(int itemId) {
+    sendItems();
+    _rt.plazaSession().FireEvent(PlazaSession::EVENT_ITEM_UPDATE, {int64_t(itemId)});
 }
 
 void SimPlaza::sendInit() {
-    auto* u = me();
+    std::optional<User> u;
+    {
+        auto l = _world->lock();
+        if (auto* x = me()) u = *x;
+    }
     if (!u) return;
     auto& session = _rt.plazaSession();
     _rt.objectMgr().setItemPrototypes(_protos);
@@ -497,7 +391,12 @@ void SimPlaza::sendInit() {
 }
 
 void SimPlaza::sendUserUpdate() {
-    if (auto* u = me()) _rt.plazaSession().deliverUserUpdate(u->rec);
+    std::optional<UserRecord> rec;
+    {
+        auto l = _world->lock();
+        if (auto* u = me()) rec = u->rec;
+    }
+    if (rec) _rt.plazaSession().deliverUserUpdate(*rec);
 }
 
 void SimPlaza::logout() {
@@ -506,6 +405,7 @@ void SimPlaza::logout() {
 }
 
 void SimPlaza::checkBankPassInit(int64_t userId) {
+    auto l = _world->lock();
     auto* u = me();
     const bool set = u && u->rec.id == userId && !u->bankPasswd.empty();
     later([set](SimPlaza& p) { p._rt.plazaSession().FireEvent(PlazaSession::EVENT_CHECK_BANK_PASS_INIT, {set}); });
@@ -513,12 +413,13 @@ void SimPlaza::checkBankPassInit(int64_t userId) {
 
 void SimPlaza::loginBank(const std::string& password, int verifyType) {
     using namespace UserDefine;
+    auto l = _world->lock();
     auto* u = me();
     int64_t code = LOGIN_BANK_ERR_FAILED, wealth = 0;
     if (u && verifyType == BANK_VERIFY_TYPE_PWD) {
         if (u->bankPasswd.empty())
             code = LOGIN_BANK_ERR_BANKPASS_UNINIT;
-        else if (MD5String(password) != u->bankPasswd)
+        else if (!passwordMatches(u->bankPasswd, MD5String(password)))
             code = LOGIN_BANK_ERR_PASSWORD_WRONG;
         else {
             code = LOGIN_BANK_ERR_SUCCESS;
@@ -531,8 +432,20 @@ void SimPlaza::loginBank(const std::string& password, int verifyType) {
     });
 }
 
+namespace {
+// Moves amount from one balance to the other; false when it would overflow.
+bool move(int64_t& from, int64_t& to, int64_t amount) {
+    int64_t sum = 0;
+    if (__builtin_add_overflow(to, amount, &sum)) return false;
+    from -= amount;
+    to = sum;
+    return true;
+}
+}  // namespace
+
 void SimPlaza::depositWealth(int64_t amount) {
     using namespace UserDefine;
+    auto l = _world->lock();
     auto* u = me();
     int64_t code = DEPOSIT_WEALTH_ERR_SUCCESS;
     if (!u || amount <= 0)
@@ -541,11 +454,8 @@ void SimPlaza::depositWealth(int64_t amount) {
         code = DEPOSIT_WEALTH_ERR_LOCKED;
     else if (amount > u->rec.wealth)
         code = DEPOSIT_WEALTH_ERR_NOTENOUGH;
-    else {
-        u->rec.wealth -= amount;
-        u->bankWealth += amount;
-        saveState();
-    }
+    else if (const User before = *u; !move(u->rec.wealth, u->bankWealth, amount) || !keep(*u, before))
+        code = DEPOSIT_WEALTH_ERR_FAILED;
     const int64_t bank = u ? u->bankWealth : 0;
     later([code, bank](SimPlaza& p) {
         auto& s = p._rt.plazaSession();
@@ -558,21 +468,19 @@ void SimPlaza::depositWealth(int64_t amount) {
 
 void SimPlaza::withdrawWealth(const std::string& bankPassword, int64_t amount, int verifyType) {
     using namespace UserDefine;
+    auto l = _world->lock();
     auto* u = me();
     int64_t code = WITHDRAW_WEALTH_ERR_SUCCESS;
     if (!u || verifyType != BANK_VERIFY_TYPE_PWD || amount <= 0)
         code = WITHDRAW_WEALTH_ERR_FAILED;
     else if (u->bankPasswd.empty())
         code = WITHDRAW_WEALTH_ERR_BANKPASS_UNINIT;
-    else if (MD5String(bankPassword) != u->bankPasswd)
+    else if (!passwordMatches(u->bankPasswd, MD5String(bankPassword)))
         code = WITHDRAW_WEALTH_ERR_PASSWORD_WRONG;
     else if (amount > u->bankWealth)
         code = WITHDRAW_WEALTH_ERR_WEALTH_NOTENOUGH;
-    else {
-        u->bankWealth -= amount;
-        u->rec.wealth += amount;
-        saveState();
-    }
+    else if (const User before = *u; !move(u->bankWealth, u->rec.wealth, amount) || !keep(*u, before))
+        code = WITHDRAW_WEALTH_ERR_FAILED;
     const int64_t bank = u ? u->bankWealth : 0;
     later([code, bank](SimPlaza& p) {
         auto& s = p._rt.plazaSession();
@@ -585,101 +493,106 @@ void SimPlaza::withdrawWealth(const std::string& bankPassword, int64_t amount, i
 
 void SimPlaza::modifyBankPass(const std::string& oldPass, const std::string& newPass) {
     using namespace UserDefine;
+    auto l = _world->lock();
     auto* u = me();
     int64_t code = MODIFY_BANK_PWD_ERR_SUCCESS;
     if (!u || newPass.empty())
         code = MODIFY_BANK_PWD_ERR_FAILED;
     else if (u->bankPasswd.empty() && !oldPass.empty())
         code = MODIFY_BANK_PWD_ERR_UNINIT;
-    else if (!u->bankPasswd.empty() && MD5String(oldPass) != u->bankPasswd)
+    else if (!u->bankPasswd.empty() && !passwordMatches(u->bankPasswd, MD5String(oldPass)))
         code = MODIFY_BANK_PWD_ERR_INCORRECT;
     else {
         // An empty old password with no bank password yet sets the first one.
-        u->bankPasswd = MD5String(newPass);
-        saveState();
+        const User before = *u;
+        u->bankPasswd = hashPassword(MD5String(newPass));
+        if (!keep(*u, before)) code = MODIFY_BANK_PWD_ERR_FAILED;
     }
     later([code](SimPlaza& p) { p._rt.plazaSession().FireEvent(PlazaSession::EVENT_MODIFY_BANK_PASS, {code}); });
 }
 
 void SimPlaza::modifyPassword(const std::string& oldPass, const std::string& newPass) {
     using namespace UserDefine;
+    auto l = _world->lock();
     auto* u = me();
     int64_t code = MODIFY_PWD_ERR_SUCCESS;
     if (!u || newPass.empty())
         code = MODIFY_PWD_ERR_FAILED;
-    else if (MD5String(oldPass) != u->passwd && !(u->passwd.empty() && oldPass.empty()))
+    else if (!passwordMatches(u->passwd, MD5String(oldPass)) && !(u->passwd.empty() && oldPass.empty()))
         code = MODIFY_PWD_ERR_INCORRECT;
     else {
-        u->passwd = MD5String(newPass);
-        saveState();
+        const User before = *u;
+        u->passwd = hashPassword(MD5String(newPass));
+        if (!keep(*u, before)) code = MODIFY_PWD_ERR_FAILED;
     }
     later([code](SimPlaza& p) { p._rt.plazaSession().FireEvent(PlazaSession::EVENT_MODIFY_PASSWORD, {code}); });
 }
 
 void SimPlaza::modifyNickname(const std::string& nickname) {
     using namespace UserDefine;
+    auto l = _world->lock();
     auto* u = me();
     int64_t code = MODIFY_NICKNAME_ERR_SUCCESS;
-    auto bad = [](const std::string& s) {
-        for (unsigned char c : s)
-            if (c < 0x20 || c == 0x7f || c == ' ' || c == '<' || c == '>' || c == '&' || c == '\'' || c == '"')
-                return true;
-        return false;
+    auto taken = [&] {
+        return std::any_of(_world->users().begin(), _world->users().end(),
+                           [&](const auto& kv) { return kv.first != u->rec.id && kv.second.rec.nickname == nickname; });
     };
-    auto card = u ? u->items.find(_renameCardItemId) : decltype(u->items.end()){};
     if (!u || nickname.empty())
         code = MODIFY_NICKNAME_ERR_FAILED;
     else if (utf8Length(nickname) > 12)
         code = MODIFY_NICKNAME_ERR_TOO_LONG;
-    else if (bad(nickname))
+    else if (hasBadNameChar(nickname))
         code = MODIFY_NICKNAME_ERR_HAS_INVALID_CHAR;
-    else if (std::any_of(_users.begin(), _users.end(),
-                         [&](const auto& kv) { return kv.first != u->rec.id && kv.second.rec.nickname == nickname; }))
+    else if (taken())
         code = MODIFY_NICKNAME_ERR_EXIST;
-    else if (card == u->items.end() || card->second.count <= 0)
+    else if (u->itemCount(_renameCardItemId) <= 0)
         code = MODIFY_NICKNAME_ERR_NO_ITEM;
     else {
-        if (--card->second.count == 0) u->items.erase(card);
+        const User before = *u;
+        u->addItems(_renameCardItemId, -1);
         u->rec.nickname = nickname;
-        saveState();
+        if (!keep(*u, before)) code = MODIFY_NICKNAME_ERR_FAILED;
     }
     const int cardId = _renameCardItemId;
     later([code, cardId](SimPlaza& p) {
         p._rt.plazaSession().FireEvent(PlazaSession::EVENT_MODIFY_NICKNAME, {code});
         if (code != MODIFY_NICKNAME_ERR_SUCCESS) return;
-        p.sendItems();
-        p._rt.plazaSession().FireEvent(PlazaSession::EVENT_ITEM_UPDATE, {int64_t(cardId)});
+        p.sendItemChange(cardId);
         p.sendUserUpdate();
     });
 }
 
 void SimPlaza::modifyProfile(const PropertyData& data) {
+    auto l = _world->lock();
     auto* u = me();
     if (!u) return;
+    const User before = *u;
     if (data.HasProperty(UserAttr::USER_ATTR_GENDER)) {
         auto g = int(data.GetPropertyUint32(UserAttr::USER_ATTR_GENDER));
         if (g >= UserDefine::GENDER_UNKNOWN && g <= UserDefine::GENDER_FEMALE) u->rec.gender = g;
     }
     if (data.HasProperty(UserAttr::USER_ATTR_FACEID))
         u->rec.faceId = int(data.GetPropertyUint32(UserAttr::USER_ATTR_FACEID));
-    saveState();
+    keep(*u, before);
     later([](SimPlaza& p) { p.sendUserUpdate(); });
 }
 
 void SimPlaza::equipSlotEquip(int slotId, int itemId) {
     using namespace UserDefine;
+    auto l = _world->lock();
     auto* u = me();
     int64_t code = EQUIP_SLOT_ERR_SUCCESS;
     auto proto = _protos.find(itemId);
     if (!u)
         code = EQUIP_SLOT_ERR_FAILED;
-    else if (!u->items.count(itemId) || u->items[itemId].count <= 0)
+    else if (u->itemCount(itemId) <= 0)
         code = EQUIP_SLOT_ERR_NO_ITEM;
     else if (proto == _protos.end() || proto->second.equipSlotId != slotId)
         code = EQUIP_SLOT_ERR_WRONG_SLOT;
     else {
+        const User before = *u;
         u->equipped[slotId] = itemId;
-        saveState();
+        if (!keep(*u, before)) code = EQUIP_SLOT_ERR_FAILED;
     }
     later([code](SimPlaza& p) {
         p.sendItems();
@@ -689,9 +602,14 @@ void SimPlaza::equipSlotEquip(int slotId, int itemId) {
 
 void SimPlaza::equipSlotUnwield(int slotId) {
     using namespace UserDefine;
+    auto l = _world->lock();
     auto* u = me();
-    int64_t code = u && u->equipped.erase(slotId) ? EQUIP_SLOT_ERR_SUCCESS : EQUIP_SLOT_ERR_FAILED;
-    if (code == EQUIP_SLOT_ERR_SUCCESS) saveState();
+    int64_t code = EQUIP_SLOT_ERR_FAILED;
+    if (u && u->equipped.count(slotId)) {
+        const User before = *u;
+        u->equipped.erase(slotId);
+        if (keep(*u, before)) code = EQUIP_SLOT_ERR_SUCCESS;
+    }
     later([code](SimPlaza& p) {
         p.sendItems();
         p._rt.plazaSession().FireEvent(PlazaSession::EVENT_EQUIP_SLOT_UNWIELD, {code});
@@ -703,21 +621,47 @@ void SimPlaza::sysSync() {
 }
 
 void SimPlaza::speakOverAll(const std::string& text) {
+    auto l = _world->lock();
     auto* u = me();
-    if (!u || text.empty()) return;
-    auto horn = u->items.find(_bigHornItemId);
-    if (horn == u->items.end() || horn->second.count <= 0) return;
-    if (--horn->second.count == 0) u->items.erase(horn);
-    saveState();
+    if (!u || text.empty() || u->itemCount(_bigHornItemId) <= 0) return;
+    const User before = *u;
+    u->addItems(_bigHornItemId, -1);
+    if (!keep(*u, before)) return;
     const std::string line = u->rec.nickname + "：" + text;
     const int hornId = _bigHornItemId;
     later([line, hornId](SimPlaza& p) {
-        p.sendItems();
-        auto& s = p._rt.plazaSession();
-        s.FireEvent(PlazaSession::EVENT_ITEM_UPDATE, {int64_t(hornId)});
-        s.FireEvent(PlazaSession::EVENT_PLAZA_MESSAGE,
-                    {int64_t(GameDefine::MSG_TYPE_ITEM_USE), int64_t(GameDefine::MSG_FLAG_SHOW_SCROLLER), line});
+        p.sendItemChange(hornId);
+        p._rt.plazaSession().FireEvent(
+            PlazaSession::EVENT_PLAZA_MESSAGE,
+            {int64_t(GameDefine::MSG_TYPE_ITEM_USE), int64_t(GameDefine::MSG_FLAG_SHOW_SCROLLER), line});
     });
+}
+
+// A share reported from the hall finishes the share quest of that id: the web
+// API's task list then shows it done, and its reward can be collected there.
+void SimPlaza::questShareWechat(int questId) {
+    auto l = _world->lock();
+    auto* u = me();
+    const json& tasks = _world->web().is_object() ? _world->web().value("tasks", json::array()) : json::array();
+    auto task = std::find_if(tasks.begin(), tasks.end(),
+                             [&](const json& t) { return t.is_object() && t.value("QuestId", int64_t(0)) == questId; });
+    if (!u || task == tasks.end()) {
+        engine::cclog("sim plaza: share of quest " + std::to_string(questId) + " ignored: no such quest or no user");
+        return;
+    }
+    const User before = *u;
+    if (!u->web.is_object()) u->web = json::object();
+    json& all = u->web["Tasks"];
+    if (!all.is_object()) all = json::object();
+    json& progress = all[std::to_string(questId)];
+    if (!progress.is_object()) progress = json::object();
+    if (progress.value("Status", int64_t(0)) >= 2) return;
+    json events = task->value("Events", json::array());
+    for (json& e : events)
+        if (e.is_object()) e["CurrentCount"] = e.value("EventCount", int64_t(1));
+    progress["Status"] = 2;
+    progress["Events"] = events;
+    keep(*u, before);
 }
 
 int SimPlaza::buy(const ItemPrototype& proto, int count, bool withVb) {
@@ -725,8 +669,9 @@ int SimPlaza::buy(const ItemPrototype& proto, int count, bool withVb) {
     auto* u = me();
     if (!u || count <= 0 || count > 9999) return BUY_ITEM_ERR_DENYED;
     const int64_t unit = withVb ? proto.vbPrice : proto.price;
-    if (unit <= 0) return BUY_ITEM_ERR_DENYED;
-    const int64_t cost = unit * count;
+    int64_t cost = 0;
+    if (unit <= 0 || __builtin_mul_overflow(unit, int64_t(count), &cost)) return BUY_ITEM_ERR_DENYED;
+    const User before = *u;
     if (withVb) {
         if (cost > u->rec.gold) return BUY_ITEM_ERR_NOT_ENOUGH_VB;
         u->rec.gold -= cost;
@@ -735,15 +680,28 @@ int SimPlaza::buy(const ItemPrototype& proto, int count, bool withVb) {
         if (cost > u->rec.wealth) return BUY_ITEM_ERR_NOT_ENOUGH_WEALTH;
         u->rec.wealth -= cost;
     }
-    auto& item = u->items[proto.itemId];
-    item.itemId = proto.itemId;
-    item.count += count;
-    saveState();
-    return BUY_ITEM_ERR_SUCCESS;
+    if (!u->addItems(proto.itemId, count)) {
+        *u = before;
+        return BUY_ITEM_ERR_DENYED;
+    }
+    return keep(*u, before) ? int(BUY_ITEM_ERR_SUCCESS) : int(BUY_ITEM_ERR_DENYED);
+}
+
+void SimPlaza::answerBuy(int event, int code, int itemId) {
+    later([event, code, itemId](SimPlaza& p) {
+        p._rt.plazaSession().FireEvent(event, {int64_t(code)});
+        if (code != BuyItemResult::BUY_ITEM_ERR_SUCCESS) return;
+        // Balances follow on a later step, as the plaza sends them.
+        p.later([itemId](SimPlaza& q) {
+            q.sendItemChange(itemId);
+            q.sendUserUpdate();
+        });
+    });
 }
 
 void SimPlaza::buyMallItem(int mallId, int count, int payType) {
     using namespace BuyItemResult;
+    auto l = _world->lock();
     int code = BUY_ITEM_ERR_CANT_FIND;
     int itemId = 0;
     for (const auto& [id, p] : _protos) {
@@ -751,38 +709,27 @@ void SimPlaza::buyMallItem(int mallId, int count, int payType) {
         itemId = id;
         code = !p.onsale || (payType != 0 && payType != 1) ? int(BUY_ITEM_ERR_DENYED) : buy(p, count, payType == 0);
     }
-    later([code, itemId](SimPlaza& p) {
-        p._rt.plazaSession().FireEvent(PlazaSession::EVENT_BUY_MALL, {int64_t(code)});
-        if (code != BUY_ITEM_ERR_SUCCESS) return;
-        // Balances follow on a later step, as the plaza sends them.
-        p.later([itemId](SimPlaza& q) {
-            q.sendItems();
-            q._rt.plazaSession().FireEvent(PlazaSession::EVENT_ITEM_UPDATE, {int64_t(itemId)});
-            q.sendUserUpdate();
-        });
-    });
+    answerBuy(PlazaSession::EVENT_BUY_MALL, code, itemId);
 }
 
-void SimPlaza::buyItemPacket(int itemId, int count, bool flag) {
+void SimPlaza::buyItemPacket(int itemId, int count, bool) {
     using namespace BuyItemResult;
+    auto l = _world->lock();
     auto it = _protos.find(itemId);
     int code = it == _protos.end() ? int(BUY_ITEM_ERR_CANT_FIND) : buy(it->second, count, it->second.price <= 0);
-    later([code, itemId](SimPlaza& p) {
-        p._rt.plazaSession().FireEvent(PlazaSession::EVENT_BUY_ITEM, {int64_t(code)});
-        if (code != BUY_ITEM_ERR_SUCCESS) return;
-        p.later([itemId](SimPlaza& q) {
-            q.sendItems();
-            q._rt.plazaSession().FireEvent(PlazaSession::EVENT_ITEM_UPDATE, {int64_t(itemId)});
-            q.sendUserUpdate();
-        });
-    });
+    answerBuy(PlazaSession::EVENT_BUY_ITEM, code, itemId);
 }
 
 void SimPlaza::updateBoxList() {
     later([](SimPlaza& p) {
-        auto* u = p.me();
-        if (!u) return;
-        for (const auto& b : u->boxes) {
+        std::vector<BoxInfo> boxes;
+        {
+            auto l = p._world->lock();
+            auto* u = p.me();
+            if (!u) return;
+            boxes = u->boxes;
+        }
+        for (const auto& b : boxes) {
             auto box = std::make_shared<BoxInfo>(b);
             p._rt.myself().setBox(box);
             p._rt.plazaSession().FireEvent(PlazaSession::EVENT_UPDATE_GAMEBOXINFO, {box, true});

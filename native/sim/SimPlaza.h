@@ -11,6 +11,7 @@
 #include "native/Myself.h"
 #include "native/PlazaServer.h"
 #include "native/Records.h"
+#include "native/sim/World.h"
 
 namespace native {
 class Runtime;
@@ -18,47 +19,31 @@ class Runtime;
 
 namespace sim {
 
-// The simulated plaza: accounts, users, bank, items, game tree and messages.
-// The world comes from a JSON file (res/sim/plaza.json); what changes is kept
-// in a state file under the writable folder and read again on the next start,
-// so a second run sees the first run's deposits and purchases.
+// The simulated plaza: accounts, bank, items, game tree and messages. The
+// users are the world's (sim::World), shared with the simulated web API, so
+// a purchase here is seen there and the reverse; the session key a login
+// issues is the one the web API checks. The plaza's own world (items, system
+// messages, game tree) comes from res/sim/plaza.json.
 // Every answer is delivered on a later step of the main loop.
 class SimPlaza : public native::PlazaServer, public std::enable_shared_from_this<SimPlaza> {
 public:
-    struct Token {
-        std::string token;
-        int64_t expires = 0;  // seconds since 1970
-    };
-    struct User {
-        native::UserRecord rec;
-        std::string passwd;  // kept form
-        std::string mobile;
-        std::string guestSerial;
-        std::string thirdPlatformId, thirdOpenId;
-        std::vector<Token> tokens;
-        bool locked = false;
-        bool wealthLocked = false;  // while a game holds the wealth
-        int64_t bankWealth = 0;
-        std::string bankPasswd;  // MD5 of the bank password; empty: not set
-        std::map<int, native::UserItem> items;
-        std::map<int, int> equipped;
-        std::vector<native::BoxInfo> boxes;
-        int unreadLetters = 0, unreadNotices = 0;
-    };
+    using User = WorldUser;
 
-    // Reads the world; a missing or broken world gives an empty plaza and a
-    // log line. statePath may be empty (nothing persists).
-    SimPlaza(native::Runtime& rt, const std::string& worldPath, const std::string& statePath);
+    // Reads the plaza's world; a missing or broken one gives an empty plaza
+    // and a log line. A null world is an empty one that keeps nothing.
+    SimPlaza(native::Runtime& rt, const std::string& worldPath, std::shared_ptr<World> world);
 
-    // Makes a plaza for the runtime from the resource folder and the runtime's
-    // writable folder, and plugs it in.
-    static std::shared_ptr<SimPlaza> install(native::Runtime& rt, const std::string& resDir);
+    // Makes a plaza for the runtime from the resource folder and plugs it in.
+    // Without a world given, it opens the world of the resource folder with its
+    // state in the runtime's writable folder.
+    static std::shared_ptr<SimPlaza> install(native::Runtime& rt, const std::string& resDir,
+                                             std::shared_ptr<World> world = nullptr);
 
     bool loaded() const { return _loaded; }
-    // Told of each session key as it is issued, before the client has it, so
-    // a web API that must accept the key knows it first.
-    using SessionKeyListener = std::function<void(int64_t userId, const std::string& sessionKey)>;
-    void setSessionKeyListener(SessionKeyListener f) { _sessionKeyListener = std::move(f); }
+    World& world() { return *_world; }
+    const std::shared_ptr<World>& sharedWorld() const { return _world; }
+    // The user; nullptr when unknown. While the web API runs on its thread, hold
+    // world().lock() for as long as the user is used.
     User* findUser(int64_t id);
     void setWealthLocked(int64_t userId, bool locked);
     // A letter arrives for the user: EVENT_NEW_LETTER when that user is logged in.
@@ -78,18 +63,30 @@ public:
     void equipSlotUnwield(int slotId) override;
     void sysSync() override;
     void speakOverAll(const std::string& text) override;
+    void questShareWechat(int questId) override;
     void buyMallItem(int mallId, int count, int payType) override;
     void buyItemPacket(int itemId, int count, bool flag) override;
     void updateBoxList() override;
 
 private:
     void loadWorld(const nlohmann::json& w);
-    void loadState();
-    void saveState() const;
+    void loadPrototypes(const nlohmann::json& w);
+    // Keeps the change to u when the world is saved; otherwise puts u back as
+    // it was and answers false, so no change is acknowledged that is not kept.
+    bool keep(User& u, const User& before);
     // Runs fn on a later main-loop step, if the plaza and runtime still exist.
     void later(std::function<void(SimPlaza&)> fn);
     User* me();
-    int64_t newGuestId() const;
+    // The user the identity names, or the refusal's code and text.
+    struct Found {
+        User* user = nullptr;
+        int code = 0;
+        std::string text;
+    };
+    Found findForLogin(const native::LoginIdentity& who);
+    Found findGuest(const native::LoginIdentity& who);
+    Found findByToken(const native::LoginIdentity& who);
+    void acceptAs(User& u, const native::LoginIdentity& who);
     std::shared_ptr<native::GameTreeNode> buildNode(const nlohmann::json& j,
                                                     std::map<int, std::shared_ptr<native::GameInfo>>& games,
                                                     std::map<int, std::shared_ptr<native::RoomInfo>>& rooms,
@@ -99,13 +96,14 @@ private:
     void sendInit();
     void sendUserUpdate();
     void sendItems();
+    void sendItemChange(int itemId);
     void refuse(int code, const std::string& text);
     int buy(const native::ItemPrototype& proto, int count, bool withVb);
+    void answerBuy(int event, int code, int itemId);
 
     native::Runtime& _rt;
-    std::string _statePath;
+    std::shared_ptr<World> _world;
     bool _loaded = false;
-    std::map<int64_t, User> _users;
     std::map<int, native::ItemPrototype> _protos;
     std::vector<native::PlazaSysMsg> _sysMsgs;
     nlohmann::json _tree;
@@ -113,7 +111,6 @@ private:
     int _bigHornItemId = native::ITEM_ID_BIG_HORN;
     int64_t _current = 0;  // the logged-in user
     bool _bankLoggedIn = false;
-    SessionKeyListener _sessionKeyListener;
 };
 
 }  // namespace sim

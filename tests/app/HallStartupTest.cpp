@@ -150,22 +150,26 @@ TEST_F(StartupTest, AGuestRegistrationReachesTheSimulatedWebApi) {
     const auto uid = data.at("UserId").get<int64_t>();
     const json users = r.webApi->snapshot().at("users");
     ASSERT_TRUE(users.contains(std::to_string(uid)));
-    EXPECT_EQ(users.at(std::to_string(uid)).value("ClientKey", ""), "device-key-1");
+    EXPECT_EQ(users.at(std::to_string(uid)).value("clientKey", ""), "device-key-1");
 }
 
 TEST_F(StartupTest, APlazaIssuedSessionKeyIsValidOnTheWebApi) {
     start();
-    // What the plaza issues at login reaches the web API before the client has it.
-    EXPECT_FALSE(r.sessionKeys->valid(20001, "k"));
+    ASSERT_EQ(r.plaza->sharedWorld(), r.world);
     native::LoginIdentity who;
     who.loginType = native::GlobalDef::LOGIN_T_GUEST;
     who.guestSerialId = "guest-serial-0001";
     r.plaza->login(who);
     ASSERT_TRUE(pump([] { return native::Runtime::current()->myself().GetId() != 0; }));
     const auto& me = native::Runtime::current()->myself();
-    EXPECT_TRUE(r.sessionKeys->valid(me.GetId(), me.GetSessionKey()));
-    EXPECT_FALSE(r.sessionKeys->valid(me.GetId(), ""));
-    EXPECT_FALSE(r.sessionKeys->valid(me.GetId() + 1, me.GetSessionKey()));
+    auto mails = [&](int64_t uid, const std::string& key) {
+        const auto reply =
+            r.webApi->handle("GET", "/v2/mails", {{"Uid", std::to_string(uid)}, {"Key", key}, {"AppId", "1"}});
+        return json::parse(reply.body);
+    };
+    EXPECT_TRUE(mails(me.GetId(), me.GetSessionKey()).is_array());
+    EXPECT_EQ(mails(me.GetId(), "").value("Message", ""), "Please log in again");
+    EXPECT_EQ(mails(me.GetId() + 1, me.GetSessionKey()).value("Message", ""), "Please log in again");
 }
 
 // A pay round through the stand-in plug-in: the order is created on the
@@ -193,7 +197,7 @@ TEST_F(StartupTest, APayRoundThroughTheStandInPlugin) {
     u.nickname = "payer";
     rt.myself().setRecord(u);
     rt.myself().setSessionKey("plaza-key-1");
-    r.sessionKeys->add(uid, "plaza-key-1");
+    r.webApi->setSessionKey(uid, "plaza-key-1");
 
     auto plugin = std::make_shared<native::sdk::StandInPaymentPlugin>("Alipay");
     rt.sdkAgent().addPaymentPlugin("a", plugin);
@@ -211,7 +215,7 @@ TEST_F(StartupTest, APayRoundThroughTheStandInPlugin) {
         EXPECT_EQ(plugin->payments().back().at("OrderId").rfind("SIM", 0), 0u);
         EXPECT_EQ(r.context->configMgr().loadPayOrderInfoJson().empty(), !c.kept);
     }
-    const json orders = r.webApi->snapshot().at("users").at(std::to_string(uid)).at("Orders");
+    const json orders = r.webApi->snapshot().at("users").at(std::to_string(uid)).at("web").at("Orders");
     EXPECT_EQ(orders.size(), round);
 }
 

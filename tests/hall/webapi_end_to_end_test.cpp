@@ -6,6 +6,9 @@
 
 #include "hall/uibehave_3/core/HallEventType.h"
 #include "hall/uibehave_3/mgrs/HallDataMgr.h"
+#include "engine/base/MainQueue.h"
+#include "native/Runtime.h"
+#include "native/sim/SimPlaza.h"
 #include "native/sim/webapi/WebApiServer.h"
 #include "webapi_test_support.h"
 
@@ -25,7 +28,7 @@ protected:
         _world = *world;
         _world["appId"] = 7;
         _world["signConstant"] = _signConstant;
-        _server = std::make_unique<sim::WebApiServer>(sim::WebApiServer::Options{_world, "", {}, {}});
+        _server = std::make_unique<sim::WebApiServer>(sim::WebApiServer::Options{_world, nullptr, {}});
         ASSERT_TRUE(_server->start());
         _apiBase = _server->baseUrl();
         _signInClass = 1;
@@ -212,6 +215,88 @@ TEST_F(WebApiEndToEnd, AWrongSessionKeyIsRefusedWithAMessage) {
     EXPECT_TRUE(d.ok());
     EXPECT_FALSE(d.data().value("IsSuccess", true));
     EXPECT_FALSE(d.data().value("Message", "").empty());
+}
+
+// One world: an account signs in through the simulated plaza, and the real
+// HTTP client reads its tasks, mail and sign-in with the plaza's session key;
+// what one server changes the other sees.
+TEST_F(WebApiEndToEnd, APlazaLoginIsKnownToTheWebApiAndBothShareTheUser) {
+    const std::string res = std::string(VESK_SOURCE_DIR) + "/res";
+    const std::string writable = (_root / "writable").string() + "/";
+    auto world = sim::World::open(res, writable);
+    _server->stop();
+    _server = std::make_unique<sim::WebApiServer>(sim::WebApiServer::Options{_world, world, {}});
+    ASSERT_TRUE(_server->start());
+    _apiBase = _server->baseUrl();
+    makeApi();
+    native::Runtime rt;
+    rt.setWritablePath(writable);
+    auto plaza = sim::SimPlaza::install(rt, res, world);
+    auto& c = rt.plazaController();
+    c.setUserName("alice");
+    c.setUserPwd(c.getUserPassword("alice123"));
+    c.setLoginType(native::GlobalDef::LOGIN_T_USER_NAME);
+    c.connectPlaza();
+    for (int i = 0; i < 10; ++i) engine::MainQueue::instance().drain();
+    ASSERT_EQ(rt.myself().GetId(), 10001);
+    _uid = rt.myself().GetId();
+    _key = rt.myself().GetSessionKey();
+    ASSERT_FALSE(_key.empty());
+
+    api().requestTaskInfo();
+    settle();
+    const json tasks = only(EVENT_TASK).data();
+    ASSERT_TRUE(tasks.is_array()) << tasks.dump();
+    EXPECT_FALSE(tasks.empty());
+
+    _delivered.clear();
+    api().requestMailListDetail();
+    settle();
+    const json mails = only(EVENT_MAIL_LIST_DETAIL).data();
+    ASSERT_TRUE(mails.is_array()) << mails.dump();
+    ASSERT_FALSE(mails.empty());
+    EXPECT_EQ(mails[0].value("Id", 0), 1);
+
+    _delivered.clear();
+    api().requestSignInInfo();
+    settle();
+    EXPECT_TRUE(only(EVENT_SIGNININFO).data().value("IsSuccess", false));
+
+    // The web API pays into the plaza's user: the first sign-in gives 1000.
+    const int64_t wealth = plaza->findUser(10001)->rec.wealth;
+    _delivered.clear();
+    api().requestSingInDo("1");
+    settle();
+    EXPECT_TRUE(only(EVENT_SIGNIN).data().value("IsSuccess", false));
+    EXPECT_EQ(plaza->findUser(10001)->rec.wealth, wealth + 1000);
+
+    // A purchase in the plaza is in the web API's list of the user's items.
+    const int64_t horns = plaza->findUser(10001)->itemCount(2);
+    rt.plazaSession().SendBuyItemPacket(2, 1, false);
+    for (int i = 0; i < 5; ++i) engine::MainQueue::instance().drain();
+    _delivered.clear();
+    api().requestAuctionItemsPackage();
+    settle();
+    const json records = only(EVENT_AUCTION_PACKAGE).data().value("Records", json::array());
+    const auto horn = std::find_if(records.begin(), records.end(), [](const json& r) { return r.value("ItemId", 0) == 2; });
+    ASSERT_NE(horn, records.end()) << records.dump();
+    EXPECT_EQ((*horn)["ItemCount"], horns + 1);
+
+    // Another key for the same user is refused.
+    _key = "forged";
+    _delivered.clear();
+    api().requestMailListDetail();
+    settle();
+    EXPECT_EQ(only(EVENT_MAIL_LIST_DETAIL).data().value("Message", ""), "Please log in again");
+
+    // Both servers' changes are in the one state file.
+    plaza.reset();
+    _server->stop();
+    auto again = sim::World::open(res, writable);
+    auto lock = again->lock();
+    ASSERT_TRUE(again->find(10001));
+    EXPECT_EQ(again->find(10001)->itemCount(2), horns + 1);
+    EXPECT_EQ(again->find(10001)->web["SignIn"]["Total"], 1);
 }
 
 }  // namespace

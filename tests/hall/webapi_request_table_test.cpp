@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <regex>
+#include <set>
 #include <string>
 
 #include "engine/base/Log.h"
@@ -9,6 +11,8 @@
 #include "hall/uibehave_3/core/HallEventType.h"
 #include "hall/uibehave_3/mgrs/HallDataMgr.h"
 #include "hall/uibehave_3/mgrs/HallEventMgr.h"
+#include "native/WebApiTable.h"
+#include "native/sim/webapi/WebApiServer.h"
 #include "webapi_test_support.h"
 
 namespace hall::test {
@@ -38,6 +42,44 @@ struct Case {
 };
 
 const std::string kU = "Uid=10001&Key=abc123&AppId=7";
+
+// The table's request with this method whose path pattern the sent path fits.
+const native::WebRequest* tableEntry(const std::string& method, const std::string& path) {
+    for (const auto& r : native::webRequests()) {
+        if (r.method != method || r.fromTemplate) continue;
+        std::string pattern = r.path;
+        for (const auto& pv : r.pathValues) pattern = std::regex_replace(pattern, std::regex("\\{" + pv.name + "\\}"), "[0-9]+");
+        if (std::regex_match(path, std::regex(pattern))) return &r;
+    }
+    return nullptr;
+}
+
+std::vector<std::string> namesOf(const std::string& text) {
+    std::vector<std::string> out;
+    for (const auto& [k, v] : sim::parseFormText(text)) out.push_back(k);
+    return out;
+}
+
+// What was sent is what the table declares: its parameters in its order, an
+// optional one left out at most, fixed values as fixed, secrets masked in the log.
+void expectAsTheTableSays(const native::WebRequest& r, const std::string& sent, const std::string& logged) {
+    const auto names = namesOf(sent);
+    size_t at = 0;
+    for (const auto& p : r.params) {
+        if (at < names.size() && names[at] == p.name) {
+            ++at;
+            if (p.source == native::WebSource::Fixed) {
+                EXPECT_NE(sent.find(p.name + "=" + p.fixed), std::string::npos);
+            }
+            if (p.secret) {
+                EXPECT_NE(logged.find(p.name + "=***"), std::string::npos) << p.name;
+            }
+        } else {
+            EXPECT_TRUE(p.optional) << "left out: " << p.name;
+        }
+    }
+    EXPECT_EQ(at, names.size()) << "not in the table's order: " << sent;
+}
 
 // The whole wire format of every request: method, path and exact parameter text.
 TEST_F(WebApiTable, EveryRequestGoesOutAsItsTableSays) {
@@ -207,10 +249,12 @@ TEST_F(WebApiTable, EveryRequestGoesOutAsItsTableSays) {
          "GET", "/v2/GameBox/RoundLogs", "uid=10001&key=abc123&gameId=300%26301&appId=7&TimeStamp=0",
          EVENT_BOX_RECORD_LIST},
     };
+    std::set<native::WebApi> covered;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         _server.clear();
         _delivered.clear();
+        _http->clearRequestLog();
         c.call(api(), record());
         settle();
         const auto reqs = _server.requests();
@@ -224,7 +268,20 @@ TEST_F(WebApiTable, EveryRequestGoesOutAsItsTableSays) {
         ASSERT_EQ(_delivered.size(), 1u);
         EXPECT_EQ(_delivered[0].eventId, c.eventId);
         EXPECT_TRUE(_delivered[0].ok());
+        if (std::string(c.path) == "/check") {
+            covered.insert(native::WebApi::UpdateCheck);
+            continue;
+        }
+        const native::WebRequest* r = tableEntry(c.method, c.path);
+        ASSERT_NE(r, nullptr) << c.method << " " << c.path;
+        covered.insert(r->id);
+        const auto log = _http->requestLog();
+        ASSERT_EQ(log.size(), 1u);
+        expectAsTheTableSays(*r, c.params, log[0].url + "&" + log[0].body);
     }
+    // The cases above and the relief-fund test below cover the whole table.
+    for (auto id : {native::WebApi::ReliefInfo, native::WebApi::ReliefGrant}) EXPECT_TRUE(covered.insert(id).second);
+    EXPECT_EQ(covered.size(), static_cast<size_t>(native::WebApi::Count));
 }
 
 TEST_F(WebApiTable, RequestsWithoutAnAnswerOrAnEventDeliverNothing) {
@@ -336,6 +393,11 @@ TEST_F(WebApiTable, ReliefFundRequestsAreSignedAlikeAndKeepTheirSecretsOutOfTheL
     EXPECT_EQ(reqs[0].query(), expected);
     EXPECT_EQ(reqs[1].method, "POST");
     EXPECT_EQ(reqs[1].body, expected);
+    const auto sentLog = _http->requestLog();
+    ASSERT_EQ(sentLog.size(), 2u);
+    EXPECT_TRUE(native::webRequest(native::WebApi::ReliefInfo).isSigned);
+    expectAsTheTableSays(native::webRequest(native::WebApi::ReliefInfo), expected, sentLog[0].url);
+    expectAsTheTableSays(native::webRequest(native::WebApi::ReliefGrant), expected, sentLog[1].body);
     for (const auto& line : log.lines()) {
         EXPECT_EQ(line.find(sign), std::string::npos) << line;
         EXPECT_EQ(line.find("abc123"), std::string::npos) << line;
@@ -532,13 +594,16 @@ TEST_F(WebApiTable, ByDefaultAnswersArePostedOnTheHallBus) {
 TEST_F(WebApiTable, AnAnswerAfterTheTableIsGoneIsDropped) {
     auto owner = std::make_shared<int>(0);
     int got = 0;
-    theHallEventMgr().registerUiHandler(EVENT_GET_BIND_MOBILE, owner, [&](const HallEventArgs&) { ++got; });
+    for (int ev : {EVENT_GET_BIND_MOBILE, EVENT_CHECK_UPDATE})
+        theHallEventMgr().registerUiHandler(ev, owner, [&](const HallEventArgs&) { ++got; });
+    // The update check goes to its own address, but its answer is guarded alike.
     auto plain = std::make_unique<VeskApi>(env(), _http.get());
     plain->request().requestGetBindMobile();
+    plain->request().requestCheckAppUpdate();
     plain.reset();
     settle();
     EXPECT_EQ(got, 0);
-    EXPECT_EQ(_server.requests().size(), 1u);
+    EXPECT_EQ(_server.requests().size(), 2u);
     theHallEventMgr().removeUiHandler(owner);
 }
 

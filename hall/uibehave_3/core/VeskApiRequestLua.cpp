@@ -17,11 +17,13 @@
 #include "hall/uibehave_3/mgrs/HallDataMgr.h"
 #include "hall/uibehave_3/mgrs/HallEventMgr.h"
 #include "native/Runtime.h"
+#include "native/WebApiTable.h"
 
 namespace hall {
 
 using nlohmann::json;
 using namespace HallEventType;
+using native::WebApi;
 
 namespace {
 
@@ -144,32 +146,77 @@ std::string VeskApiRequestLua::getGlobalParam() const {
         {{"AppId", appId()}, {"GameId", gameId()}, {"Uid", uid()}, {"Key", key()}, {"Channel", _env.getAppChannel()}});
 }
 
-VeskApiRequestLua::Params VeskApiRequestLua::auth(const char* uidName, const char* keyName) const {
-    return {{uidName, uid()}, {keyName, key()}};
-}
-
 VeskApiRequestLua::Answer VeskApiRequestLua::guarded(Answer answer) const {
     return [alive = std::weak_ptr<int>(_alive), answer = std::move(answer)](bool ok, const json& data) {
         if (!alive.expired()) answer(ok, data);
     };
 }
 
-void VeskApiRequestLua::get(const std::string& path, const Params& params, Answer answer, VeskResponseType type) {
-    answer = guarded(std::move(answer));
-    const std::string query = buildParams(params);
-    _client.getDataFromUrl(_apiBase + path + (query.empty() ? "" : "?" + query), checked(std::move(answer), path),
-                           type);
+std::string VeskApiRequestLua::sourced(const native::WebParam& p) const {
+    using S = native::WebSource;
+    switch (p.source) {
+        case S::UserId:
+            return uid();
+        case S::SessionKey:
+            return key();
+        case S::AppId:
+            return appId();
+        case S::GameId:
+            return gameId();
+        case S::Channel:
+            return _env.getAppChannel();
+        case S::Spm:
+            return _env.getSpm();
+        case S::DeviceId:
+            return _env.getDeviceId();
+        case S::Fixed:
+            return p.fixed;
+        case S::Arg:
+        case S::SignKey:
+            break;
+    }
+    throw std::logic_error("the caller gives no value for " + p.name);
 }
 
-void VeskApiRequestLua::post(const std::string& path, const Params& params, Answer answer) {
-    answer = guarded(std::move(answer));
-    _client.postDataFromUrl(_apiBase + path, checked(std::move(answer), path), buildParams(params));
+std::optional<std::string> VeskApiRequestLua::valueOf(const native::WebParam& p, const Values& values) const {
+    for (const auto& [name, value] : values) {
+        if (name == p.name) return value;
+    }
+    if (p.source == native::WebSource::Arg && p.optional) return std::nullopt;
+    return sourced(p);
 }
 
-void VeskApiRequestLua::del(const std::string& path, const Params& params, Answer answer) {
-    answer = guarded(std::move(answer));
-    const std::string query = buildParams(params);
-    _client.deleteDataFromUrl(_apiBase + path + (query.empty() ? "" : "?" + query), checked(std::move(answer), path));
+void VeskApiRequestLua::send(WebApi id, const Values& values, Answer answer, VeskResponseType type) {
+    const native::WebRequest& r = native::webRequest(id);
+    std::string path = r.path;
+    Params params;
+    try {
+        for (const auto& pv : r.pathValues) {
+            // A path value is a decimal number, or the path would change.
+            const auto v = valueOf(pv, values);
+            if (!v || !isDecimal(*v)) return failLater(std::move(answer));
+            path = replaceAll(path, "{" + pv.name + "}", *v);
+        }
+        for (const auto& p : r.params) {
+            if (auto v = valueOf(p, values))
+                params.emplace_back(p.name, *v);
+            else if (!p.optional)
+                throw std::logic_error("no value for " + p.name);
+        }
+    } catch (const std::logic_error& e) {
+        engine::cclog("VeskApiRequest: cannot build " + r.path + ": " + e.what());
+        return failLater(std::move(answer));
+    }
+    transmit(r.method, path, params, checked(guarded(std::move(answer)), path), type);
+}
+
+void VeskApiRequestLua::transmit(const std::string& method, const std::string& path, const Params& params,
+                                 VeskApiClientLua::Callback done, VeskResponseType type) {
+    const std::string text = buildParams(params);
+    if (method == "POST") return _client.postDataFromUrl(_apiBase + path, std::move(done), text);
+    const std::string url = _apiBase + path + (text.empty() ? "" : "?" + text);
+    if (method == "DELETE") return _client.deleteDataFromUrl(url, std::move(done));
+    _client.getDataFromUrl(url, std::move(done), type);
 }
 
 void VeskApiRequestLua::deliver(int eventId, const HallEventArgs& args) {
@@ -198,81 +245,58 @@ void VeskApiRequestLua::failLater(Answer answer) {
 // ---- Account, login and update check ----
 
 void VeskApiRequestLua::requestGuestRegister(const std::string& clientKey) {
-    post("/v2/User/Guest2",
-         {{"ProductKey", gameId()}, {"ClientKey", clientKey}, {"Spm", _env.getSpm()}, {"AppId", appId()}},
-         toEvent(EVENT_GUEST_REGISTER));
+    send(WebApi::GuestRegister, {{"ClientKey", clientKey}}, toEvent(EVENT_GUEST_REGISTER));
 }
 
 void VeskApiRequestLua::requestArithmeticValidateCode(const std::string& tel) {
     auto t = telNumber(tel);
     if (!t) return failLater(toEvent(EVENT_LOGIN_GET_ARITHMETIC_VAILDATE_CODE));
-    get("/v2/Login/ArithmeticValidateCode", {{"Uid", uid()}, {"Key", key()}, {"AppId", appId()}, {"Tel", *t}},
-        toEvent(EVENT_LOGIN_GET_ARITHMETIC_VAILDATE_CODE));
+    send(WebApi::ArithmeticCaptcha, {{"Tel", *t}}, toEvent(EVENT_LOGIN_GET_ARITHMETIC_VAILDATE_CODE));
 }
 
 void VeskApiRequestLua::requestCheckArithmeticValidateCode(const std::string& tel, const std::string& code) {
     auto t = telNumber(tel);
     if (!t) return failLater(toEvent(EVENT_LOGIN_CHECK_ARITHMETIC_VAILDATE_CODE));
-    post("/v2/Login/CheckArithmeticValidateCode",
-         {{"Uid", uid()}, {"Key", key()}, {"AppId", appId()}, {"ValidateCode", code}, {"Tel", *t}},
+    send(WebApi::ArithmeticCheck, {{"ValidateCode", code}, {"Tel", *t}},
          toEvent(EVENT_LOGIN_CHECK_ARITHMETIC_VAILDATE_CODE));
 }
 
 void VeskApiRequestLua::requestSmsValidateCode(const std::string& tel, const std::string& code) {
     auto t = telNumber(tel);
     if (!t) return failLater(toEvent(EVENT_LOGIN_CHECK_SMS_VERIFY_CODE));
-    post("/v2/Login/SmsValidateCode",
-         {{"Uid", uid()}, {"Key", key()}, {"AppId", appId()}, {"ValidateCode", code}, {"Tel", *t}},
-         toEvent(EVENT_LOGIN_CHECK_SMS_VERIFY_CODE));
+    send(WebApi::SmsLogin, {{"ValidateCode", code}, {"Tel", *t}}, toEvent(EVENT_LOGIN_CHECK_SMS_VERIFY_CODE));
 }
 
 void VeskApiRequestLua::requestSMS(const std::string& tel, Callback callback) {
-    post("/v2/Sms", {{"UserId", uid()}, {"SessionKey", key()}, {"Type", "1"}, {"Tel", tel}, {"AppId", appId()}},
-         toCallback(std::move(callback)));
+    send(WebApi::Sms, {{"Tel", tel}}, toCallback(std::move(callback)));
 }
 
 void VeskApiRequestLua::requestBindMobile(const std::string& code, const std::string& tel, Callback callback) {
-    post("/v2/BindMobile", {{"UserId", uid()}, {"SessionKey", key()}, {"Code", code}, {"Tel", tel}, {"AppId", appId()}},
-         toCallback(std::move(callback)));
+    send(WebApi::BindMobile, {{"Code", code}, {"Tel", tel}}, toCallback(std::move(callback)));
 }
 
 void VeskApiRequestLua::requestGetBindMobile() {
-    get("/v2/User/UserBindMobile", {{"Uid", uid()}, {"Key", key()}, {"AppId", appId()}},
-        toEvent(EVENT_GET_BIND_MOBILE));
+    send(WebApi::BoundMobile, {}, toEvent(EVENT_GET_BIND_MOBILE));
 }
 
 void VeskApiRequestLua::requestUpgradeAccountVerifyImg(Callback callback) {
-    get("/v2/Code/ValidateCode", {{"uid", uid()}, {"key", key()}, {"AppId", appId()}}, toCallback(std::move(callback)));
+    send(WebApi::UpgradeCaptcha, {}, toCallback(std::move(callback)));
 }
 
 void VeskApiRequestLua::requestValidateCode(const std::string& code, const std::string& tel, Callback callback) {
-    post("/v2/Code/ValidateCode",
-         {{"Uid", uid()}, {"Key", key()}, {"ValidateCode", code}, {"Tel", tel}, {"AppId", appId()}},
-         toCallback(std::move(callback)));
+    send(WebApi::UpgradeCaptchaCheck, {{"ValidateCode", code}, {"Tel", tel}}, toCallback(std::move(callback)));
 }
 
 void VeskApiRequestLua::requestGuestNormal(const std::string& userName, const std::string& password,
                                            const std::string& verifyCode, Callback callback) {
-    post("/v2/user/GuestNormal",
-         {{"Uid", uid()},
-          {"Key", key()},
-          {"UserName", userName},
-          {"Password", password},
-          {"VerifyCode", verifyCode},
-          {"AppId", appId()}},
+    send(WebApi::GuestUpgrade, {{"UserName", userName}, {"Password", password}, {"VerifyCode", verifyCode}},
          toCallback(std::move(callback)));
 }
 
 void VeskApiRequestLua::requestRegisterInfo(const std::string& nickname, const std::string& password,
                                             const std::string& userName, int sex, Callback callback) {
-    post("/user/Guest2Normal",
-         {{"uid", uid()},
-          {"key", key()},
-          {"username", userName},
-          {"AppId", appId()},
-          {"password", password},
-          {"nickname", nickname},
-          {"sex", std::to_string(sex)}},
+    send(WebApi::RegisterInfo,
+         {{"username", userName}, {"password", password}, {"nickname", nickname}, {"sex", std::to_string(sex)}},
          [callback = std::move(callback)](bool ok, const json& data) {
              if (!callback) return;
              if (!ok) return callback(false, nullptr);
@@ -281,8 +305,7 @@ void VeskApiRequestLua::requestRegisterInfo(const std::string& nickname, const s
 }
 
 void VeskApiRequestLua::requestRandomNickName() {
-    get("/v2/User/RandomNick", {{"Uid", uid()}, {"Key", key()}, {"AppId", appId()}}, toEvent(EVENT_RANDOM_NICK_NAME),
-        VeskResponseType::STRING);
+    send(WebApi::RandomNick, {}, toEvent(EVENT_RANDOM_NICK_NAME), VeskResponseType::STRING);
 }
 
 void VeskApiRequestLua::requestCheckAppUpdate() {
@@ -291,30 +314,26 @@ void VeskApiRequestLua::requestCheckAppUpdate() {
     url = replaceAll(url, "$app$", GameClientLibUtil::encodeUrl(_env.GetAppName()));
     url = replaceAll(url, "$channel$", GameClientLibUtil::encodeUrl(_env.getAppChannel()));
     url = replaceAll(url, "$percentile$", std::to_string(_env.percentile()));
-    auto answer = toEvent(EVENT_CHECK_UPDATE);
-    _client.getDataFromUrl(url, checked(answer, "the update check"));
+    // Guarded like every other request: the answer may come after this table is gone.
+    _client.getDataFromUrl(url, checked(guarded(toEvent(EVENT_CHECK_UPDATE)), "the update check"));
 }
 
 // ---- Tasks, sign-in, lotteries, activity ----
 
 void VeskApiRequestLua::requestTaskInfo(std::optional<int64_t> type) {
-    Params p{{"AppId", appId()}, {"GameId", gameId()}};
-    if (type) p.emplace_back("Type", std::to_string(*type));
-    p.insert(p.end(), {{"Uid", uid()}, {"Key", key()}, {"Channel", _env.getAppChannel()}});
     const json asked = type ? json(*type) : json();
-    get("/v2/UserTasks", p,
-        [this, asked](bool ok, const json& data) { deliver(EVENT_TASK, HallEventArgs::of(ok, data, asked)); });
+    send(WebApi::TaskList, {{"Type", type ? std::optional(std::to_string(*type)) : std::nullopt}},
+         [this, asked](bool ok, const json& data) { deliver(EVENT_TASK, HallEventArgs::of(ok, data, asked)); });
 }
 
 void VeskApiRequestLua::requestTaskReward(const std::string& taskId) {
-    if (!isDecimal(taskId)) return failLater(toEvent(EVENT_TASK_REWARD));
-    post("/v2/TaskReward/" + taskId, {{"Uid", uid()}, {"Key", key()}, {"AppId", appId()}}, toEvent(EVENT_TASK_REWARD));
+    send(WebApi::TaskReward, {{"TaskId", taskId}}, toEvent(EVENT_TASK_REWARD));
 }
 
 void VeskApiRequestLua::requestOneKeyTaskCollection(std::optional<int64_t> type, std::optional<int64_t> game) {
-    Params p{{"Uid", uid()}, {"Key", key()}, {"AppId", appId()}, {"GameId", game ? std::to_string(*game) : gameId()}};
-    if (type) p.emplace_back("Type", std::to_string(*type));
-    post("/v2/UserQuests", p, toEvent(EVENT_TASK_ONE_KEY_COLLECTION));
+    Values v{{"Type", type ? std::optional(std::to_string(*type)) : std::nullopt}};
+    if (game) v.emplace_back("GameId", std::to_string(*game));
+    send(WebApi::TaskCollectAll, v, toEvent(EVENT_TASK_ONE_KEY_COLLECTION));
 }
 
 void VeskApiRequestLua::requestSignInInfo(Callback callback) {
@@ -324,151 +343,125 @@ void VeskApiRequestLua::requestSignInInfo(Callback callback) {
         engine::cclog("VeskApiRequest: the sign-in class \"" + classId + "\" is not a number");
         return failLater(deliverIt);
     }
-    if (!isDecimal(uid())) return failLater(deliverIt);
-    get("/v2/SignIn/ClassId/" + classId + "/UserId/" + uid(), {{"SessionKey", key()}, {"AppId", appId()}},
-        [deliverIt](bool ok, const json& data) {
-            if (ok && succeeded(data) && HallContext::current()) {
-                theHallDataMgr().signInInfo = data;
-            }
-            deliverIt(ok, data);
-        });
+    send(WebApi::SignInInfo, {{"ClassId", classId}}, [deliverIt](bool ok, const json& data) {
+        if (ok && succeeded(data) && HallContext::current()) {
+            theHallDataMgr().signInInfo = data;
+        }
+        deliverIt(ok, data);
+    });
 }
 
 void VeskApiRequestLua::requestSingInDo(const std::string& classId) {
-    if (!isDecimal(classId) || !isDecimal(uid())) return failLater(toEvent(EVENT_SIGNIN));
-    post("/v2/SignIn/ClassId/" + classId + "/UserId/" + uid(), {{"SessionKey", key()}, {"AppId", appId()}},
-         toEvent(EVENT_SIGNIN));
+    send(WebApi::SignInDo, {{"ClassId", classId}}, toEvent(EVENT_SIGNIN));
 }
 
 void VeskApiRequestLua::requestLotteryDrawResults(bool anonymous, std::optional<uint64_t> pageIndex,
                                                   std::optional<uint64_t> pageSize, std::optional<int64_t> lotteryId) {
     if (!lotteryId) return;
-    Params p{{"LotteryId", std::to_string(*lotteryId)},
+    Values v{{"LotteryId", std::to_string(*lotteryId)},
              {"PageSize", std::to_string(pageSize.value_or(20))},
-             {"PageIndex", std::to_string(pageIndex.value_or(1))},
-             {"AppId", appId()}};
-    if (!anonymous) p.insert(p.end(), {{"Uid", uid()}, {"Key", key()}});
-    get("/v2/Lottery/DrawResults", p, toEvent(EVENT_LOTTERY_DRAW_RESULT));
+             {"PageIndex", std::to_string(pageIndex.value_or(1))}};
+    if (anonymous) v.insert(v.end(), {{"Uid", std::nullopt}, {"Key", std::nullopt}});
+    send(WebApi::DrawResults, v, toEvent(EVENT_LOTTERY_DRAW_RESULT));
 }
 
 void VeskApiRequestLua::requestLottery(int64_t lotteryId) {
-    post("/v2/Lottery/DrawResult",
-         {{"Uid", uid()}, {"Key", key()}, {"LotteryId", std::to_string(lotteryId)}, {"AppId", appId()}},
-         toEvent(EVENT_LOTTERY_BTN_CLICK));
+    send(WebApi::Draw, {{"LotteryId", std::to_string(lotteryId)}}, toEvent(EVENT_LOTTERY_BTN_CLICK));
 }
 
 void VeskApiRequestLua::requestLotteryFeeType(std::optional<int64_t> lotteryId) {
     if (!lotteryId) return;
-    get("/v2/Activity/CurrentFeeValue", {{"LotteryId", std::to_string(*lotteryId)}}, toEvent(EVENT_LOTTERY_FEE_TYPE));
+    send(WebApi::LotteryFee, {{"LotteryId", std::to_string(*lotteryId)}}, toEvent(EVENT_LOTTERY_FEE_TYPE));
 }
 
 void VeskApiRequestLua::requestUserLoginInfo() {
-    get("/v2/Login/UserInfo", {{"Uid", uid()}, {"Key", key()}, {"AppId", appId()}}, toEvent(EVENT_USER_LOGIN_INFO));
+    send(WebApi::LoginInfo, {}, toEvent(EVENT_USER_LOGIN_INFO));
 }
 
 void VeskApiRequestLua::requestActivity1(int64_t type) {
-    post("/v2/Activity/201708", {{"Uid", uid()}, {"Key", key()}, {"Type", std::to_string(type)}, {"AppId", appId()}},
-         toEvent(EVENT_ACTIVITY_API_1));
+    send(WebApi::Activity, {{"Type", std::to_string(type)}}, toEvent(EVENT_ACTIVITY_API_1));
 }
 
 void VeskApiRequestLua::requestCheckActivity1() {
-    get("/v2/Activity/201708/Check", {{"Uid", uid()}, {"Key", key()}, {"AppId", appId()}},
-        toEvent(EVENT_ACTIVITY_API_1_WHETHER_EXCHANGE));
+    send(WebApi::ActivityCheck, {}, toEvent(EVENT_ACTIVITY_API_1_WHETHER_EXCHANGE));
 }
 
 // ---- Mail, ranks, invite codes ----
 
 void VeskApiRequestLua::requestMailListDetail() {
-    get("/v2/mails", {{"Uid", uid()}, {"Key", key()}, {"AppId", appId()}}, toEvent(EVENT_MAIL_LIST_DETAIL));
+    send(WebApi::MailList, {}, toEvent(EVENT_MAIL_LIST_DETAIL));
 }
 
 void VeskApiRequestLua::requestMailListDetele() {
-    del("/v2/mails", {{"Uid", uid()}, {"Key", key()}, {"AppId", appId()}}, toEvent(EVENT_MAIL_LIST_DELETE));
+    send(WebApi::MailListDelete, {}, toEvent(EVENT_MAIL_LIST_DELETE));
 }
 
 void VeskApiRequestLua::requestMailListReceive() {
-    post("/v2/MailAttachments", {{"Uid", uid()}, {"Key", key()}, {"AppId", appId()}}, toEvent(EVENT_MAIL_LIST_RECEIVE));
+    send(WebApi::MailAttachments, {}, toEvent(EVENT_MAIL_LIST_RECEIVE));
 }
 
 void VeskApiRequestLua::requestMailIdReceive(const std::string& mailId) {
-    if (!isDecimal(mailId)) return failLater(toEvent(EVENT_MAIL_ID_RECEIVE));
-    post("/v2/MailAttachment/" + mailId, {{"Uid", uid()}, {"Key", key()}, {"AppId", appId()}},
-         toEvent(EVENT_MAIL_ID_RECEIVE));
+    send(WebApi::MailAttachment, {{"MailId", mailId}}, toEvent(EVENT_MAIL_ID_RECEIVE));
 }
 
 void VeskApiRequestLua::requestMailIdRead(const std::string& mailId) {
-    if (!isDecimal(mailId)) return failLater(toEvent(EVENT_MAIL_ID_READ));
-    post("/v2/MailReaded/" + mailId, {{"Uid", uid()}, {"Key", key()}, {"AppId", appId()}}, toEvent(EVENT_MAIL_ID_READ));
+    send(WebApi::MailRead, {{"MailId", mailId}}, toEvent(EVENT_MAIL_ID_READ));
 }
 
 void VeskApiRequestLua::requestMailListRead() {
-    post("/v2/MailReadeds", {{"Uid", uid()}, {"Key", key()}, {"AppId", appId()}}, toEvent(EVENT_MAIL_LIST_READ));
+    send(WebApi::MailReadAll, {}, toEvent(EVENT_MAIL_LIST_READ));
 }
 
 void VeskApiRequestLua::requestMailReadeds() {
-    post("/v2/MailReadeds", {{"Uid", uid()}, {"Key", key()}, {"AppId", appId()}}, [](bool, const json&) {});
+    send(WebApi::MailReadAll, {}, [](bool, const json&) {});
 }
 
 void VeskApiRequestLua::requestMailIdDetail(const std::string& mailId) {
+    // A query value, but checked as strictly as a path value: it names one mail.
     if (!isDecimal(mailId)) return failLater(toEvent(EVENT_MAIL_ID_DETAIL));
-    get("/v2/mail/mailid", {{"Uid", uid()}, {"Key", key()}, {"AppId", appId()}, {"MailId", mailId}},
-        toEvent(EVENT_MAIL_ID_DETAIL));
+    send(WebApi::MailDetail, {{"MailId", mailId}}, toEvent(EVENT_MAIL_ID_DETAIL));
 }
 
 void VeskApiRequestLua::requestMailIdDetele(const std::string& mailId) {
     if (!isDecimal(mailId)) return failLater(toEvent(EVENT_MAIL_ID_DELETE));
-    del("/v2/mail/mailid", {{"Uid", uid()}, {"Key", key()}, {"AppId", appId()}, {"MailId", mailId}},
-        toEvent(EVENT_MAIL_ID_DELETE));
+    send(WebApi::MailDelete, {{"MailId", mailId}}, toEvent(EVENT_MAIL_ID_DELETE));
 }
 
 void VeskApiRequestLua::requestGetMails(Callback callback) {
-    get("/v2/mails", {{"Uid", uid()}, {"Key", key()}, {"AppId", appId()}}, toCallback(std::move(callback)));
+    send(WebApi::MailList, {}, toCallback(std::move(callback)));
 }
 
 void VeskApiRequestLua::requestMailAttachment(const std::string& mailId, Callback callback) {
-    if (!isDecimal(mailId)) return failLater(toCallback(std::move(callback)));
-    post("/v2/MailAttachment/" + mailId, {{"Uid", uid()}, {"Key", key()}, {"AppId", appId()}},
-         toCallback(std::move(callback)));
+    send(WebApi::MailAttachment, {{"MailId", mailId}}, toCallback(std::move(callback)));
 }
 
 void VeskApiRequestLua::requestUserVipRank() {
-    get("/v2/Rank/UserVipRank", {{"uid", uid()}, {"key", key()}, {"AppId", appId()}, {"Spm", _env.getSpm()}},
-        toEvent(EVENT_USER_VIP_RANK));
+    send(WebApi::VipRank, {}, toEvent(EVENT_USER_VIP_RANK));
 }
 
 void VeskApiRequestLua::requestUserScoreRank() {
-    get("/v2/Rank/UserScoreRank", {{"AppId", appId()}, {"GameId", gameId()}, {"Uid", uid()}, {"Key", key()}},
-        toEvent(EVENT_RANK_USER_INTEGRAL));
+    send(WebApi::ScoreRank, {}, toEvent(EVENT_RANK_USER_INTEGRAL));
 }
 
 void VeskApiRequestLua::requestGameWinRoundRank() {
-    get("/v2/Rank/GameWinRoundRank", {{"uid", uid()}, {"key", key()}, {"AppId", appId()}},
-        toEvent(EVENT_GAME_WIN_ROUND_RANK));
+    send(WebApi::WinRoundRank, {}, toEvent(EVENT_GAME_WIN_ROUND_RANK));
 }
 
 void VeskApiRequestLua::requestEditRBStatus(int64_t type, int64_t status, Callback callback) {
-    post("/v2/Rank/EditRBStatus",
-         {{"Uid", uid()},
-          {"Key", key()},
-          {"RBStatus", std::to_string(status)},
-          {"Type", std::to_string(type)},
-          {"AppId", appId()}},
+    send(WebApi::EditRankStatus, {{"RBStatus", std::to_string(status)}, {"Type", std::to_string(type)}},
          toCallback(std::move(callback)));
 }
 
 void VeskApiRequestLua::requestEditSignATure(const std::string& text, Callback callback) {
-    post("/v2/Rank/EditSignATure", {{"Uid", uid()}, {"Key", key()}, {"SignATure", text}, {"AppId", appId()}},
-         toCallback(std::move(callback)));
+    send(WebApi::EditMotto, {{"SignATure", text}}, toCallback(std::move(callback)));
 }
 
 void VeskApiRequestLua::requestBindInviteCode(const std::string& code, Callback callback) {
-    post("/v2/User/BindingInviteCode", {{"Uid", uid()}, {"Key", key()}, {"InviteCode", code}, {"AppId", appId()}},
-         toCallback(std::move(callback)));
+    send(WebApi::BindInviteCode, {{"InviteCode", code}}, toCallback(std::move(callback)));
 }
 
 void VeskApiRequestLua::requestCheckBindInviteCode() {
-    post("/v2/User/CheckBindingInviteCode", {{"Uid", uid()}, {"Key", key()}, {"AppId", appId()}},
-         toEvent(EVENT_CHECK_BIND_INVITE_CODE));
+    send(WebApi::CheckInviteCode, {}, toEvent(EVENT_CHECK_BIND_INVITE_CODE));
 }
 
 // ---- Prizes and auctions ----
@@ -481,118 +474,93 @@ std::optional<int> pagedEvent(int64_t pageIndex, int first, int next) {
 }
 }  // namespace
 
-#define VESK_PAGED(NAME, METHOD, PATH, FIRST, NEXT)                     \
-    void VeskApiRequestLua::NAME(int64_t pageIndex, int64_t pageSize) { \
-        const auto ev = pagedEvent(pageIndex, FIRST, NEXT);             \
-        METHOD(PATH,                                                    \
-               {{"Uid", uid()},                                         \
-                {"Key", key()},                                         \
-                {"PageIndex", std::to_string(pageIndex)},               \
-                {"PageSize", std::to_string(pageSize)},                 \
-                {"AppId", appId()},                                     \
-                {"PrizeExchangeType", "1"}},                            \
-               ev ? toEvent(*ev) : Answer([](bool, const json&) {}));   \
-    }
-VESK_PAGED(requestAwardTicketList, get, "/v2/Prize/PrizeTemplateList", EVENT_AWARD_TICKET_LIST,
-           EVENT_AWARD_TICKET_NEXT_LIST)
-VESK_PAGED(requestPrizeList, post, "/v2/Prize/MyPrizeList", EVENT_PRIZE_LIST, EVENT_PRIZE_LIST_NEXT_LIST)
-VESK_PAGED(requestAwardRecord, get, "/v2/Prize/PrizeExchangeLogList", EVENT_PRIZE_RECORD_LIST,
-           EVENT_PRIZE_RECORD_NEXT_LIST)
-#undef VESK_PAGED
+void VeskApiRequestLua::sendPage(WebApi id, int64_t pageIndex, int64_t pageSize, int first, int next) {
+    const auto ev = pagedEvent(pageIndex, first, next);
+    send(id, {{"PageIndex", std::to_string(pageIndex)}, {"PageSize", std::to_string(pageSize)}},
+         ev ? toEvent(*ev) : Answer([](bool, const json&) {}));
+}
+
+void VeskApiRequestLua::requestAwardTicketList(int64_t pageIndex, int64_t pageSize) {
+    sendPage(WebApi::PrizeCatalogue, pageIndex, pageSize, EVENT_AWARD_TICKET_LIST, EVENT_AWARD_TICKET_NEXT_LIST);
+}
+
+void VeskApiRequestLua::requestPrizeList(int64_t pageIndex, int64_t pageSize) {
+    sendPage(WebApi::MyPrizes, pageIndex, pageSize, EVENT_PRIZE_LIST, EVENT_PRIZE_LIST_NEXT_LIST);
+}
+
+void VeskApiRequestLua::requestAwardRecord(int64_t pageIndex, int64_t pageSize) {
+    sendPage(WebApi::PrizeLog, pageIndex, pageSize, EVENT_PRIZE_RECORD_LIST, EVENT_PRIZE_RECORD_NEXT_LIST);
+}
 
 void VeskApiRequestLua::requestAwardDetail(int64_t templateId) {
-    post("/v2/Prize/PrizeTemplateDetail",
-         {{"Uid", uid()}, {"Key", key()}, {"PrizeTemplateId", std::to_string(templateId)}, {"AppId", appId()}},
+    send(WebApi::PrizeTemplateDetail, {{"PrizeTemplateId", std::to_string(templateId)}},
          toEvent(EVENT_EXCHANGE_AWARD_DETAIL));
 }
 
 void VeskApiRequestLua::requestPrizeDetail(int64_t prizeId) {
-    post("/v2/Prize/PrizeDetail",
-         {{"Uid", uid()}, {"Key", key()}, {"PrizeId", std::to_string(prizeId)}, {"AppId", appId()}},
-         toEvent(EVENT_PRIZE_DETAIL));
+    send(WebApi::PrizeDetail, {{"PrizeId", std::to_string(prizeId)}}, toEvent(EVENT_PRIZE_DETAIL));
 }
 
 namespace {
-void addAddressee(VeskApiRequestLua::Params& p, const std::optional<std::string>& address,
+// The addressee goes out whole or not at all.
+void addAddressee(VeskApiRequestLua::Values& v, const std::optional<std::string>& address,
                   const std::optional<std::string>& name, const std::optional<std::string>& tel) {
     if (!address || !name || !tel) return;
-    p.insert(p.end(), {{"ReceiverAddress", *address}, {"ReceiverName", *name}, {"ContactTel", *tel}});
+    v.insert(v.end(), {{"ReceiverAddress", *address}, {"ReceiverName", *name}, {"ContactTel", *tel}});
 }
 }  // namespace
 
 void VeskApiRequestLua::requestAwardTicket2(int64_t templateId, std::optional<int64_t> amount,
                                             std::optional<std::string> address, std::optional<std::string> name,
                                             std::optional<std::string> tel) {
-    Params p{{"Uid", uid()},
-             {"Key", key()},
-             {"PrizeTemplateId", std::to_string(templateId)},
-             {"ExchangeAmount", std::to_string(amount.value_or(1))}};
-    addAddressee(p, address, name, tel);
-    p.emplace_back("AppId", appId());
-    post("/v2/Prize/PrizeTicketExchange", p, toEvent(EVENT_AWARD_TICKET_EXCHANGE));
+    Values v{{"PrizeTemplateId", std::to_string(templateId)}, {"ExchangeAmount", std::to_string(amount.value_or(1))}};
+    addAddressee(v, address, name, tel);
+    send(WebApi::PrizeTicketExchange, v, toEvent(EVENT_AWARD_TICKET_EXCHANGE));
 }
 
 void VeskApiRequestLua::requestPrizeExchange(int64_t prizeId, std::optional<std::string> address,
                                              std::optional<std::string> name, std::optional<std::string> tel) {
-    Params p{{"Uid", uid()}, {"Key", key()}, {"PrizeId", std::to_string(prizeId)}};
-    addAddressee(p, address, name, tel);
-    p.emplace_back("AppId", appId());
-    post("/v2/Prize/PrizeExchange", p, toEvent(EVENT_PRIZE_ECHANGE));
+    Values v{{"PrizeId", std::to_string(prizeId)}};
+    addAddressee(v, address, name, tel);
+    send(WebApi::PrizeExchange, v, toEvent(EVENT_PRIZE_ECHANGE));
 }
 
 void VeskApiRequestLua::requestAwardTicket(const std::string& id, Callback callback) {
-    if (!isDecimal(id)) return failLater(toCallback(std::move(callback)));
-    post("/v2/UserTicketReward/" + id, {{"Uid", uid()}, {"Key", key()}, {"Count", "1"}, {"AppId", appId()}},
-         toCallback(std::move(callback)));
+    send(WebApi::TicketReward, {{"RewardId", id}}, toCallback(std::move(callback)));
 }
 
 void VeskApiRequestLua::requestAuctionItemsOrder(const std::string& auctionCode) {
-    get("/v2/Auction/AuctionItemsOrder",
-        {{"uid", uid()}, {"key", key()}, {"AuctionCode", auctionCode}, {"AppId", appId()}},
-        toEvent(EVENT_AUCTION_SEARCH));
+    send(WebApi::AuctionSearch, {{"AuctionCode", auctionCode}}, toEvent(EVENT_AUCTION_SEARCH));
 }
 
 void VeskApiRequestLua::requestAuctionItemsPackage() {
-    get("/v2/Auction/UserAuctionItems", {{"uid", uid()}, {"key", key()}, {"AppId", appId()}},
-        toEvent(EVENT_AUCTION_PACKAGE));
+    send(WebApi::AuctionPackage, {}, toEvent(EVENT_AUCTION_PACKAGE));
 }
 
 void VeskApiRequestLua::requestMineAuctionList() {
-    get("/v2/Auction/MyAuctionItemsOrder", {{"uid", uid()}, {"key", key()}, {"AppId", appId()}},
-        toEvent(EVENT_AUCTION_MINE_LIST));
+    send(WebApi::MyAuctions, {}, toEvent(EVENT_AUCTION_MINE_LIST));
 }
 
 void VeskApiRequestLua::requestAuctionItem(int64_t itemId, int64_t price, int64_t count, Callback callback) {
-    post("/v2/Auction/ItemAuction",
-         {{"Uid", uid()},
-          {"Key", key()},
-          {"ItemId", std::to_string(itemId)},
-          {"Price", std::to_string(price)},
-          {"AuctionCount", std::to_string(count)},
-          {"AppId", appId()}},
-         toCallback(std::move(callback)));
+    send(
+        WebApi::AuctionSell,
+        {{"ItemId", std::to_string(itemId)}, {"Price", std::to_string(price)}, {"AuctionCount", std::to_string(count)}},
+        toCallback(std::move(callback)));
 }
 
 void VeskApiRequestLua::requestRevokeAuctionItem(int64_t auctionId, Callback callback) {
-    post("/v2/Auction/ItemCancel",
-         {{"Uid", uid()}, {"Key", key()}, {"AuctionId", std::to_string(auctionId)}, {"AppId", appId()}},
-         toCallback(std::move(callback)));
+    send(WebApi::AuctionCancel, {{"AuctionId", std::to_string(auctionId)}}, toCallback(std::move(callback)));
 }
 
 void VeskApiRequestLua::requestAuctionBuyProps(int64_t auctionId, Callback callback) {
-    post("/v2/Auction/BuyProps",
-         {{"Uid", uid()}, {"Key", key()}, {"AuctionId", std::to_string(auctionId)}, {"AppId", appId()}},
-         toCallback(std::move(callback)));
+    send(WebApi::AuctionBuy, {{"AuctionId", std::to_string(auctionId)}}, toCallback(std::move(callback)));
 }
 
 // ---- Orders, month card, relief fund, round logs ----
 
 void VeskApiRequestLua::requestCreateOrder(int64_t rechargeId, const VeskPayPluginInfo& plugin, Callback callback) {
-    post("/v2/Recharge/Order",
-         {{"Uid", uid()},
-          {"Key", key()},
-          {"RechargeId", std::to_string(rechargeId)},
-          {"AppId", appId()},
+    send(WebApi::CreateOrder,
+         {{"RechargeId", std::to_string(rechargeId)},
           {"Channel", plugin.name},
           {"platform", plugin.platform},
           {"OrderInfo", plugin.orderInfo}},
@@ -600,24 +568,20 @@ void VeskApiRequestLua::requestCreateOrder(int64_t rechargeId, const VeskPayPlug
 }
 
 void VeskApiRequestLua::requestUserPurchaseCountCheck(int64_t rechargeId) {
-    post("/v2/Recharge/UserPurchaseCountCheck",
-         {{"Uid", uid()}, {"Key", key()}, {"RechargeId", std::to_string(rechargeId)}, {"AppId", appId()}},
+    send(WebApi::PurchaseCountCheck, {{"RechargeId", std::to_string(rechargeId)}},
          toEvent(EVENT_CHECK_VIRGIN_RECHARGE));
 }
 
 void VeskApiRequestLua::requestMonthCardState() {
-    get("/v2/UserRechargeData/MonthCard", {{"Uid", uid()}, {"Key", key()}, {"AppId", appId()}},
-        toEvent(EVENT_MONTH_CARD_STATE));
+    send(WebApi::MonthCardState, {}, toEvent(EVENT_MONTH_CARD_STATE));
 }
 
 void VeskApiRequestLua::requestMonthCardReceive() {
-    post("/v2/UserRechargeData/MonthCard", {{"Uid", uid()}, {"Key", key()}, {"AppId", appId()}},
-         toEvent(EVENT_MONTH_CARD_RECEIVE));
+    send(WebApi::MonthCardReceive, {}, toEvent(EVENT_MONTH_CARD_RECEIVE));
 }
 
 void VeskApiRequestLua::requestMonthCardList() {
-    get("/v2/UserRechargeData/MonthCardList", {{"Uid", uid()}, {"Key", key()}, {"AppId", appId()}},
-        toEvent(EVENT_MONTH_CARD_RECHARGE_LIST));
+    send(WebApi::MonthCardList, {}, toEvent(EVENT_MONTH_CARD_RECHARGE_LIST));
 }
 
 std::optional<std::string> VeskApiRequestLua::signKey() const {
@@ -629,20 +593,10 @@ std::optional<std::string> VeskApiRequestLua::signKey() const {
     return engine::md5Hex(key() + constant);
 }
 
-VeskApiRequestLua::Params VeskApiRequestLua::signedParams(const std::string& sign) const {
-    return {{"AppId", appId()},
-            {"GameId", gameId()},
-            {"Uid", uid()},
-            {"Key", key()},
-            {"Channel", _env.getAppChannel()},
-            {"SignKey", sign},
-            {"ClientKey", _env.getDeviceId()}};
-}
-
 void VeskApiRequestLua::requestGetReliefWealthInfo() {
     const auto sign = signKey();
     if (!sign) return;
-    get("/v2/Game/ReliefWealth", signedParams(*sign), [this](bool ok, const json& data) {
+    send(WebApi::ReliefInfo, {{"SignKey", *sign}}, [this](bool ok, const json& data) {
         if (!ok || !data.is_object() || data.empty()) return;
         if (!succeeded(data) && !data.contains("Status")) return;
         if (HallContext::current()) theHallDataMgr().reliefWealthInfo = data;
@@ -653,7 +607,7 @@ void VeskApiRequestLua::requestGetReliefWealthInfo() {
 void VeskApiRequestLua::requestGetReliefWealth() {
     const auto sign = signKey();
     if (!sign) return failLater(toEvent(EVENT_GET_RELIEF_WEALTH));
-    post("/v2/Game/ReliefWealth", signedParams(*sign), [this](bool ok, const json& data) {
+    send(WebApi::ReliefGrant, {{"SignKey", *sign}}, [this](bool ok, const json& data) {
         if (ok && succeeded(data) && HallContext::current()) {
             theHallDataMgr().reliefWealthInfo = data;
         }
@@ -661,40 +615,39 @@ void VeskApiRequestLua::requestGetReliefWealth() {
     });
 }
 
+void VeskApiRequestLua::keepRoundLogs(bool ok, const json& data) {
+    bool malformed = false;
+    if (ok && succeeded(data)) {
+        // The cursor and the records move together: a cursor that is not
+        // a whole number from 0 up, or records that are not a list,
+        // would bring the same rounds back or drop them.
+        const auto t = data.find("TimeStamp");
+        const auto records = data.find("Data");
+        const std::optional<int64_t> cursor = t == data.end() ? std::nullopt : roundCursor(*t);
+        const bool cursorOk = t == data.end() || cursor;
+        const bool recordsOk = records == data.end() || records->is_array();
+        if (!cursorOk || !recordsOk) {
+            engine::cclog(std::string("VeskApiRequest: the round log answer is malformed: ") +
+                          (recordsOk ? "its TimeStamp is not a whole number from 0 up" : "its Data is not a list"));
+            malformed = true;
+        } else if (HallContext::current()) {
+            HallDataMgr& d = theHallDataMgr();
+            if (cursor) d.lastRoundLog = *cursor;
+            if (!d.gameBoxRecordList.is_array()) d.gameBoxRecordList = json::array();
+            if (records != data.end()) {
+                for (auto it = records->rbegin(); it != records->rend(); ++it) d.gameBoxRecordList.push_back(*it);
+            }
+        }
+    }
+    deliver(EVENT_BOX_RECORD_LIST, HallEventArgs::of(ok && !malformed));
+}
+
 void VeskApiRequestLua::requestBoxRecordList(const std::vector<int64_t>& gameIds) {
     std::string ids;
     for (int64_t id : gameIds) ids += (ids.empty() ? "" : "&") + std::to_string(id);
     const int64_t cursor = HallContext::current() ? theHallDataMgr().lastRoundLog.value_or(0) : 0;
-    get("/v2/GameBox/RoundLogs",
-        {{"uid", uid()}, {"key", key()}, {"gameId", ids}, {"appId", appId()}, {"TimeStamp", std::to_string(cursor)}},
-        [this](bool ok, const json& data) {
-            bool malformed = false;
-            if (ok && succeeded(data)) {
-                // The cursor and the records move together: a cursor that is not
-                // a whole number from 0 up, or records that are not a list,
-                // would bring the same rounds back or drop them.
-                const auto t = data.find("TimeStamp");
-                const auto records = data.find("Data");
-                const std::optional<int64_t> cursor = t == data.end() ? std::nullopt : roundCursor(*t);
-                const bool cursorOk = t == data.end() || cursor;
-                const bool recordsOk = records == data.end() || records->is_array();
-                if (!cursorOk || !recordsOk) {
-                    engine::cclog(
-                        std::string("VeskApiRequest: the round log answer is malformed: ") +
-                        (recordsOk ? "its TimeStamp is not a whole number from 0 up" : "its Data is not a list"));
-                    malformed = true;
-                } else if (HallContext::current()) {
-                    HallDataMgr& d = theHallDataMgr();
-                    if (cursor) d.lastRoundLog = *cursor;
-                    if (!d.gameBoxRecordList.is_array()) d.gameBoxRecordList = json::array();
-                    if (records != data.end()) {
-                        for (auto it = records->rbegin(); it != records->rend(); ++it)
-                            d.gameBoxRecordList.push_back(*it);
-                    }
-                }
-            }
-            deliver(EVENT_BOX_RECORD_LIST, HallEventArgs::of(ok && !malformed));
-        });
+    send(WebApi::RoundLogs, {{"gameId", ids}, {"TimeStamp", std::to_string(cursor)}},
+         [this](bool ok, const json& data) { keepRoundLogs(ok, data); });
 }
 
 // ---- Globals ----

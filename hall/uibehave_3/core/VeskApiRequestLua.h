@@ -11,6 +11,7 @@
 
 #include "hall/uibehave_3/core/HallEventArgs.h"
 #include "hall/uibehave_3/core/VeskApiClientLua.h"
+#include "native/WebApiTable.h"
 
 namespace hall {
 
@@ -53,6 +54,8 @@ public:
     using Callback = std::function<void(bool ok, const nlohmann::json& data)>;
     using Delivery = std::function<void(int eventId, const HallEventArgs& args)>;
     using Params = std::vector<std::pair<std::string, std::string>>;
+    // Values by parameter name; nothing leaves an optional parameter out.
+    using Values = std::vector<std::pair<std::string, std::optional<std::string>>>;
 
     // The base address and the update template are read here, once. The
     // delivery defaults to sendUiHandler of theHallEventMgr.
@@ -153,10 +156,18 @@ public:
 private:
     using Answer = std::function<void(bool ok, const nlohmann::json& data)>;
 
-    void get(const std::string& path, const Params& params, Answer answer,
-             VeskResponseType type = VeskResponseType::JSON);
-    void post(const std::string& path, const Params& params, Answer answer);
-    void del(const std::string& path, const Params& params, Answer answer);
+    // Builds request `id` from the web API's request table: its method, its
+    // path with the path values filled in, and its parameters in the table's
+    // order. `values` gives the caller's values by name; a name given without
+    // a value leaves out an optional parameter; every other parameter takes
+    // the value the table says it stands for (user id, session key, app id...).
+    void send(native::WebApi id, const Values& values, Answer answer, VeskResponseType type = VeskResponseType::JSON);
+    void transmit(const std::string& method, const std::string& path, const Params& params,
+                  VeskApiClientLua::Callback done, VeskResponseType type);
+    std::string sourced(const native::WebParam& p) const;
+    std::optional<std::string> valueOf(const native::WebParam& p, const Values& values) const;
+    void sendPage(native::WebApi id, int64_t pageIndex, int64_t pageSize, int first, int next);
+    void keepRoundLogs(bool ok, const nlohmann::json& data);
     Answer toEvent(int eventId);
     Answer toCallback(Callback callback);
     // (false, nothing) later, on the main loop, as a transport failure would come.
@@ -166,9 +177,6 @@ private:
     Answer guarded(Answer answer) const;
     void deliver(int eventId, const HallEventArgs& args);
     std::optional<std::string> signKey() const;
-    Params signedParams(const std::string& signKey) const;
-    // The user id/session key pair under the given names, then the app id.
-    Params auth(const char* uidName, const char* keyName) const;
     std::string uid() const { return std::to_string(_env.GetId()); }
     std::string key() const { return _env.GetSessionKey(); }
     std::string appId() const { return std::to_string(_env.GetAppId()); }

@@ -1,15 +1,17 @@
 #pragma once
 
+#include <array>
 #include <ctime>
 #include <functional>
-#include <map>
 #include <memory>
-#include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "native/WebApiTable.h"
+#include "native/sim/World.h"
 
 namespace httplib {
 class Server;
@@ -20,22 +22,30 @@ namespace sim {
 // Parameters of one request as they arrived, decoded, in arrival order.
 using WebParams = std::vector<std::pair<std::string, std::string>>;
 
+struct WebCall;
+using WebHandler = std::function<nlohmann::json(WebCall&)>;
+using WebHandlers = std::array<WebHandler, static_cast<size_t>(native::WebApi::Count)>;
+
 // The maker's web API, simulated: a real HTTP server on a loopback port that
-// answers every request of the hall's request table from the simulated world.
+// answers every request of the web API's request table (native/WebApiTable.h)
+// from the simulated world. Its users are the world's (sim::World), shared
+// with the simulated plaza: a session key the plaza issued is valid here.
 // Refusals are answers with status 200, `IsSuccess` false and a `Message`, as
 // the real service gives them; only an unknown path or method is a 404.
 class WebApiServer {
 public:
+    // Limits of what a request may carry; larger ones are refused unread.
+    static constexpr size_t kMaxBody = 64 * 1024;
+    static constexpr size_t kMaxValue = 4 * 1024;
+    static constexpr size_t kMaxEchoedName = 64;
+
     struct Options {
-        // The world: accounts, tasks, mails, prizes, ... (res/sim/webapi/world.json).
+        // The web API's own world: tasks, mails, prizes, ... (res/sim/webapi/world.json).
         nlohmann::json world;
-        // Where state changes are kept, so a later run sees them; "" keeps them in memory.
-        std::string statePath;
+        // The users and the state file; null: an empty world that keeps nothing.
+        std::shared_ptr<World> store;
         // The device clock of the server; the sign-in and month-card days follow it.
         std::function<std::time_t()> clock;
-        // Session keys issued elsewhere (the simulated plaza) that the web API
-        // must accept too; the world's own accounts are always checked.
-        std::function<bool(int64_t userId, const std::string& sessionKey)> sessionValidator;
     };
 
     explicit WebApiServer(Options options);
@@ -62,26 +72,23 @@ public:
     };
     Reply handle(const std::string& method, const std::string& path, const WebParams& params);
 
-    // A copy of the current world state (tests look at what a request changed).
+    // A copy of the web world and its users (tests look at what a request changed).
     nlohmann::json snapshot() const;
     // Gives a user a session key, as the plaza does at login.
     void setSessionKey(int64_t userId, const std::string& sessionKey);
+    World& store() { return *_store; }
+    // Whether every request of the table has a handler.
+    bool complete() const;
 
 private:
-    struct Route;
-    struct Call;
-    using Handler = std::function<nlohmann::json(Call&)>;
-
-    void buildRoutes();
-    void persist();
-    nlohmann::json* user(int64_t id);
-    nlohmann::json& newUser(const std::string& clientKey);
-    std::string today() const;
+    Reply route(const std::string& method, const std::string& path, const WebParams& params);
+    std::optional<nlohmann::json> admit(WebCall& call, const WebParams& params);
+    std::optional<nlohmann::json> checkUser(WebCall& call);
+    Reply run(WebCall& call);
 
     Options _options;
-    mutable std::mutex _mutex;
-    nlohmann::json _world;
-    std::vector<Route> _routes;
+    std::shared_ptr<World> _store;
+    WebHandlers _handlers;
     std::unique_ptr<httplib::Server> _server;
     std::thread _thread;
     int _port = 0;

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include "engine/base/Log.h"
@@ -332,17 +333,17 @@ TEST_F(SimPlazaTest, WithdrawalPersistsAcrossARestartOfTheWorld) {
     EXPECT_EQ(rt->myself().GetWealth(), wealth + 500);
     EXPECT_EQ(code(PS::EVENT_USER_GET_BANK_WEALTH), 100000 - 500);
     // The state file keeps no bank password in clear text.
-    EXPECT_EQ(readAll(dir + "sim/plaza_state.json").find("135790"), std::string::npos);
+    EXPECT_EQ(readAll(dir + "sim/world_state.json").find("135790"), std::string::npos);
 }
 
 TEST_F(SimPlazaTest, ABrokenSavedStateIsKeptAsideAndTheWorldStartsFresh) {
     loginAs("alice", "alice123");
     const int64_t wealth = rt->myself().GetWealth();
-    const std::string state = dir + "sim/plaza_state.json";
+    const std::string state = dir + "sim/world_state.json";
     std::ofstream(state, std::ios::trunc) << "{\"users\": [";
     engine::LogCapture log;
     start();
-    EXPECT_TRUE(log.contains("plaza_state.json.corrupt"));
+    EXPECT_TRUE(log.contains("world_state.json.corrupt"));
     EXPECT_EQ(readAll(state + ".corrupt"), "{\"users\": [");
     loginAs("alice", "alice123");
     rt->plazaSession().SendDepositWealth(1);
@@ -514,6 +515,44 @@ TEST_F(SimPlazaTest, ServerTimeAndLettersArriveAsEvents) {
     EXPECT_EQ(std::count_if(steps.begin(), steps.end(), [](auto& s) { return s.first == PS::EVENT_NEW_LETTER; }), 1);
 }
 
+// A share reported by the hall finishes that share quest in the web API's
+// task list of the user; an unknown quest changes nothing.
+TEST_F(SimPlazaTest, AReportedShareFinishesTheShareQuest) {
+    {
+        auto lock = plaza->world().lock();
+        plaza->world().web() = nlohmann::json::parse(
+            R"({"tasks": [{"QuestId": 103, "Status": 1, "Events": [{"EventCount": 1, "CurrentCount": 0}]}]})");
+    }
+    loginAs("alice", "alice123");
+    engine::LogCapture log;
+    rt->plazaSession().SendQuestShareWechat(999);
+    EXPECT_TRUE(log.contains("share of quest 999 ignored"));
+    EXPECT_FALSE(plaza->findUser(10001)->web.contains("Tasks"));
+    rt->plazaSession().SendQuestShareWechat(103);
+    const auto& task = plaza->findUser(10001)->web.at("Tasks").at("103");
+    EXPECT_EQ(task.at("Status"), 2);
+    EXPECT_EQ(task.at("Events").at(0).at("CurrentCount"), 1);
+    start();
+    EXPECT_EQ(plaza->findUser(10001)->web.at("Tasks").at("103").at("Status"), 2);
+}
+
+// The world's small wealth interface for other servers (the table server settles into it).
+TEST_F(SimPlazaTest, OtherServersAddWealthThroughTheWorld) {
+    sim::World& w = plaza->world();
+    const int64_t before = *w.wealth(10001);
+    EXPECT_TRUE(w.addWealth(10001, 250));
+    EXPECT_TRUE(w.addWealth(10001, -50));
+    EXPECT_EQ(w.wealth(10001), before + 200);
+    EXPECT_FALSE(w.addWealth(10001, -(before + 201)));                      // below 0
+    EXPECT_FALSE(w.addWealth(10001, std::numeric_limits<int64_t>::max()));  // overflow
+    EXPECT_FALSE(w.addWealth(424242, 1));
+    EXPECT_FALSE(w.wealth(424242));
+    start();
+    EXPECT_EQ(plaza->world().wealth(10001), before + 200);
+    loginAs("alice", "alice123");
+    EXPECT_EQ(rt->myself().GetWealth(), before + 200);
+}
+
 TEST_F(SimPlazaTest, EquipAndUnwield) {
     using namespace native::UserDefine;
     loginAs("alice", "alice123");
@@ -583,6 +622,106 @@ TEST_F(SimPlazaTest, EnteringRoomsStartsTheGameOnARoomSession) {
     EXPECT_FALSE(error.empty());
 }
 
+// A save that fails makes the plaza's answer a failure and changes nothing in
+// memory; after the restart every acknowledged change is there.
+TEST_F(SimPlazaTest, AFailedSaveIsRefusedAndNoAcknowledgedChangeIsLost) {
+    using namespace native::UserDefine;
+    loginAs("alice", "alice123");
+    const int64_t wealth = rt->myself().GetWealth();
+    rt->plazaSession().SendDepositWealth(100);
+    run();
+    ASSERT_EQ(code(PS::EVENT_DEPOSIT_WEALTH), DEPOSIT_WEALTH_ERR_SUCCESS);
+    const std::string state = dir + "sim/world_state.json";
+    fs::remove(state);
+    fs::create_directories(state + "/blocked");
+    rt->plazaSession().SendDepositWealth(200);
+    rt->plazaSession().SendModifyBankPass("135790", "246801");
+    rt->plazaSession().SendBuyItemPacket(2, 1, false);
+    run();
+    EXPECT_EQ(code(PS::EVENT_DEPOSIT_WEALTH), DEPOSIT_WEALTH_ERR_FAILED);
+    EXPECT_EQ(code(PS::EVENT_MODIFY_BANK_PASS), MODIFY_BANK_PWD_ERR_FAILED);
+    EXPECT_NE(code(PS::EVENT_BUY_ITEM), native::BuyItemResult::BUY_ITEM_ERR_SUCCESS);
+    EXPECT_EQ(plaza->findUser(10001)->rec.wealth, wealth - 100);
+    EXPECT_EQ(plaza->findUser(10001)->bankWealth, 100100);
+    // The disk has room again: the next save writes all that was acknowledged.
+    fs::remove_all(state);
+    rt->plazaSession().SendDepositWealth(1);
+    run();
+    ASSERT_EQ(code(PS::EVENT_DEPOSIT_WEALTH), DEPOSIT_WEALTH_ERR_SUCCESS);
+    start();
+    loginAs("alice", "alice123");
+    EXPECT_EQ(rt->myself().GetWealth(), wealth - 101);
+    EXPECT_EQ(code(PS::EVENT_USER_GET_BANK_WEALTH), 100101);
+    rt->plazaSession().SendLoginBank("135790", BANK_VERIFY_TYPE_PWD);
+    run();
+    EXPECT_EQ(code(PS::EVENT_LOGIN_BANK), LOGIN_BANK_ERR_SUCCESS);
+}
+
+// Text that is not UTF-8 cannot be saved: the request that brings it is
+// refused, and the saves after it still work.
+TEST_F(SimPlazaTest, TextThatIsNotUtf8StopsNoSave) {
+    auto& c = rt->plazaController();
+    c.setLoginType(native::GlobalDef::LOGIN_T_GUEST);
+    c.setGuestSerialId("\xFF\xFE");
+    c.connectPlaza();
+    run();
+    EXPECT_FALSE(got(PS::EVENT_LOGIN_SUCCESS));
+    loginAs("alice", "alice123");
+    rt->plazaSession().SendDepositWealth(5);
+    run();
+    EXPECT_EQ(code(PS::EVENT_DEPOSIT_WEALTH), native::UserDefine::DEPOSIT_WEALTH_ERR_SUCCESS);
+    start();
+    EXPECT_EQ(plaza->findUser(10001)->bankWealth, 100005);
+}
+
+// One user's damaged record costs that record only; the damaged file is set
+// aside before the next save writes over it.
+TEST_F(SimPlazaTest, APartlyDamagedStateKeepsTheOtherUsers) {
+    loginAs("alice", "alice123");
+    rt->plazaSession().SendDepositWealth(1000);
+    run();
+    const int64_t alice = plaza->findUser(10001)->rec.wealth;
+    const std::string state = dir + "sim/world_state.json";
+    auto saved = nlohmann::json::parse(readAll(state));
+    for (auto& u : saved["users"])
+        if (u["id"] == 10002) u["wealth"] = "lots";
+    const std::string damaged = saved.dump();
+    std::ofstream(state, std::ios::trunc) << damaged;
+    engine::LogCapture log;
+    start();
+    EXPECT_TRUE(log.contains("a saved user is damaged"));
+    EXPECT_EQ(readAll(state + ".corrupt"), damaged);
+    EXPECT_EQ(plaza->findUser(10001)->rec.wealth, alice);
+    EXPECT_EQ(plaza->findUser(10002)->rec.wealth, 800);  // as the resource gives bob
+}
+
+// Passwords and bank passwords are kept as salted, slow hashes; session keys are random.
+TEST_F(SimPlazaTest, PasswordsAreKeptAsSaltedHashesAndSessionKeysAreRandom) {
+    loginAs("alice", "alice123");
+    const std::string first = rt->myself().GetSessionKey();
+    rt->plazaSession().SendModifyBankPass("135790", "246801");
+    run();
+    const std::string saved = readAll(dir + "sim/world_state.json");
+    for (const std::string& clear :
+         std::vector<std::string>{"7abdccbea8473767e91378e37850d296", "d3786ec2413a8cd9413bfcb24be95a73", "246801",
+                                  native::MD5String("246801")})
+        EXPECT_EQ(saved.find(clear), std::string::npos) << clear;
+    EXPECT_EQ(saved.find(first), std::string::npos);
+    EXPECT_NE(saved.find("pbkdf2-sha256$"), std::string::npos);
+    const std::string a = sim::hashPassword("x"), b = sim::hashPassword("x");
+    EXPECT_NE(a, b);
+    EXPECT_TRUE(sim::passwordMatches(a, "x"));
+    EXPECT_FALSE(sim::passwordMatches(a, "y"));
+    EXPECT_FALSE(sim::passwordMatches("", ""));
+    EXPECT_FALSE(sim::passwordMatches("7abdccbea8473767e91378e37850d296", "7abdccbea8473767e91378e37850d296"));
+    EXPECT_EQ(fs::status(dir + "sim/world_state.json").permissions() & (fs::perms::group_all | fs::perms::others_all),
+              fs::perms::none);
+    start();
+    loginAs("alice", "alice123");
+    EXPECT_NE(rt->myself().GetSessionKey(), first);
+    EXPECT_EQ(rt->myself().GetSessionKey().size(), 32u);
+}
+
 TEST_F(SimPlazaTest, LoginPlazaRestoresTheLastSavedAccount) {
     loginAs("alice", "alice123");
     start();
@@ -601,10 +740,10 @@ TEST(SimPlazaWorld, ABrokenWorldGivesAnEmptyPlazaAndALogLine) {
                                       "\"type\": \"planet\"}}";
     engine::LogCapture log;
     native::Runtime rt;
-    auto p = std::make_shared<sim::SimPlaza>(rt, d + "/bad.json", "");
+    auto p = std::make_shared<sim::SimPlaza>(rt, d + "/bad.json", nullptr);
     EXPECT_FALSE(p->loaded());
     EXPECT_TRUE(log.contains("bad world"));
-    auto missing = std::make_shared<sim::SimPlaza>(rt, d + "/none.json", "");
+    auto missing = std::make_shared<sim::SimPlaza>(rt, d + "/none.json", nullptr);
     EXPECT_FALSE(missing->loaded());
     fs::remove_all(d);
 }

@@ -20,7 +20,7 @@ protected:
         auto w = WebApiServer::loadWorld(std::string(VESK_SOURCE_DIR) + "/res/sim/webapi/world.json");
         ASSERT_TRUE(w);
         _world = *w;
-        _server = std::make_unique<WebApiServer>(WebApiServer::Options{_world, "", [this] { return _now; }, {}});
+        _server = std::make_unique<WebApiServer>(WebApiServer::Options{_world, nullptr, [this] { return _now; }});
         const json reg = call("POST", "/v2/User/Guest2", {{"ProductKey", "1"}, {"ClientKey", "dev"}, {"AppId", "1"}});
         _uid = std::to_string(reg["UserId"].get<int64_t>());
         _key = reg["UserInfos"][0]["SessionKey"].get<std::string>();
@@ -29,6 +29,10 @@ protected:
         auto r = _server->handle(method, path, params);
         EXPECT_EQ(r.status, 200) << path;
         return json::parse(r.body);
+    }
+    int64_t items(int itemId) {
+        auto lock = _server->store().lock();
+        return _server->store().find(std::stoll(_uid))->itemCount(itemId);
     }
     WebParams user(WebParams extra = {}) {
         WebParams p{{"Uid", _uid}, {"Key", _key}, {"AppId", "1"}};
@@ -137,9 +141,9 @@ TEST_F(WebApiServerTest, ExchangesAuctionsAndMailsChangeTheWorld) {
                              {{"uid", _uid}, {"key", _key}, {"AuctionCode", sold["ItemAuctionCode"]}, {"AppId", "1"}});
     ASSERT_EQ(search["Records"].size(), 1u);
     EXPECT_EQ(call("POST", "/v2/Auction/BuyProps", user({{"AuctionId", "1000"}}))["Message"], "This is your own offer");
-    EXPECT_EQ(_server->snapshot()["users"][_uid]["Items"]["2"], 1);
+    EXPECT_EQ(items(2), 1);
     EXPECT_TRUE(call("POST", "/v2/Auction/ItemCancel", user({{"AuctionId", "1000"}}))["IsSuccess"]);
-    EXPECT_EQ(_server->snapshot()["users"][_uid]["Items"]["2"], 3);
+    EXPECT_EQ(items(2), 3);
     EXPECT_TRUE(call("POST", "/v2/Auction/BuyProps", user({{"AuctionId", "900"}}))["IsSuccess"]);
 
     // A mail's attachment is taken once.
@@ -151,12 +155,11 @@ TEST_F(WebApiServerTest, ExchangesAuctionsAndMailsChangeTheWorld) {
 
 TEST_F(WebApiServerTest, RoundLogsFollowTheCursorAndTheGameList) {
     const int64_t uid = std::stoll(_uid);
-    _world = _server->snapshot();
-    _world["roundLogs"] = json::array({{{"TimeStamp", 10}, {"GameId", 300}, {"PlayerIds", {uid}}, {"BoxCode", 1}},
+    auto lock = _server->store().lock();
+    _server->store().web()["roundLogs"] = json::array({{{"TimeStamp", 10}, {"GameId", 300}, {"PlayerIds", {uid}}, {"BoxCode", 1}},
                                        {{"TimeStamp", 20}, {"GameId", 301}, {"PlayerIds", {uid}}, {"BoxCode", 2}},
                                        {{"TimeStamp", 30}, {"GameId", 302}, {"PlayerIds", {uid}}, {"BoxCode", 3}},
                                        {{"TimeStamp", 40}, {"GameId", 300}, {"PlayerIds", {1}}, {"BoxCode", 4}}});
-    _server = std::make_unique<WebApiServer>(WebApiServer::Options{_world, "", [this] { return _now; }, {}});
     auto logs = [&](const std::string& games, const std::string& since) {
         return call("GET", "/v2/GameBox/RoundLogs",
                     {{"uid", _uid}, {"key", _key}, {"gameId", games}, {"appId", "1"}, {"TimeStamp", since}});
@@ -174,7 +177,7 @@ TEST_F(WebApiServerTest, ServesOverLoopbackHttpAndKeepsStateAcrossRuns) {
     const std::string state = (dir / "webapi.json").string();
     std::string key, uid;
     {
-        WebApiServer s({_world, state, {}, {}});
+        WebApiServer s({_world, std::make_shared<World>("", state), {}});
         ASSERT_TRUE(s.start());
         httplib::Client c("127.0.0.1", s.port());
         auto r =
@@ -184,13 +187,13 @@ TEST_F(WebApiServerTest, ServesOverLoopbackHttpAndKeepsStateAcrossRuns) {
         ASSERT_TRUE(a["IsSuccess"]);
         uid = std::to_string(a["UserId"].get<int64_t>());
         key = a["UserInfos"][0]["SessionKey"];
-        EXPECT_EQ(s.snapshot()["users"][uid]["ClientKey"], "a&b c");
+        EXPECT_EQ(s.snapshot()["users"][uid]["clientKey"], "a&b c");
         auto nick = c.Get(("/v2/User/RandomNick?Uid=" + uid + "&Key=" + key + "&AppId=1").c_str());
         ASSERT_TRUE(nick);
         EXPECT_EQ(nick->get_header_value("Content-Type"), "text/plain");
         EXPECT_FALSE(nick->body.empty());
     }
-    WebApiServer again({_world, state, {}, {}});
+    WebApiServer again({_world, std::make_shared<World>("", state), {}});
     EXPECT_TRUE(again.handle("GET", "/v2/mails", {{"Uid", uid}, {"Key", key}, {"AppId", "1"}}).body.front() == '[');
     std::filesystem::remove_all(dir);
 }
@@ -201,7 +204,7 @@ TEST_F(WebApiServerTest, ABrokenStateFileIsKeptAsideAndTheWorldServes) {
     const std::string state = (dir / "webapi.json").string();
     std::ofstream(state) << "{\"users\": ";
     {
-        WebApiServer s({_world, state, {}, {}});
+        WebApiServer s({_world, std::make_shared<World>("", state), {}});
         const auto r = s.handle("POST", "/v2/User/Guest2", {{"ProductKey", "1"}, {"ClientKey", "d2"}, {"AppId", "1"}});
         EXPECT_TRUE(json::parse(r.body).value("IsSuccess", false));
     }
@@ -210,6 +213,10 @@ TEST_F(WebApiServerTest, ABrokenStateFileIsKeptAsideAndTheWorldServes) {
     ss << aside.rdbuf();
     EXPECT_EQ(ss.str(), "{\"users\": ");
     std::filesystem::remove_all(dir);
+}
+
+TEST_F(WebApiServerTest, EveryRequestOfTheTableHasAHandler) {
+    EXPECT_TRUE(_server->complete());
 }
 
 TEST(WebApiForm, DecodesPairs) {

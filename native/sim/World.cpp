@@ -1,0 +1,422 @@
+#include "native/sim/World.h"
+
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <limits>
+
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/text/Codecs.h"
+
+namespace sim {
+
+using json = nlohmann::json;
+using namespace native;
+
+namespace {
+
+const char* const kHex = "0123456789abcdef";
+
+std::string hexOf(const unsigned char* b, size_t n) {
+    std::string out;
+    for (size_t i = 0; i < n; ++i) {
+        out += kHex[b[i] >> 4];
+        out += kHex[b[i] & 15];
+    }
+    return out;
+}
+
+std::string lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return s;
+}
+
+const json& listOf(const json& j, const char* key) {
+    static const json empty = json::array();
+    auto it = j.find(key);
+    return it != j.end() && it->is_array() ? *it : empty;
+}
+
+json tokensJson(const std::vector<WorldUser::Token>& tokens) {
+    json out = json::array();
+    for (const auto& t : tokens) out.push_back({{"token", t.token}, {"expires", t.expires}});
+    return out;
+}
+
+json itemsJson(const std::map<int, UserItem>& items) {
+    json out = json::array();
+    for (const auto& [id, it] : items)
+        out.push_back({{"itemId", id}, {"count", it.count}, {"expires", it.timeExpired.seconds()}});
+    return out;
+}
+
+json boxesJson(const std::vector<BoxInfo>& boxes) {
+    json out = json::array();
+    for (const auto& b : boxes)
+        out.push_back({{"boxCode", b.boxCode},
+                       {"gameId", b.gameId},
+                       {"roomId", b.roomId},
+                       {"settleContent", b.settleContent},
+                       {"createTime", b.createTime.seconds()},
+                       {"tableFlag", b.tableFlag},
+                       {"userCount", b.userCount}});
+    return out;
+}
+
+void recordFromJson(const json& u, UserRecord& r) {
+    r.account = u.value("account", r.account);
+    r.nickname = u.value("nickname", r.nickname);
+    r.userType = u.value("userType", r.userType);
+    r.gender = u.value("gender", r.gender);
+    r.guardianType = u.value("guardianType", r.guardianType);
+    r.faceId = u.value("faceId", r.faceId);
+    r.customFace = u.value("customFace", r.customFace);
+    r.wealth = u.value("wealth", r.wealth);
+    r.gold = u.value("gold", r.gold);
+    r.diamond = u.value("diamond", r.diamond);
+    r.awardTicket = u.value("awardTicket", r.awardTicket);
+    r.activeScore = u.value("activeScore", r.activeScore);
+    r.charm = u.value("charm", r.charm);
+    r.bindMobile = u.value("bindMobile", r.bindMobile);
+}
+
+void listsFromJson(const json& u, WorldUser& x) {
+    if (u.contains("tokens")) {
+        x.tokens.clear();
+        for (const auto& t : listOf(u, "tokens"))
+            x.tokens.push_back({t.value("token", ""), t.value("expires", int64_t(0))});
+    }
+    if (u.contains("items")) {
+        x.items.clear();
+        for (const auto& it : listOf(u, "items")) {
+            const int id = it.at("itemId").get<int>();
+            x.items[id] =
+                UserItem{id, it.value("count", int64_t(0)), NativeTime::fromSeconds(it.value("expires", int64_t(0)))};
+        }
+    }
+    if (u.contains("equipped")) {
+        x.equipped.clear();
+        for (const auto& [slot, item] : u.at("equipped").items()) x.equipped[std::stoi(slot)] = item.get<int>();
+    }
+    if (u.contains("boxes")) {
+        x.boxes.clear();
+        for (const auto& b : listOf(u, "boxes")) {
+            BoxInfo bi;
+            bi.boxCode = b.at("boxCode").get<int>();
+            bi.gameId = b.value("gameId", 0);
+            bi.roomId = b.value("roomId", 0);
+            bi.settleContent = b.value("settleContent", "");
+            bi.createTime = NativeTime::fromSeconds(b.value("createTime", int64_t(0)));
+            bi.tableFlag = b.value("tableFlag", 0);
+            bi.userCount = b.value("userCount", 0);
+            x.boxes.push_back(bi);
+        }
+    }
+}
+
+}  // namespace
+
+std::string randomHex(size_t bytes) {
+    std::vector<unsigned char> b(bytes);
+    if (RAND_bytes(b.data(), int(bytes)) != 1) throw std::runtime_error("no random bytes");
+    return hexOf(b.data(), b.size());
+}
+
+std::string sha256Hex(const std::string& text) {
+    unsigned char md[EVP_MAX_MD_SIZE];
+    unsigned int n = 0;
+    EVP_Digest(text.data(), text.size(), md, &n, EVP_sha256(), nullptr);
+    return hexOf(md, n);
+}
+
+namespace {
+constexpr int kPbkdf2Iterations = 10000;
+constexpr const char* kPbkdf2Tag = "pbkdf2-sha256";
+
+std::string pbkdf2(const std::string& given, const std::string& salt, int iterations) {
+    unsigned char out[32];
+    if (PKCS5_PBKDF2_HMAC(given.data(), int(given.size()), reinterpret_cast<const unsigned char*>(salt.data()),
+                          int(salt.size()), iterations, EVP_sha256(), sizeof out, out) != 1)
+        throw std::runtime_error("cannot hash a password");
+    return hexOf(out, sizeof out);
+}
+
+// A password form from the resources (an MD5) becomes a kept hash on load.
+std::string keptPassword(const std::string& form) {
+    if (form.empty() || form.rfind(kPbkdf2Tag, 0) == 0) return form;
+    return hashPassword(lower(form));
+}
+}  // namespace
+
+std::string hashPassword(const std::string& given) {
+    const std::string salt = randomHex(16);
+    return std::string(kPbkdf2Tag) + "$" + std::to_string(kPbkdf2Iterations) + "$" + salt + "$" +
+           pbkdf2(given, salt, kPbkdf2Iterations);
+}
+
+bool passwordMatches(const std::string& kept, const std::string& given) {
+    // tag $ iterations $ salt $ hash
+    const size_t a = kept.find('$'), b = kept.find('$', a + 1), c = kept.find('$', b + 1);
+    if (a == std::string::npos || b == std::string::npos || c == std::string::npos) return false;
+    if (kept.substr(0, a) != kPbkdf2Tag) return false;
+    int iterations = 0;
+    try {
+        iterations = std::stoi(kept.substr(a + 1, b - a - 1));
+    } catch (const std::exception&) {
+        return false;
+    }
+    if (iterations < 1 || iterations > 10000000) return false;
+    const std::string expected = kept.substr(c + 1);
+    const std::string actual = pbkdf2(given, kept.substr(b + 1, c - b - 1), iterations);
+    return CRYPTO_memcmp(expected.data(), actual.data(), std::min(expected.size(), actual.size())) == 0 &&
+           expected.size() == actual.size();
+}
+
+int64_t WorldUser::itemCount(int itemId) const {
+    auto it = items.find(itemId);
+    return it == items.end() ? 0 : it->second.count;
+}
+
+bool WorldUser::addItems(int itemId, int64_t count) {
+    int64_t now = itemCount(itemId), sum = 0;
+    if (__builtin_add_overflow(now, count, &sum) || sum < 0) return false;
+    if (sum == 0) {
+        items.erase(itemId);
+        return true;
+    }
+    auto& it = items[itemId];
+    it.itemId = itemId;
+    it.count = sum;
+    return true;
+}
+
+json World::toJson(const WorldUser& x) {
+    const UserRecord& r = x.rec;
+    json u = {{"id", r.id},
+              {"account", r.account},
+              {"nickname", r.nickname},
+              {"userType", r.userType},
+              {"gender", r.gender},
+              {"guardianType", r.guardianType},
+              {"faceId", r.faceId},
+              {"customFace", r.customFace},
+              {"wealth", r.wealth},
+              {"gold", r.gold},
+              {"diamond", r.diamond},
+              {"awardTicket", r.awardTicket},
+              {"activeScore", r.activeScore},
+              {"charm", r.charm},
+              {"bindMobile", r.bindMobile},
+              {"passwd", x.passwd},
+              {"mobile", x.mobile},
+              {"guestSerial", x.guestSerial},
+              {"clientKey", x.clientKey},
+              {"sessionKeyHash", x.sessionKeyHash},
+              {"locked", x.locked}};
+    u["thirdPlatform"] = {{"platformId", x.thirdPlatformId}, {"openId", x.thirdOpenId}};
+    u["tokens"] = tokensJson(x.tokens);
+    u["bank"] = {{"wealth", x.bankWealth}, {"passwd", x.bankPasswd}};
+    u["items"] = itemsJson(x.items);
+    json eq = json::object();
+    for (const auto& [slot, item] : x.equipped) eq[std::to_string(slot)] = item;
+    u["equipped"] = eq;
+    u["boxes"] = boxesJson(x.boxes);
+    u["letters"] = {{"unread", x.unreadLetters}, {"notices", x.unreadNotices}};
+    u["web"] = x.web;
+    return u;
+}
+
+void World::fromJson(const json& u, WorldUser& x) {
+    x.rec.id = u.at("id").get<int64_t>();
+    recordFromJson(u, x.rec);
+    x.passwd = keptPassword(u.value("passwd", x.passwd));
+    x.mobile = u.value("mobile", x.mobile);
+    x.guestSerial = u.value("guestSerial", x.guestSerial);
+    x.clientKey = u.value("clientKey", x.clientKey);
+    x.sessionKeyHash = u.value("sessionKeyHash", x.sessionKeyHash);
+    x.locked = u.value("locked", x.locked);
+    if (u.contains("thirdPlatform")) {
+        const json& t = u.at("thirdPlatform");
+        x.thirdPlatformId = t.value("platformId", x.thirdPlatformId);
+        x.thirdOpenId = t.value("openId", x.thirdOpenId);
+        // The resource form gives the platform's token with the platform.
+        if (t.contains("token")) x.tokens.push_back({t.value("token", ""), t.value("expires", int64_t(0))});
+    }
+    if (u.contains("bank")) {
+        x.bankWealth = u.at("bank").value("wealth", x.bankWealth);
+        x.bankPasswd = keptPassword(u.at("bank").value("passwd", x.bankPasswd));
+    }
+    if (u.contains("letters")) {
+        x.unreadLetters = u.at("letters").value("unread", x.unreadLetters);
+        x.unreadNotices = u.at("letters").value("notices", x.unreadNotices);
+    }
+    listsFromJson(u, x);
+    if (u.contains("web") && u.at("web").is_object()) x.web = u.at("web");
+}
+
+// A process killed while saving leaves its temporary file behind; no one else would remove it.
+static void removeLeftovers(const std::string& statePath) {
+    namespace fs = std::filesystem;
+    const fs::path state(statePath);
+    const std::string prefix = state.filename().string() + ".tmp.";
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(state.parent_path(), ec)) {
+        const std::string name = e.path().filename().string();
+        if (name.rfind(prefix, 0) != 0 || name == prefix + std::to_string(::getpid())) continue;
+        fs::remove(e.path(), ec);
+        engine::cclog("sim world: removed the leftover " + name);
+    }
+}
+
+World::World(const std::string& usersPath, const std::string& statePath) : _statePath(statePath) {
+    if (!_statePath.empty()) removeLeftovers(_statePath);
+    if (!usersPath.empty())
+        loadUsers(usersPath);
+    else
+        _loaded = true;
+    if (_loaded) loadState();
+}
+
+std::shared_ptr<World> World::open(const std::string& resDir, const std::string& writablePath) {
+    std::string res = resDir.empty() || resDir.back() == '/' ? resDir : resDir + "/";
+    std::string state;
+    if (!writablePath.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(writablePath + "sim", ec);
+        state = writablePath + "sim/world_state.json";
+    }
+    return std::make_shared<World>(res + "sim/users.json", state);
+}
+
+std::shared_ptr<World> World::inMemory() {
+    return std::make_shared<World>("", "");
+}
+
+void World::loadUsers(const std::string& usersPath) {
+    const auto text = engine::readWholeFile(usersPath);
+    const auto w = text ? engine::parseJson(*text) : std::nullopt;
+    if (!w || !w->is_object()) {
+        engine::cclog("sim world: cannot read the users " + usersPath);
+        return;
+    }
+    try {
+        _nextUserId = w->value("nextUserId", _nextUserId);
+        for (const auto& u : w->at("users")) {
+            WorldUser x;
+            fromJson(u, x);
+            _users[x.rec.id] = std::move(x);
+        }
+        _loaded = true;
+    } catch (const std::exception& e) {
+        engine::cclog(std::string("sim world: bad users ") + usersPath + ": " + e.what());
+        _users.clear();
+    }
+}
+
+void World::loadState() {
+    if (_statePath.empty() || !std::filesystem::exists(_statePath)) return;
+    const auto text = engine::readWholeFile(_statePath);
+    const auto s = text ? engine::parseJson(*text) : std::nullopt;
+    bool damaged = !s || !s->is_object();
+    if (!damaged) {
+        _nextUserId = std::max(_nextUserId, s->value("nextUserId", int64_t(0)));
+        if (s->contains("web")) _web = s->at("web");
+        for (const auto& u : listOf(*s, "users")) {
+            // One damaged record costs that record only; the others load as saved.
+            try {
+                WorldUser x = u.contains("id") && find(u.at("id").get<int64_t>()) ? _users[u.at("id").get<int64_t>()]
+                                                                                  : WorldUser{};
+                fromJson(u, x);
+                _users[x.rec.id] = std::move(x);
+            } catch (const std::exception& e) {
+                engine::cclog(std::string("sim world: a saved user is damaged (") + e.what() + "); it was skipped");
+                damaged = true;
+            }
+        }
+    }
+    if (!damaged) return;
+    // Kept for a look later; the next save would write over it.
+    std::error_code ec;
+    std::filesystem::rename(_statePath, _statePath + ".corrupt", ec);
+    engine::cclog("sim world: the saved state is damaged; kept as " + _statePath + ".corrupt");
+}
+
+bool World::save() const {
+    if (_statePath.empty()) return true;
+    auto l = lock();
+    json users = json::array();
+    for (const auto& [id, x] : _users) users.push_back(toJson(x));
+    json state = {{"nextUserId", _nextUserId}, {"users", users}};
+    if (!_web.is_null()) state["web"] = _web;
+    std::string text;
+    try {
+        text = state.dump(1);
+    } catch (const std::exception& e) {
+        // Text that is not UTF-8 got in: the change that brought it is refused, and
+        // the saves after it still work.
+        engine::cclog(std::string("sim world: the state cannot be written (") + e.what() + ")");
+        return false;
+    }
+    if (engine::atomicWriteFile(_statePath, text)) return true;
+    engine::cclog("sim world: cannot save the state " + _statePath);
+    return false;
+}
+
+void World::restore(Memento m) {
+    _users = std::move(m.users);
+    _web = std::move(m.web);
+    _nextUserId = m.nextUserId;
+}
+
+WorldUser* World::find(int64_t id) {
+    auto it = _users.find(id);
+    return it == _users.end() ? nullptr : &it->second;
+}
+
+WorldUser& World::addUser(WorldUser u) {
+    int64_t id = _nextUserId;
+    for (const auto& [uid, x] : _users) id = std::max(id, uid + 1);
+    _nextUserId = id + 1;
+    u.rec.id = id;
+    return _users[id] = std::move(u);
+}
+
+std::string World::issueSessionKey(WorldUser& u) {
+    std::string key = randomHex(16);
+    setSessionKey(u, key);
+    return key;
+}
+
+std::string World::sessionKeyFor(WorldUser& u) {
+    return u.sessionKey.empty() || !sessionKeyMatches(u, u.sessionKey) ? issueSessionKey(u) : u.sessionKey;
+}
+
+bool World::sessionKeyMatches(const WorldUser& u, const std::string& key) const {
+    return !key.empty() && !u.sessionKeyHash.empty() && sha256Hex(key) == u.sessionKeyHash;
+}
+
+std::optional<int64_t> World::wealth(int64_t userId) const {
+    auto l = lock();
+    auto it = _users.find(userId);
+    if (it == _users.end()) return std::nullopt;
+    return it->second.rec.wealth;
+}
+
+bool World::addWealth(int64_t userId, int64_t delta) {
+    auto l = lock();
+    WorldUser* u = find(userId);
+    int64_t sum = 0;
+    if (!u || __builtin_add_overflow(u->rec.wealth, delta, &sum) || sum < 0) return false;
+    const int64_t before = u->rec.wealth;
+    u->rec.wealth = sum;
+    if (save()) return true;
+    u->rec.wealth = before;
+    return false;
+}
+
+}  // namespace sim

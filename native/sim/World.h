@@ -1,0 +1,130 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "native/Myself.h"
+#include "native/Records.h"
+
+namespace sim {
+
+std::string randomHex(size_t bytes);
+std::string sha256Hex(const std::string& text);
+// The kept form of a password in the world: "pbkdf2-sha256$<iterations>$<salt>$<hash>",
+// a salted, slow hash (PBKDF2 through OpenSSL) of the form the client sends.
+std::string hashPassword(const std::string& given);
+// Whether `given` is the password `kept` was made from; false for an empty kept form.
+bool passwordMatches(const std::string& kept, const std::string& given);
+
+// One user of the simulated world, as the plaza and the web API both see it.
+struct WorldUser {
+    struct Token {
+        std::string token;
+        int64_t expires = 0;  // seconds since 1970; 0: never
+    };
+    native::UserRecord rec;  // id, account, nickname, wealth, gold, diamond, award tickets, ...
+    std::string passwd;      // hashPassword of the login password's MD5 form; empty: none
+    std::string mobile;
+    std::string guestSerial;  // plaza guests: the device serial they registered with
+    std::string clientKey;    // web guests: the device key they registered with
+    std::string thirdPlatformId, thirdOpenId;
+    std::vector<Token> tokens;
+    // SHA-256 of the current session key, lower-case hex; the key itself is never kept.
+    std::string sessionKeyHash;
+    std::string sessionKey;  // the key itself, in memory only, while this run issued it
+    bool locked = false;
+    bool wealthLocked = false;  // while a game holds the wealth; not saved
+    int64_t bankWealth = 0;
+    std::string bankPasswd;  // hashPassword of the bank password's MD5 form; empty: not set
+    std::map<int, native::UserItem> items;
+    std::map<int, int> equipped;
+    std::vector<native::BoxInfo> boxes;
+    int unreadLetters = 0, unreadNotices = 0;
+    // The web API's own records of the user (mails, tasks, sign-in, prizes, orders, ...).
+    nlohmann::json web = nlohmann::json::object();
+
+    bool isGuest() const { return rec.userType == native::UserDefine::UT_GUEST; }
+    int64_t itemCount(int itemId) const;
+    // Adds (or with a negative count takes) items; false when the count would
+    // fall below 0 or overflow, and nothing changes then.
+    bool addItems(int itemId, int64_t count);
+};
+
+// The simulated world's users, shared by the simulated plaza, the simulated
+// web API and the table servers. The users come from a resource file
+// (res/sim/users.json); every change is kept in one state file under the
+// writable folder, written atomically, and read again at the next start.
+// The web API answers on its own thread: every access holds lock().
+class World {
+public:
+    using Lock = std::unique_lock<std::recursive_mutex>;
+
+    // usersPath: the resource file; statePath: "" keeps changes in memory only.
+    // A missing users file gives an empty world; a broken one, too, with a log line.
+    World(const std::string& usersPath, const std::string& statePath);
+    // The world of res/sim/users.json with its state in <writable>/sim/world_state.json.
+    static std::shared_ptr<World> open(const std::string& resDir, const std::string& writablePath);
+    // An empty world that keeps nothing.
+    static std::shared_ptr<World> inMemory();
+
+    bool loaded() const { return _loaded; }
+    Lock lock() const { return Lock(_mutex); }
+
+    // The calls below expect the caller to hold lock().
+    WorldUser* find(int64_t id);
+    std::map<int64_t, WorldUser>& users() { return _users; }
+    // Adds a user under the next free id and answers it.
+    WorldUser& addUser(WorldUser u);
+    // The web API's shared records (catalogue, offers, counters); null until set.
+    nlohmann::json& web() { return _web; }
+    // Writes the state file; false (and a log line) when the write failed.
+    bool save() const;
+    // Everything a request may change, to put back when its save failed.
+    struct Memento {
+        std::map<int64_t, WorldUser> users;
+        nlohmann::json web;
+        int64_t nextUserId = 0;
+    };
+    Memento memento() const { return {_users, _web, _nextUserId}; }
+    void restore(Memento m);
+    // Gives the user this session key (a test or a login elsewhere issued it).
+    void setSessionKey(WorldUser& u, const std::string& key) {
+        u.sessionKey = key;
+        u.sessionKeyHash = sha256Hex(key);
+    }
+
+    // A new random session key for the user; only its hash is kept.
+    std::string issueSessionKey(WorldUser& u);
+    // The key this run issued to the user, or a new one.
+    std::string sessionKeyFor(WorldUser& u);
+    bool sessionKeyMatches(const WorldUser& u, const std::string& key) const;
+
+    // For other servers (the table server settles rounds here). Each takes
+    // the lock itself. addWealth refuses an unknown user, a sum that would
+    // overflow or fall below 0, and a failed save; nothing changes then.
+    std::optional<int64_t> wealth(int64_t userId) const;
+    bool addWealth(int64_t userId, int64_t delta);
+
+    // The saved form of a user, and back (missing fields keep what `into` has).
+    static nlohmann::json toJson(const WorldUser& u);
+    static void fromJson(const nlohmann::json& j, WorldUser& into);
+
+private:
+    void loadUsers(const std::string& usersPath);
+    void loadState();
+
+    mutable std::recursive_mutex _mutex;
+    std::string _statePath;
+    bool _loaded = false;
+    std::map<int64_t, WorldUser> _users;
+    int64_t _nextUserId = 900001;
+    nlohmann::json _web;
+};
+
+}  // namespace sim

@@ -1,0 +1,138 @@
+// Mails and their attachments.
+#include "native/sim/webapi/WebCall.h"
+
+namespace sim::webapi {
+
+using native::WebApi;
+using nlohmann::json;
+
+namespace {
+
+// The caller's mails; a user the web API has not seen yet starts with the world's.
+json& mailsOf(WebCall& c) {
+    if (!c.web().contains("Mails")) c.web()["Mails"] = c.world.value("mails", json::array());
+    return arrayAt(c.web(), "Mails");
+}
+
+json* mailAt(WebCall& c, int64_t id) {
+    for (json& m : mailsOf(c)) {
+        if (num(m, "Id") == id) return &m;
+    }
+    return nullptr;
+}
+
+json rewardOfGift(const json& g) {
+    const int64_t n = num(g, "GiveItemCount");
+    switch (num(g, "GiveItemType", -1)) {
+        case 0:
+            return {{"WealthCount", n}};
+        case 11:
+            return {{"DiamondCount", n}};
+        case 4:
+            return {{"TicketCount", n}};
+        case 2:
+            return {{"Items", json::array({{{"ItemId", num(g, "GiveItemParam1")}, {"ItemCount", n}}})}};
+        default:
+            return json::object();
+    }
+}
+
+// Takes the mail's attachment into the caller's balances; false when there is
+// none to take or it does not fit.
+bool takeAttachment(WebCall& c, json& m, json& group, json& items) {
+    json& a = objectAt(m, "Attachment");
+    if (a.value("Acquired", true)) return false;
+    // Balances only: the mails (where m lives) are not touched until the end.
+    const native::UserRecord rec = c.user->rec;
+    const auto held = c.user->items;
+    for (const json& g : a.value("PackageItemsGroup", json::array())) {
+        if (!giveReward(*c.user, rewardOfGift(g))) {
+            c.user->rec = rec;
+            c.user->items = held;
+            return false;
+        }
+        group.push_back(g);
+        if (num(g, "GiveItemType", -1) == 2)
+            items.push_back({{"Id", num(g, "GiveItemParam1")}, {"Count", num(g, "GiveItemCount")}});
+    }
+    a["Acquired"] = true;
+    return true;
+}
+
+json attachmentAnswer(const json& group, const json& items) {
+    return ok({{"Attachment", {{"PackageItemsGroup", group}, {"ItemsGroup", items}}}});
+}
+
+json mailList(WebCall& c) {
+    return mailsOf(c);
+}
+
+json mailListDelete(WebCall& c) {
+    json kept = json::array();
+    for (const json& m : mailsOf(c)) {
+        const bool pending = !m.value("Attachment", json::object()).value("Acquired", true);
+        if (!m.value("Readed", false) || pending) kept.push_back(m);
+    }
+    c.web()["Mails"] = kept;
+    return ok();
+}
+
+json mailAttachments(WebCall& c) {
+    json group = json::array(), items = json::array();
+    bool any = false;
+    for (size_t i = 0; i < mailsOf(c).size(); ++i) any = takeAttachment(c, mailsOf(c)[i], group, items) || any;
+    if (!any) return refusal("No attachment to collect");
+    return attachmentAnswer(group, items);
+}
+
+json mailAttachment(WebCall& c) {
+    const int64_t id = c.pathValue("MailId");
+    if (!mailAt(c, id)) return refusal("No such mail");
+    json group = json::array(), items = json::array();
+    if (!takeAttachment(c, *mailAt(c, id), group, items)) return refusal("No attachment to collect");
+    (*mailAt(c, id))["Readed"] = true;
+    return attachmentAnswer(group, items);
+}
+
+json mailRead(WebCall& c) {
+    json* m = mailAt(c, c.pathValue("MailId"));
+    if (!m) return refusal("No such mail");
+    (*m)["Readed"] = true;
+    return ok();
+}
+
+json mailReadAll(WebCall& c) {
+    for (json& m : mailsOf(c)) m["Readed"] = true;
+    return ok();
+}
+
+json mailDetail(WebCall& c) {
+    json* m = mailAt(c, c.integer("MailId"));
+    return m ? ok({{"Mail", *m}}) : refusal("No such mail");
+}
+
+json mailDelete(WebCall& c) {
+    json& mails = mailsOf(c);
+    for (size_t i = 0; i < mails.size(); ++i) {
+        if (num(mails[i], "Id") == c.integer("MailId")) {
+            mails.erase(i);
+            return ok();
+        }
+    }
+    return refusal("No such mail");
+}
+
+}  // namespace
+
+void addMailHandlers(WebHandlers& h) {
+    at(h, WebApi::MailList) = mailList;
+    at(h, WebApi::MailListDelete) = mailListDelete;
+    at(h, WebApi::MailAttachments) = mailAttachments;
+    at(h, WebApi::MailAttachment) = mailAttachment;
+    at(h, WebApi::MailRead) = mailRead;
+    at(h, WebApi::MailReadAll) = mailReadAll;
+    at(h, WebApi::MailDetail) = mailDetail;
+    at(h, WebApi::MailDelete) = mailDelete;
+}
+
+}  // namespace sim::webapi

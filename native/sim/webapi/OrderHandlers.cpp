@@ -1,0 +1,158 @@
+// Orders, month cards, the relief fund and round logs.
+#include <algorithm>
+#include <sstream>
+
+#include "engine/text/Codecs.h"
+#include "native/sim/webapi/WebCall.h"
+
+namespace sim::webapi {
+
+using native::WebApi;
+using nlohmann::json;
+
+namespace {
+
+json rechargeOf(WebCall& c, int64_t id) {
+    for (const json& r : c.world.value("recharges", json::array())) {
+        if (num(r, "RechargeId") == id) return r;
+    }
+    return json();
+}
+
+json createOrder(WebCall& c) {
+    const json r = rechargeOf(c, c.integer("RechargeId"));
+    if (r.is_null()) return refusal("No such package");
+    const int64_t order = num(c.world, "nextOrderId", 1);
+    c.world["nextOrderId"] = order + 1;
+    arrayAt(c.web(), "Orders")
+        .push_back({{"OrderId", order}, {"RechargeId", c.integer("RechargeId")}, {"Channel", c.text("Channel")}});
+    return ok({{"OrderId", "SIM" + std::to_string(order)},
+               {"Price", r.value("Price", json(0))},
+               {"ProductName", r.value("Name", "")},
+               {"NotifyUrl", ""}});
+}
+
+json purchaseCountCheck(WebCall& c) {
+    const json r = rechargeOf(c, c.integer("RechargeId"));
+    if (r.is_null()) return refusal("No such package");
+    const json bought = c.web().value("Bought", json::object());
+    const int64_t n = num(bought, std::to_string(c.integer("RechargeId")).c_str());
+    const int64_t limit = num(r, "PurchaseLimit", 0);
+    return (limit == 0 || n < limit) ? ok() : refusal("Already bought");
+}
+
+json monthCardWorld(WebCall& c) {
+    return c.world.value("monthCard", json::object());
+}
+
+json monthCardState(WebCall& c) {
+    const json m = c.web().value("MonthCard", json::object());
+    return ok({{"MonthCard", monthCardWorld(c)},
+               {"Days", num(m, "Days")},
+               {"HasReceived", m.value("LastReceived", "") == c.today()}});
+}
+
+json monthCardReceive(WebCall& c) {
+    json& m = objectAt(c.web(), "MonthCard");
+    if (num(m, "Days") <= 0) return refusal("No month card");
+    if (m.value("LastReceived", "") == c.today()) return refusal("Already received today");
+    const int64_t wealth = num(monthCardWorld(c), "DailyReturnWealth");
+    if (!giveReward(*c.user, {{"WealthCount", wealth}})) return refusal("The reward does not fit");
+    m["LastReceived"] = c.today();
+    m["Days"] = num(m, "Days") - 1;
+    return ok({{"DailyWealth", wealth}, {"Days", m["Days"]}, {"MonthCard", monthCardWorld(c)}});
+}
+
+json monthCardList(WebCall& c) {
+    return ok({{"MonthCardItem", c.world.value("monthCardItems", json::array())}});
+}
+
+bool signedOk(WebCall& c) {
+    const std::string constant = c.world.value("signConstant", std::string());
+    return constant.size() == 16 && c.text("SignKey") == engine::md5Hex(c.text("Key") + constant);
+}
+
+json& reliefState(WebCall& c) {
+    json& r = objectAt(c.web(), "Relief");
+    if (r.value("Date", "") != c.today()) {
+        r["Date"] = c.today();
+        r["Left"] = num(c.world.value("relief", json::object()), "TotalCount", 2);
+    }
+    return r;
+}
+
+json reliefInfoOf(WebCall& c) {
+    const json cfg = c.world.value("relief", json::object());
+    json& r = reliefState(c);
+    const bool eligible = c.user->rec.wealth < num(cfg, "Threshold", 1000) && num(r, "Left") > 0;
+    return json{{"Status", eligible ? 1 : 0},
+                {"Wealth", num(cfg, "Wealth", 3000)},
+                {"TotalCount", num(cfg, "TotalCount", 2)},
+                {"CurrentCount", num(r, "Left")}};
+}
+
+json reliefInfo(WebCall& c) {
+    if (!signedOk(c)) return refusal("Bad signature");
+    return ok(reliefInfoOf(c));
+}
+
+json reliefGrant(WebCall& c) {
+    if (!signedOk(c)) return refusal("Bad signature");
+    json info = reliefInfoOf(c);
+    if (num(info, "Status") != 1) {
+        info["IsSuccess"] = false;
+        info["Message"] = "No relief fund for you now";
+        return info;
+    }
+    if (!giveReward(*c.user, {{"WealthCount", num(info, "Wealth")}})) return refusal("The reward does not fit");
+    json& r = reliefState(c);
+    r["Left"] = num(r, "Left") - 1;
+    return ok(reliefInfoOf(c));
+}
+
+std::optional<std::vector<int64_t>> gameList(const std::string& text) {
+    std::vector<int64_t> games;
+    std::stringstream ss(text);
+    for (std::string part; std::getline(ss, part, '&');) {
+        auto g = toInt(part);
+        if (!g) return std::nullopt;
+        games.push_back(*g);
+    }
+    return games;
+}
+
+json roundLogs(WebCall& c) {
+    const auto games = gameList(c.text("gameId"));
+    if (!games) return refusal("Parameter gameId is not a list of numbers");
+    const int64_t since = c.integer("TimeStamp");
+    int64_t newest = since;
+    json data = json::array();
+    for (const json& r : c.world.value("roundLogs", json::array())) {
+        const int64_t t = num(r, "TimeStamp");
+        const json players = r.value("PlayerIds", json::array());
+        const bool mine = std::find(players.begin(), players.end(), json(c.userId)) != players.end();
+        if (t <= since || !mine) continue;
+        if (std::find(games->begin(), games->end(), num(r, "GameId")) == games->end()) continue;
+        json rec = r;
+        rec.erase("PlayerIds");
+        rec.erase("TimeStamp");
+        data.push_back(rec);
+        newest = std::max(newest, t);
+    }
+    return ok({{"TimeStamp", newest}, {"Data", data}});
+}
+
+}  // namespace
+
+void addOrderHandlers(WebHandlers& h) {
+    at(h, WebApi::CreateOrder) = createOrder;
+    at(h, WebApi::PurchaseCountCheck) = purchaseCountCheck;
+    at(h, WebApi::MonthCardState) = monthCardState;
+    at(h, WebApi::MonthCardReceive) = monthCardReceive;
+    at(h, WebApi::MonthCardList) = monthCardList;
+    at(h, WebApi::ReliefInfo) = reliefInfo;
+    at(h, WebApi::ReliefGrant) = reliefGrant;
+    at(h, WebApi::RoundLogs) = roundLogs;
+}
+
+}  // namespace sim::webapi

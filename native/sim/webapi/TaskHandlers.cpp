@@ -1,0 +1,249 @@
+// Tasks, the daily sign-in, lotteries and the dated activity.
+#include <algorithm>
+#include <random>
+
+#include "native/sim/webapi/WebCall.h"
+
+namespace sim::webapi {
+
+using native::WebApi;
+using nlohmann::json;
+
+namespace {
+
+// The world's tasks with the caller's progress over them.
+json tasksOf(WebCall& c) {
+    json out = json::array();
+    json& progress = objectAt(c.web(), "Tasks");
+    for (json t : c.world.value("tasks", json::array())) {
+        const std::string id = std::to_string(num(t, "QuestId"));
+        if (progress.contains(id)) t.update(progress[id]);
+        out.push_back(t);
+    }
+    return out;
+}
+
+json rewardOf(const json& task) {
+    json r = {
+        {"DiamondCount", 0}, {"WealthCount", 0}, {"TicketCount", 0}, {"ActiveScore", 0}, {"Items", json::array()}};
+    auto add = [&r](const char* key, int64_t n) { r[key] = num(r, key) + n; };
+    for (const json& p : task.value("Package", json::object()).value("PackageItem", json::array())) {
+        switch (num(p, "PackageType", -1)) {
+            case 0:
+                add("WealthCount", num(p, "Param1"));
+                break;
+            case 2:
+                r["Items"].push_back({{"ItemId", num(p, "Param1")}, {"ItemCount", num(p, "Param2")}});
+                break;
+            case 4:
+                add("TicketCount", num(p, "Param1"));
+                break;
+            case 11:
+                add("DiamondCount", num(p, "Param1"));
+                break;
+            case 13:
+                add("ActiveScore", num(p, "Param1"));
+                break;
+            default:
+                break;
+        }
+    }
+    return r;
+}
+
+bool claimable(const json& t) {
+    return num(t, "Status") > 1 && !t.value("Rewarded", false);
+}
+
+// Gives the task's reward and marks it taken; nothing when the sum would overflow.
+std::optional<json> collect(WebCall& c, const json& t) {
+    const json r = rewardOf(t);
+    if (!giveReward(*c.user, r)) return std::nullopt;
+    objectAt(c.web(), "Tasks")[std::to_string(num(t, "QuestId"))]["Rewarded"] = true;
+    return r;
+}
+
+json taskList(WebCall& c) {
+    json out = json::array();
+    for (const json& t : tasksOf(c)) {
+        const int64_t type = num(t, "QuestType");
+        if (c.has("Type") ? type == c.integer("Type") : type != 7) out.push_back(t);
+    }
+    return out;
+}
+
+json taskReward(WebCall& c) {
+    const int64_t id = c.pathValue("TaskId");
+    for (const json& t : tasksOf(c)) {
+        if (num(t, "QuestId") != id) continue;
+        if (!claimable(t)) return refusal(t.value("Rewarded", false) ? "Reward already taken" : "Task not finished");
+        const auto r = collect(c, t);
+        return r ? ok(*r) : refusal("The reward does not fit");
+    }
+    return refusal("No such task");
+}
+
+json taskCollectAll(WebCall& c) {
+    json out = json::array();
+    for (const json& t : tasksOf(c)) {
+        if (c.has("Type") && num(t, "QuestType") != c.integer("Type")) continue;
+        if (!claimable(t)) continue;
+        if (const auto r = collect(c, t)) out.push_back(ok(*r));
+    }
+    return out.empty() ? refusal("Nothing to collect") : out;
+}
+
+const json& signInWorld(WebCall& c) {
+    static const json empty = json::object();
+    auto it = c.world.find("signIn");
+    return it != c.world.end() && it->is_object() ? *it : empty;
+}
+
+bool signInClassOk(WebCall& c) {
+    return c.pathValue("ClassId") == num(signInWorld(c), "ClassId", 1);
+}
+
+json signInInfo(WebCall& c) {
+    if (!signInClassOk(c)) return refusal("No such sign-in");
+    json s = c.web().value("SignIn", json::object());
+    return ok({{"Today", c.today()},
+               {"SignInDates", s.value("Dates", json::array())},
+               {"ContSignInTimes", num(s, "Cont")},
+               {"TotalSignInTimes", num(s, "Total")},
+               {"MaxContSignInTimes", num(s, "MaxCont")},
+               {"Rewards", signInWorld(c).value("Rewards", json::array())}});
+}
+
+json signInDo(WebCall& c) {
+    if (!signInClassOk(c)) return refusal("No such sign-in");
+    json& s = objectAt(c.web(), "SignIn");
+    json& dates = arrayAt(s, "Dates");
+    const std::string day = c.today();
+    if (!dates.empty() && dates.back() == day) return refusal("Already signed in today");
+    const bool inARow = !dates.empty() && dates.back() == dateText(c.now - 24 * 3600);
+    const int64_t cont = inARow ? num(s, "Cont") + 1 : 1;
+    const json rewards = signInWorld(c).value("Rewards", json::array());
+    json given = json::array();
+    if (!rewards.empty()) {
+        const json& r = rewards[static_cast<size_t>((cont - 1) % static_cast<int64_t>(rewards.size()))];
+        if (!giveReward(*c.user, r)) return refusal("The reward does not fit");
+        given.push_back(r);
+    }
+    dates.push_back(day);
+    s["Cont"] = cont;
+    s["Total"] = num(s, "Total") + 1;
+    s["MaxCont"] = std::max(cont, num(s, "MaxCont"));
+    return ok({{"ContSignInTimes", cont}, {"HasGivenReward", given}});
+}
+
+json findLottery(WebCall& c, int64_t id) {
+    for (const json& l : c.world.value("lotteries", json::array())) {
+        if (num(l, "Id") == id) return l;
+    }
+    return json();
+}
+
+// The caller's draws left today in lottery id.
+json& opportunities(WebCall& c, int64_t id) {
+    json& l = objectAt(c.web(), "Lottery");
+    json& day = objectAt(l, "Day");
+    const std::string key = std::to_string(id);
+    if (l.value("Date", "") != c.today()) {
+        l["Date"] = c.today();
+        day = json::object();
+    }
+    if (!day.contains(key)) day[key] = num(findLottery(c, id), "DailyCount", 1);
+    return day[key];
+}
+
+json drawResults(WebCall& c) {
+    if (findLottery(c, c.integer("LotteryId")).is_null()) return refusal("No such lottery");
+    if (c.has("Uid") != c.has("Key")) return refusal("Missing parameter " + std::string(c.has("Uid") ? "Key" : "Uid"));
+    if (c.has("Uid")) {
+        WorldUser* u = c.store.find(c.integer("Uid"));
+        if (!u || !c.store.sessionKeyMatches(*u, c.text("Key"))) return refusal("Please log in again");
+    }
+    const int64_t size = c.integer("PageSize"), index = c.integer("PageIndex");
+    if (size < 1 || size > 100) return refusal("Wrong page size");
+    json all = json::array();
+    for (const json& r : c.world.value("drawResults", json::array())) {
+        if (num(r, "LotteryId") == c.integer("LotteryId")) all.push_back(r);
+    }
+    return ok({{"Records", page(all, index, size)}});
+}
+
+// The item the roll lands on, or nothing.
+const json* rollItem(WebCall& c, const json& items) {
+    int64_t total = 0;
+    for (const json& it : items) total += std::clamp<int64_t>(num(it, "Weight"), 0, 1000000);
+    if (total <= 0) return nullptr;
+    std::mt19937 rng(c.drawSeed++);
+    int64_t roll = static_cast<int64_t>(rng() % static_cast<uint64_t>(total));
+    for (const json& it : items) {
+        roll -= std::clamp<int64_t>(num(it, "Weight"), 0, 1000000);
+        if (roll < 0) return &it;
+    }
+    return nullptr;
+}
+
+json draw(WebCall& c) {
+    const json l = findLottery(c, c.integer("LotteryId"));
+    if (l.is_null()) return refusal("No such lottery");
+    json& left = opportunities(c, c.integer("LotteryId"));
+    if (left.get<int64_t>() <= 0) return refusal("No draws left today");
+    left = left.get<int64_t>() - 1;
+    const json items = l.value("Items", json::array());
+    const json* it = rollItem(c, items);
+    const int64_t itemId = it ? num(*it, "ItemId") : 0;
+    if (itemId != 0) {
+        if (!giveReward(*c.user, it->value("Reward", json::object()))) return refusal("The reward does not fit");
+        arrayAt(c.world, "drawResults")
+            .push_back({{"LotteryId", num(l, "Id")},
+                        {"Nickname", c.user->rec.nickname},
+                        {"ItemName", it->value("ItemName", "")}});
+    }
+    return ok({{"ItemId", itemId}, {"Opportunities", left}});
+}
+
+json lotteryFee(WebCall& c) {
+    const json l = findLottery(c, c.integer("LotteryId"));
+    if (l.is_null()) return refusal("No such lottery");
+    return ok({{"FeeValue", num(l, "FeeValue")}, {"FeeType", num(l, "FeeType")}});
+}
+
+json loginInfo(WebCall& c) {
+    json list = json::array();
+    for (const json& l : c.world.value("lotteries", json::array()))
+        list.push_back({{"Id", num(l, "Id")}, {"Count", opportunities(c, num(l, "Id"))}});
+    return ok({{"Lottery", list}});
+}
+
+json activity(WebCall& c) {
+    json& a = objectAt(c.web(), "Activity201708");
+    if (a.value("Exchanged", false)) return refusal("Already exchanged");
+    a["Exchanged"] = true;
+    a["Type"] = c.integer("Type");
+    return ok();
+}
+
+json activityCheck(WebCall& c) {
+    return ok({{"Exchanged", c.web().value("Activity201708", json::object()).value("Exchanged", false)}});
+}
+
+}  // namespace
+
+void addTaskHandlers(WebHandlers& h) {
+    at(h, WebApi::TaskList) = taskList;
+    at(h, WebApi::TaskReward) = taskReward;
+    at(h, WebApi::TaskCollectAll) = taskCollectAll;
+    at(h, WebApi::SignInInfo) = signInInfo;
+    at(h, WebApi::SignInDo) = signInDo;
+    at(h, WebApi::DrawResults) = drawResults;
+    at(h, WebApi::Draw) = draw;
+    at(h, WebApi::LotteryFee) = lotteryFee;
+    at(h, WebApi::LoginInfo) = loginInfo;
+    at(h, WebApi::Activity) = activity;
+    at(h, WebApi::ActivityCheck) = activityCheck;
+}
+
+}  // namespace sim::webapi

@@ -1,0 +1,103 @@
+#include "native/sim/webapi/WebCall.h"
+
+#include <charconv>
+
+namespace sim {
+
+using nlohmann::json;
+
+int64_t WebCall::integer(const std::string& name) const {
+    return webapi::toInt(params.at(name)).value();
+}
+
+std::string WebCall::today() const {
+    return webapi::dateText(now);
+}
+
+namespace webapi {
+
+json ok(json j) {
+    j["IsSuccess"] = true;
+    if (!j.contains("Message")) j["Message"] = "";
+    return j;
+}
+
+json refusal(const std::string& message) {
+    return json{{"IsSuccess", false}, {"Message", message}};
+}
+
+std::optional<int64_t> toInt(const std::string& s) {
+    int64_t v = 0;
+    if (s.empty()) return std::nullopt;
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc() || p != s.data() + s.size()) return std::nullopt;
+    return v;
+}
+
+int64_t num(const json& j, const char* key, int64_t def) {
+    if (!j.is_object()) return def;
+    auto it = j.find(key);
+    return it != j.end() && it->is_number_integer() ? it->get<int64_t>() : def;
+}
+
+json& arrayAt(json& j, const char* key) {
+    if (!j.contains(key) || !j[key].is_array()) j[key] = json::array();
+    return j[key];
+}
+
+json& objectAt(json& j, const char* key) {
+    if (!j.contains(key) || !j[key].is_object()) j[key] = json::object();
+    return j[key];
+}
+
+json page(const json& list, int64_t index, int64_t size) {
+    json out = json::array();
+    if (index < 1 || size < 1 || !list.is_array()) return out;
+    const auto count = static_cast<uint64_t>(list.size());
+    const auto begin = static_cast<uint64_t>(index - 1);
+    if (begin >= count / static_cast<uint64_t>(size) + 1) return out;
+    const uint64_t first = begin * static_cast<uint64_t>(size);
+    for (uint64_t i = first; i < count && i < first + static_cast<uint64_t>(size); ++i) out.push_back(list[i]);
+    return out;
+}
+
+std::string dateText(std::time_t t) {
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    char buf[16];
+    std::strftime(buf, sizeof buf, "%Y-%m-%d", &tm);
+    return buf;
+}
+
+bool giveReward(WorldUser& u, const json& reward) {
+    // Balances only, so that references into the user's web records stay good.
+    const native::UserRecord rec = u.rec;
+    const auto held = u.items;
+    auto add = [](int64_t& to, int64_t n) { return !__builtin_add_overflow(to, n, &to); };
+    bool fine = add(u.rec.wealth, num(reward, "WealthCount")) && add(u.rec.diamond, num(reward, "DiamondCount")) &&
+                add(u.rec.awardTicket, num(reward, "TicketCount"));
+    for (const json& it : reward.is_object() ? reward.value("Items", json::array()) : json::array()) {
+        const int64_t id = num(it, "ItemId");
+        fine = fine && id > 0 && id <= INT32_MAX && u.addItems(static_cast<int>(id), num(it, "ItemCount"));
+    }
+    if (!fine) {
+        u.rec = rec;
+        u.items = held;
+    }
+    return fine;
+}
+
+json userInfo(const WorldUser& u, const std::string& sessionKey) {
+    return json{{"UserId", u.rec.id},
+                {"Account", u.rec.account},
+                {"NickName", u.rec.nickname},
+                {"SessionKey", sessionKey},
+                {"Guest", u.isGuest()}};
+}
+
+std::string codeOf(const WebCall& c, const char* key, const char* def) {
+    return c.world.is_object() ? c.world.value(key, std::string(def)) : std::string(def);
+}
+
+}  // namespace webapi
+}  // namespace sim

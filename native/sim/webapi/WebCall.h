@@ -1,0 +1,71 @@
+#pragma once
+
+#include <ctime>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+
+#include "native/WebApiTable.h"
+#include "native/sim/World.h"
+#include "native/sim/webapi/WebApiServer.h"
+
+namespace sim {
+
+// One request on its way through a handler: its checked parameters, the
+// caller (for keyed requests) and the world it may change. Handlers run under
+// the world's lock; the server saves after a request that changed something.
+struct WebCall {
+    const native::WebRequest& request;
+    World& store;
+    nlohmann::json& world;  // the web API's own world
+    std::time_t now = 0;
+    unsigned& drawSeed;
+    std::map<std::string, std::string> params;
+    std::map<std::string, int64_t> path;  // path values by name
+    WorldUser* user = nullptr;
+    int64_t userId = 0;
+
+    bool has(const std::string& name) const { return params.count(name) != 0; }
+    const std::string& text(const std::string& name) const { return params.at(name); }
+    // A number parameter, checked as a whole number that fits when it arrived.
+    int64_t integer(const std::string& name) const;
+    int64_t pathValue(const std::string& name) const { return path.at(name); }
+    std::string today() const;
+    // The caller's web records.
+    nlohmann::json& web() const { return user->web; }
+};
+
+namespace webapi {
+
+nlohmann::json ok(nlohmann::json j = nlohmann::json::object());
+nlohmann::json refusal(const std::string& message);
+std::optional<int64_t> toInt(const std::string& s);
+int64_t num(const nlohmann::json& j, const char* key, int64_t def = 0);
+nlohmann::json& arrayAt(nlohmann::json& j, const char* key);
+nlohmann::json& objectAt(nlohmann::json& j, const char* key);
+// Page `index` (from 1) of `size` entries.
+nlohmann::json page(const nlohmann::json& list, int64_t index, int64_t size);
+std::string dateText(std::time_t t);
+// Adds a reward record (WealthCount, DiamondCount, TicketCount, Items) to the
+// user; false when a sum would overflow, and nothing changes then.
+bool giveReward(WorldUser& u, const nlohmann::json& reward);
+// What the answers say of a user: id, account, nickname, session key, guest.
+nlohmann::json userInfo(const WorldUser& u, const std::string& sessionKey);
+// One of the codes of the world ("smsCode", ...) with its default.
+std::string codeOf(const WebCall& c, const char* key, const char* def);
+
+void addAccountHandlers(WebHandlers& h);
+void addTaskHandlers(WebHandlers& h);
+void addMailHandlers(WebHandlers& h);
+void addRankHandlers(WebHandlers& h);
+void addPrizeHandlers(WebHandlers& h);
+void addAuctionHandlers(WebHandlers& h);
+void addOrderHandlers(WebHandlers& h);
+
+inline WebHandler& at(WebHandlers& h, native::WebApi id) {
+    return h[static_cast<size_t>(id)];
+}
+
+}  // namespace webapi
+}  // namespace sim

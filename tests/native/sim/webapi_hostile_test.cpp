@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "engine/base/Log.h"
+#include "native/sim/webapi/WebApiServer.h"
+
+namespace sim {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+std::string readAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// The simulated web API over a world that keeps its state in a fresh folder.
+class WebApiHostile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        _dir = fs::temp_directory_path() / ("vesk_hostile_" + std::to_string(::getpid()) + "_" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(_dir);
+        fs::create_directories(_dir);
+        _world = *WebApiServer::loadWorld(std::string(VESK_SOURCE_DIR) + "/res/sim/webapi/world.json");
+        open();
+        const json reg = call("POST", "/v2/User/Guest2", {{"ProductKey", "1"}, {"ClientKey", "dev"}, {"AppId", "1"}});
+        _uid = std::to_string(reg["UserId"].get<int64_t>());
+        _key = reg["UserInfos"][0]["SessionKey"].get<std::string>();
+    }
+    void TearDown() override {
+        _server.reset();
+        fs::remove_all(_dir);
+    }
+    void open() {
+        _server.reset();
+        _server = std::make_unique<WebApiServer>(
+            WebApiServer::Options{_world, std::make_shared<World>("", state().string()), {}});
+    }
+    fs::path state() const { return _dir / "world_state.json"; }
+    json call(const std::string& method, const std::string& path, const WebParams& params) {
+        return json::parse(_server->handle(method, path, params).body);
+    }
+    WebParams user(WebParams extra = {}) {
+        WebParams p{{"Uid", _uid}, {"Key", _key}, {"AppId", "1"}};
+        p.insert(p.end(), extra.begin(), extra.end());
+        return p;
+    }
+    int64_t tickets() {
+        auto lock = _server->store().lock();
+        return _server->store().find(std::stoll(_uid))->rec.awardTicket;
+    }
+
+    fs::path _dir;
+    json _world;
+    std::unique_ptr<WebApiServer> _server;
+    std::string _uid, _key;
+};
+
+// Each hostile request gets a clean refusal; afterwards a normal request is still saved.
+TEST_F(WebApiHostile, HostileRequestsAreRefusedAndSavingGoesOn) {
+    struct Row {
+        const char* name;
+        const char* method;
+        std::string path;
+        WebParams params;
+        const char* message;
+    };
+    const std::string longName(100, 'n');
+    const std::vector<Row> rows = {
+        {"value not UTF-8",
+         "POST",
+         "/v2/User/Guest2",
+         {{"ProductKey", "1"}, {"ClientKey", "\xFF"}, {"AppId", "1"}},
+         "Parameter ClientKey is not UTF-8 text"},
+        {"name not UTF-8",
+         "POST",
+         "/v2/User/Guest2",
+         {{"ProductKey", "1"}, {"Client\xFFKey", "d"}, {"AppId", "1"}},
+         "Parameter (unreadable name) is not UTF-8 text"},
+        {"path id past 64 bits", "POST", "/v2/UserTicketReward/99999999999999999999", user({{"Count", "1"}}),
+         "Path value RewardId is not a number"},
+        {"count that would wrap", "POST", "/v2/UserTicketReward/5", user({{"Count", "9223372036854775807"}}),
+         "Wrong count"},
+        {"page size that would wrap", "GET", "/v2/Prize/PrizeTemplateList",
+         user({{"PageIndex", "2"}, {"PageSize", "4611686018427387904"}, {"PrizeExchangeType", "1"}}),
+         "Wrong page size"},
+        {"value too long", "POST", "/v2/Rank/EditSignATure", user({{"SignATure", std::string(5000, 'x')}}),
+         "Parameter SignATure is too long"},
+        {"long name not echoed", "GET", "/v2/mails", user({{longName, "1"}}), "Unknown parameter (unreadable name)"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        const json a = call(r.method, r.path, r.params);
+        EXPECT_FALSE(a.value("IsSuccess", true));
+        EXPECT_EQ(a.value("Message", ""), r.message);
+    }
+    EXPECT_EQ(tickets(), _world.value("startTickets", 0));
+    const json reg = call("POST", "/v2/User/Guest2", {{"ProductKey", "1"}, {"ClientKey", "after"}, {"AppId", "1"}});
+    EXPECT_TRUE(reg.value("IsSuccess", false));
+    const std::string saved = readAll(state());
+    EXPECT_NE(saved.find("\"after\""), std::string::npos);
+    EXPECT_EQ(saved.find("99999999999999999999"), std::string::npos);
+}
+
+TEST_F(WebApiHostile, ABodyAboveTheLimitIsRefusedUnreadAndNotKept) {
+    ASSERT_TRUE(_server->start());
+    httplib::Client c("127.0.0.1", _server->port());
+    const std::string body = "ProductKey=1&AppId=1&ClientKey=" + std::string(WebApiServer::kMaxBody, 'z');
+    auto r = c.Post("/v2/User/Guest2", body, "text/plain");
+    ASSERT_TRUE(r);
+    EXPECT_NE(r->status, 200);
+    EXPECT_EQ(readAll(state()).find("zzzz"), std::string::npos);
+    auto fine = c.Post("/v2/User/Guest2", "ProductKey=1&ClientKey=small&AppId=1", "application/x-www-form-urlencoded");
+    ASSERT_TRUE(fine);
+    EXPECT_TRUE(json::parse(fine->body).value("IsSuccess", false));
+    _server->stop();
+}
+
+// A save that fails (here: the state file's place is taken by a folder)
+// makes the request fail and leaves nothing changed; no acknowledged change
+// is lost at the restart.
+TEST_F(WebApiHostile, AFailedSaveIsAFailedRequestAndNothingChanges) {
+    const std::string path = "/v2/SignIn/ClassId/1/UserId/" + _uid;
+    const WebParams p{{"SessionKey", _key}, {"AppId", "1"}};
+    fs::remove(state());
+    fs::create_directories(state() / "blocked");
+    engine::LogCapture log;
+    const json refused = call("POST", path, p);
+    EXPECT_FALSE(refused.value("IsSuccess", true));
+    EXPECT_EQ(refused.value("Message", ""), "The server could not keep the change; please try again");
+    EXPECT_EQ(call("GET", path, p)["TotalSignInTimes"], 0);
+    EXPECT_TRUE(log.contains("cannot save the state"));
+    fs::remove_all(state());
+    EXPECT_TRUE(call("POST", path, p).value("IsSuccess", false));
+    open();
+    EXPECT_EQ(call("GET", path, p)["TotalSignInTimes"], 1);
+}
+
+TEST_F(WebApiHostile, LeftoverTemporaryFilesAreRemovedAtTheNextStart) {
+    const fs::path leftover = _dir / "world_state.json.tmp.999999";
+    std::ofstream(leftover) << "half a save";
+    engine::LogCapture log;
+    open();
+    EXPECT_FALSE(fs::exists(leftover));
+    EXPECT_TRUE(log.contains("removed the leftover"));
+    EXPECT_TRUE(fs::exists(state()));
+}
+
+}  // namespace
+}  // namespace sim
