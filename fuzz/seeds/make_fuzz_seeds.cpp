@@ -301,6 +301,36 @@ void webSeeds() {
     seed("webapi_answers", "session", all);
 }
 
+// The table server's input is a run of client packets: a byte choosing the
+// sub-opcode (1 to 7, the init 1000, an unknown one), a length byte and the
+// body. Each kind alone with a few bodies, then a long mixed run that keeps a
+// round going through its phases.
+void tableServerSeeds() {
+    constexpr int kKinds = 9;  // as the target's table of sub-opcodes
+    const std::vector<std::string> bodies = {std::string(), std::string(1, '\0'), std::string(1, '\1'),
+                                             std::string("\3\0\1\2", 4)};
+    for (int k = 0; k < kKinds; ++k) {
+        for (size_t b = 0; b < bodies.size(); ++b) {
+            std::string run;
+            for (int repeat = 0; repeat < 3; ++repeat) {
+                run += static_cast<char>(k);
+                run += static_cast<char>(bodies[b].size());
+                run += bodies[b];
+            }
+            seed("table_server", "sub" + std::to_string(k) + "-body" + std::to_string(b), run);
+        }
+    }
+    std::string mixed;
+    for (int turn = 0; turn < 40; ++turn) {
+        const int k = turn % kKinds;
+        const std::string& body = bodies[turn % bodies.size()];
+        mixed += static_cast<char>(k);
+        mixed += static_cast<char>(body.size());
+        mixed += body;
+    }
+    seed("table_server", "mixed", mixed);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -315,6 +345,7 @@ int main(int argc, char** argv) {
     resourceSeeds();
     packetSeeds();
     webSeeds();
+    tableServerSeeds();
     for (const auto& [target, n] : g_counts) std::printf("%s: %d seeds\n", target.c_str(), n);
     return 0;
 }
