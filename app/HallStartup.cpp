@@ -15,6 +15,7 @@
 #include "native/Runtime.h"
 #include "native/sim/SimPlaza.h"
 #include "native/sim/room/SimRooms.h"
+#include "native/sim/room/WorldLedger.h"
 #include "native/sim/webapi/WebApiServer.h"
 
 namespace app {
@@ -119,7 +120,8 @@ StartupResult runHallStartup(StartupOptions options) {
     // simulated ones share one world of users.
     result.world = sim::World::open(resDir, rt.writablePath());
     result.plaza = sim::SimPlaza::install(rt, resDir, result.world);
-    sim::SimRooms::install(rt, resDir);
+    // Wealth won or lost at the simulated tables is the world's wealth.
+    sim::SimRooms::install(rt, resDir)->setLedger(std::make_shared<sim::WorldLedger>(result.world, &rt));
     if (options.apiUrl) {
         std::string reason;
         if (!acceptableApiUrl(*options.apiUrl, &reason)) throw std::invalid_argument(reason);

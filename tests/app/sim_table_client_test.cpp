@@ -2,6 +2,7 @@
 // referee against the card game's own rules.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <random>
 #include <vector>
@@ -26,9 +27,17 @@ CardTypeInfo toInfo(const PlayInfo& p) {
     return {p.keyCount, p.keyValue, p.jokerCount, p.topJoker};
 }
 
-// A hand of n cards drawn from the table's deck, sorted as hands are.
-Cards drawHand(std::mt19937_64& rng, size_t n) {
+// The table's deck with the threes, fours and fives of one pack added, so
+// that hands of low cards come up too.
+Cards deckWithLowCards() {
     Cards deck = rules::deck();
+    for (int suit = 16; suit <= 64; suit += 16)
+        for (int value = 3; value <= 5; ++value) deck.push_back(static_cast<uint8_t>(suit | value));
+    return deck;
+}
+
+// A hand of n cards drawn from the deck, sorted as hands are.
+Cards drawHand(std::mt19937_64& rng, size_t n, Cards deck = rules::deck()) {
     for (size_t i = deck.size() - 1; i > 0; --i) std::swap(deck[i], deck[rng() % (i + 1)]);
     Cards hand(deck.begin(), deck.begin() + static_cast<long>(n));
     rules::sortCards(hand);
@@ -60,6 +69,44 @@ TEST(SimTableReferee, AgreesWithTheGameRulesOnRandomHandsAndTables) {
                 if (mask & (1u << i)) sel.push_back(hand[i]);
             ASSERT_EQ(rules::canBeat(sel, hand, d.isFreeLead(), d),
                       GameLogic::CanBeat(sel, hand, d.isFreeLead(), toInfo(d)));
+        }
+        std::vector<std::vector<uint8_t>> expected;
+        GameLogic::PromptOutCard(hand, toInfo(d), expected);
+        for (auto& h : expected) h = GameLogic::OrderByHand(h, hand);
+        ASSERT_EQ(rules::hints(hand, d), expected) << "round " << round;
+    }
+}
+
+// Selections in any order (as the server deals them) and hands holding low
+// cards, whose only lead may be threes to fives.
+TEST(SimTableReferee, AgreesWithTheGameRulesOnShuffledSelectionsAndLowCards) {
+    std::mt19937_64 rng(4711);
+    for (int round = 0; round < 3000; ++round) {
+        const Cards low = deckWithLowCards();
+        Cards lowest = low;
+        std::erase_if(lowest, [](uint8_t c) { return rules::logicValue(c) > rules::LOGIC_SIX; });
+        // Every third hand holds only low cards and sixes: its lead hint is
+        // the lowest low value.
+        const Cards hand = drawHand(rng, 1 + rng() % 12, round % 3 == 0 ? lowest : low);
+        Cards other = drawHand(rng, 1 + rng() % 6, low);
+        std::shuffle(other.begin(), other.end(), rng);
+        PlayInfo table;
+        const bool tableIsPlay = rules::classify(other, table);
+        CardTypeInfo theirs;
+        ASSERT_EQ(GameLogic::GetCardType(other, theirs), tableIsPlay) << "round " << round;
+        if (tableIsPlay) {
+            ASSERT_EQ(toInfo(table), theirs) << "round " << round;
+        }
+        const PlayInfo d = tableIsPlay && rng() % 2 ? table : PlayInfo{};
+        const size_t k = std::min<size_t>(hand.size(), 6);
+        for (uint32_t mask = 1; mask < (1u << k); ++mask) {
+            Cards sel;
+            for (size_t i = 0; i < k; ++i)
+                if (mask & (1u << i)) sel.push_back(hand[i]);
+            std::shuffle(sel.begin(), sel.end(), rng);
+            ASSERT_EQ(rules::canBeat(sel, hand, d.isFreeLead(), d),
+                      GameLogic::CanBeat(sel, hand, d.isFreeLead(), toInfo(d)))
+                << "round " << round;
         }
         std::vector<std::vector<uint8_t>> expected;
         GameLogic::PromptOutCard(hand, toInfo(d), expected);

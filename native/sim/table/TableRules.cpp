@@ -95,12 +95,13 @@ bool onlySixes(const Cards& cards) {
 
 bool classify(const Cards& cards, PlayInfo& out) {
     if (cards.empty() || !std::all_of(cards.begin(), cards.end(), isCard)) return false;
-    std::vector<int> distinct;
+    // A play is a set of cards: a selection in the dealt order or the
+    // player's picking order is judged like the sorted one.
     std::array<int, 18> count{};
-    for (const uint8_t c : cards) {
-        const int v = logicValue(c);
-        if (count[v]++ == 0) distinct.push_back(v);
-    }
+    for (const uint8_t c : cards) ++count[static_cast<size_t>(logicValue(c))];
+    std::vector<int> distinct;
+    for (int v = LOGIC_BIG_JOKER; v >= 0; --v)
+        if (count[static_cast<size_t>(v)] > 0) distinct.push_back(v);
     const int total = static_cast<int>(cards.size());
     const auto wild = [](int v) { return v == LOGIC_SMALL_JOKER || v == LOGIC_BIG_JOKER; };
     if (distinct.size() == 1) {
@@ -169,7 +170,9 @@ std::vector<Cards> hints(const Cards& hand, const PlayInfo& d) {
     };
     if (freeLead) {
         if (onlySixes(cards) && offer(cards)) return out;
-        for (int v = 7; v <= LOGIC_BIG_JOKER; ++v) {
+        // Threes to fives only when nothing higher but sixes is left, which
+        // may not be led beside them.
+        for (int v : {7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 3, 4, 5}) {
             Cards same = ofValue(cards, v);
             if (!same.empty()) {
                 offer(std::move(same));
@@ -186,7 +189,20 @@ std::vector<Cards> hints(const Cards& hand, const PlayInfo& d) {
     const int jokerTotal = static_cast<int>(jokers.size());
     const int n = d.keyCount;
     const int w = d.jokerCount;
-    if (w > 0 && static_cast<int>(bigs.size()) < w) return out;
+    if (n < 1 || w < 0) return out;
+    const int64_t size = int64_t{n} + w;
+    if (size > static_cast<int64_t>(cards.size())) return out;
+    if (w > 0 && static_cast<int>(bigs.size()) < w) {
+        // Too few big jokers to keep the table's wildcards big, but wildcards
+        // of either kind beat them: key plays alone, fewest jokers first,
+        // small ones before big ones.
+        const int total = static_cast<int>(size);
+        for (int j = w; j <= std::min(jokerTotal, total - 1); ++j) {
+            const PlayInfo pass{total, d.keyValue, 0, 0};
+            if (followPass(cards, pass, jokers, smallCount, j, offer)) return out;
+        }
+        return out;
+    }
     const int m = std::min(jokerTotal - w, n - 1);
     for (int i = 0; i <= m; ++i)
         if (followPass(cards, d, jokers, smallCount, i, offer)) return out;

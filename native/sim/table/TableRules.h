@@ -45,7 +45,7 @@ void sortCards(Cards& cards);
 // the hand unchanged) when one of them is not there.
 bool removeCards(Cards& hand, const Cards& cards);
 bool onlySixes(const Cards& cards);
-// The description of cards given jokers first; false when they are no play.
+// The description of a set of cards, in any order; false when they are no play.
 bool classify(const Cards& cards, PlayInfo& out);
 // Whether a selection may go on the table: any play on a free lead (a six
 // only from a hand of sixes alone); when following, one of the same size
@@ -55,9 +55,12 @@ bool canBeat(const Cards& selection, const Cards& hand, bool freeLead, const Pla
 // The cards of a selection in the order they hold in the hand.
 Cards orderByHand(const Cards& cards, const Cards& hand);
 // The hints against the table's play, each in hand order and accepted by
-// canBeat: on a free lead the lowest value from seven up (the whole hand when
-// it is all sixes); when following, the plays with the fewest jokers standing
-// in, by ascending key, else a play of jokers alone.
+// canBeat: on a free lead the lowest value from seven up, else the lowest of
+// threes to fives (the whole hand when it is all sixes); when following, the
+// plays with the fewest jokers standing in, by ascending key, else a play of
+// jokers alone; when the hand lacks the big jokers to keep the table's
+// wildcards big, key plays with jokers of either kind, fewest first. A hint
+// exists exactly when some part of the hand passes canBeat.
 std::vector<Cards> hints(const Cards& hand, const PlayInfo& table);
 
 // The deck this server deals: four packs without their threes, fours and
