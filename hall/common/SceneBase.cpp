@@ -103,17 +103,7 @@ std::string backgroundImage() {
 void SceneBase::initSceneBase() {
     init();
     setName("SceneBase");
-    std::weak_ptr<SceneBase> weak = std::static_pointer_cast<SceneBase>(shared_from_this());
-    auto l = installModalListeners(
-        this,
-        [weak](engine::Touch* t, engine::Event* e) {
-            if (auto self = weak.lock()) self->onTouchEnded(t, e);
-        },
-        [weak](engine::Event* e) {
-            if (auto self = weak.lock()) self->onKeyBack(e);
-        });
-    _listener = l.touch;
-    _listenerKeyboard = l.keyboard;
+    installListeners();
 
     const auto win = engine::Director::getInstance()->getWinSize();
     const std::string image = backgroundImage();
@@ -160,30 +150,6 @@ std::shared_ptr<engine::Texture2D> SceneBase::blurredBackground(const std::strin
     target->end();
     made = Made{image, w, h, source, target->getTexture()};
     return made.blurred;
-}
-
-void SceneBase::setTouchEnabled(bool enabled) {
-    if (_listener) _listener->setEnabled(enabled);
-}
-
-void SceneBase::setKeyboardEnabled(bool enabled) {
-    if (_listenerKeyboard) _listenerKeyboard->setEnabled(enabled);
-}
-
-void SceneBase::onKeyBack(engine::Event* event) {
-    if (event) event->stopPropagation();
-    auto keep = shared_from_this();
-    onClose();
-}
-
-void SceneBase::onClose() {
-    auto keep = shared_from_this();
-    removeFromParent();
-}
-
-void SceneBase::onEnterTransitionDidFinish() {
-    engine::Layer::onEnterTransitionDidFinish();
-    onEnterTransitionFinish();
 }
 
 void SceneBase::showEnterAnimation(const std::shared_ptr<engine::Node>&, std::function<void()> callback) {

@@ -7,7 +7,7 @@
 
 #include "engine/2d/Layer.h"
 #include "engine/2d/Texture2D.h"
-#include "hall/common/DialogBase.h"
+#include "hall/common/ScreenHooks.h"
 
 namespace engine {
 class Sprite;
@@ -33,7 +33,7 @@ struct TentBlur {
 // Base of the full-screen page laid over the hall with a blurred copy of the
 // hall's background. Made through create<T>(args...); T's onCreate(args...)
 // runs once the background is there.
-class SceneBase : public engine::Layer {
+class SceneBase : public ScreenHooks<engine::Layer> {
 public:
     template <typename T, typename... A>
         requires CreatableWith<T, A...>
@@ -47,14 +47,6 @@ public:
 
     const char* getTypeName() const override { return "SceneBase"; }
 
-    void setTouchEnabled(bool enabled);
-    void setKeyboardEnabled(bool enabled);
-    virtual void onKeyBack(engine::Event* event);
-    virtual void onClose();
-    virtual void onTouchEnded(engine::Touch* touch, engine::Event* event) {}
-    virtual void onEnterTransitionFinish() {}
-    void onEnterTransitionDidFinish() override;
-
     // The page has no pop-in: it shows as it is, and the callback runs at once.
     void showEnterAnimation(const std::shared_ptr<engine::Node>& node, std::function<void()> callback = {});
     // The page goes at once; the callback runs right after, so it may add
@@ -62,7 +54,6 @@ public:
     void runCloseAnimationAndRemove(const std::shared_ptr<engine::Node>& node, std::function<void()> callback = {});
 
     const std::shared_ptr<engine::Sprite>& background() const { return _background; }
-    int layoutErrorCount() const { return _kit.errorCount(); }
 
     // The blurred background of one image at one size, made once and shared
     // by every page until either changes (the blur costs about 0.2 s).
@@ -71,20 +62,6 @@ public:
 protected:
     void initSceneBase();
 
-    std::shared_ptr<engine::Node> loadLayout(const std::string& file) { return _kit.loadLayout(file); }
-    template <typename W>
-    std::shared_ptr<W> require(const std::string& name) {
-        return _kit.require<W>(name);
-    }
-    template <typename T>
-    void wire(const std::shared_ptr<engine::ui::Widget>& control, void (T::*handler)()) {
-        _kit.wire(control, handler);
-    }
-
-    ScreenKit _kit{this};
-
-    std::shared_ptr<engine::EventListenerTouchOneByOne> _listener;
-    std::shared_ptr<engine::EventListenerKeyboard> _listenerKeyboard;
     std::shared_ptr<engine::Sprite> _background;
 };
 

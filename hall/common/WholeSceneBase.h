@@ -5,15 +5,7 @@
 #include <string>
 
 #include "engine/2d/Scene.h"
-#include "hall/common/DialogBase.h"
-#include "hall/common/ScreenKit.h"
-
-namespace engine {
-class Event;
-class EventListenerKeyboard;
-class EventListenerTouchOneByOne;
-class Touch;
-}  // namespace engine
+#include "hall/common/ScreenHooks.h"
 
 namespace hall {
 
@@ -24,7 +16,7 @@ namespace hall {
 //
 // Unlike a dialog the scene is at the back of everything, so its touch
 // listener does not swallow: a touch no control took ends in onTouchEnded.
-class WholeSceneBase : public engine::Scene {
+class WholeSceneBase : public ScreenHooks<engine::Scene> {
 public:
     template <typename T, typename... A>
         requires CreatableWith<T, A...>
@@ -38,36 +30,12 @@ public:
 
     const char* getTypeName() const override { return "WholeSceneBase"; }
 
-    void setTouchEnabled(bool enabled);
-    void setKeyboardEnabled(bool enabled);
-    bool isTouchEnabled() const;
-    // Stops the key's propagation, then onClose().
-    virtual void onKeyBack(engine::Event* event);
     // A scene cannot leave the director by itself: the default does nothing,
     // and each scene says what its back key means (leave the app, go back).
-    virtual void onClose() {}
-    virtual void onTouchEnded(engine::Touch* touch, engine::Event* event) {}
-    virtual void onEnterTransitionFinish() {}
-    void onEnterTransitionDidFinish() override;
-
-    int layoutErrorCount() const { return _kit.errorCount(); }
+    void onClose() override {}
 
 protected:
     void initWholeScene();
-
-    std::shared_ptr<engine::Node> loadLayout(const std::string& file) { return _kit.loadLayout(file); }
-    template <typename W>
-    std::shared_ptr<W> require(const std::string& name) {
-        return _kit.require<W>(name);
-    }
-    template <typename T>
-    void wire(const std::shared_ptr<engine::ui::Widget>& control, void (T::*handler)()) {
-        _kit.wire(control, handler);
-    }
-
-    ScreenKit _kit{this};
-    std::shared_ptr<engine::EventListenerTouchOneByOne> _listener;
-    std::shared_ptr<engine::EventListenerKeyboard> _listenerKeyboard;
 };
 
 }  // namespace hall
