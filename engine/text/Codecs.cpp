@@ -15,18 +15,33 @@
 
 namespace engine {
 
-std::string md5Hex(std::string_view data) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int len = 0;
-    if (EVP_Digest(data.data(), data.size(), digest, &len, EVP_md5(), nullptr) != 1) return {};
+std::string hexEncode(std::string_view bytes) {
     static const char* hex = "0123456789abcdef";
     std::string out;
-    out.reserve(len * 2);
-    for (unsigned int i = 0; i < len; ++i) {
-        out.push_back(hex[digest[i] >> 4]);
-        out.push_back(hex[digest[i] & 0x0f]);
+    out.reserve(bytes.size() * 2);
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        out.push_back(hex[b >> 4]);
+        out.push_back(hex[b & 0x0f]);
     }
     return out;
+}
+
+namespace {
+std::string digestHex(std::string_view data, const EVP_MD* md) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int len = 0;
+    if (EVP_Digest(data.data(), data.size(), digest, &len, md, nullptr) != 1) return {};
+    return hexEncode(std::string_view(reinterpret_cast<const char*>(digest), len));
+}
+}  // namespace
+
+std::string md5Hex(std::string_view data) {
+    return digestHex(data, EVP_md5());
+}
+
+std::string sha256Hex(std::string_view data) {
+    return digestHex(data, EVP_sha256());
 }
 
 namespace {

@@ -9,8 +9,12 @@
 
 namespace engine {
 
+// Bytes as lower-case hexadecimal, two characters a byte.
+std::string hexEncode(std::string_view bytes);
 // MD5 digest as 32 lower-case hexadecimal characters.
 std::string md5Hex(std::string_view data);
+// SHA-256 digest as 64 lower-case hexadecimal characters.
+std::string sha256Hex(std::string_view data);
 
 std::string base64Encode(std::string_view data);
 // Nothing for text that is not valid base64.

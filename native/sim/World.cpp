@@ -20,17 +20,6 @@ using namespace native;
 
 namespace {
 
-const char* const kHex = "0123456789abcdef";
-
-std::string hexOf(const unsigned char* b, size_t n) {
-    std::string out;
-    for (size_t i = 0; i < n; ++i) {
-        out += kHex[b[i] >> 4];
-        out += kHex[b[i] & 15];
-    }
-    return out;
-}
-
 std::string lower(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
     return s;
@@ -124,14 +113,7 @@ void listsFromJson(const json& u, WorldUser& x) {
 std::string randomHex(size_t bytes) {
     std::vector<unsigned char> b(bytes);
     if (RAND_bytes(b.data(), int(bytes)) != 1) throw std::runtime_error("no random bytes");
-    return hexOf(b.data(), b.size());
-}
-
-std::string sha256Hex(const std::string& text) {
-    unsigned char md[EVP_MAX_MD_SIZE];
-    unsigned int n = 0;
-    EVP_Digest(text.data(), text.size(), md, &n, EVP_sha256(), nullptr);
-    return hexOf(md, n);
+    return engine::hexEncode(std::string_view(reinterpret_cast<const char*>(b.data()), b.size()));
 }
 
 namespace {
@@ -143,7 +125,7 @@ std::string pbkdf2(const std::string& given, const std::string& salt, int iterat
     if (PKCS5_PBKDF2_HMAC(given.data(), int(given.size()), reinterpret_cast<const unsigned char*>(salt.data()),
                           int(salt.size()), iterations, EVP_sha256(), sizeof out, out) != 1)
         throw std::runtime_error("cannot hash a password");
-    return hexOf(out, sizeof out);
+    return engine::hexEncode(std::string_view(reinterpret_cast<const char*>(out), sizeof out));
 }
 
 // A password form from the resources (an MD5) becomes a kept hash on load.
@@ -397,7 +379,7 @@ std::string World::sessionKeyFor(WorldUser& u) {
 }
 
 bool World::sessionKeyMatches(const WorldUser& u, const std::string& key) const {
-    return !key.empty() && !u.sessionKeyHash.empty() && sha256Hex(key) == u.sessionKeyHash;
+    return !key.empty() && !u.sessionKeyHash.empty() && engine::sha256Hex(key) == u.sessionKeyHash;
 }
 
 std::optional<int64_t> World::wealth(int64_t userId) const {

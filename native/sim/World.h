@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/text/Codecs.h"
 #include "native/Myself.h"
 #include "native/Records.h"
 
 namespace sim {
 
 std::string randomHex(size_t bytes);
-std::string sha256Hex(const std::string& text);
 // The kept form of a password in the world: "pbkdf2-sha256$<iterations>$<salt>$<hash>",
 // a salted, slow hash (PBKDF2 through OpenSSL) of the form the client sends.
 std::string hashPassword(const std::string& given);
@@ -96,7 +96,7 @@ public:
     // Gives the user this session key (a test or a login elsewhere issued it).
     void setSessionKey(WorldUser& u, const std::string& key) {
         u.sessionKey = key;
-        u.sessionKeyHash = sha256Hex(key);
+        u.sessionKeyHash = engine::sha256Hex(key);
     }
 
     // A new random session key for the user; only its hash is kept.
