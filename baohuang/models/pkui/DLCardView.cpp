@@ -67,10 +67,12 @@ void DLCardView::outCards(const std::vector<uint8_t>& cards) {
     const int count = static_cast<int>(played.size());
     const auto offsets = cardgeo::flyOutOffsets(count, _maxWidth, outMin, outMax);
     std::weak_ptr<DLCardView> weak = std::static_pointer_cast<DLCardView>(shared_from_this());
+    bool handsTouchBack = false;
     for (int k = 1; k <= count; ++k) {
         auto card = getCardSpxByIndex(played[static_cast<size_t>(k - 1)]);
         auto copy = makeCard(card->getCard());
         if (!copy) continue;
+        handsTouchBack = k == count;
         copy->setPosition(card->getPosition());
         addChild(copy, card->getLocalZOrder());
         card->setVisible(false);
@@ -86,7 +88,9 @@ void DLCardView::outCards(const std::vector<uint8_t>& cards) {
                                                  }),
                                                  engine::RemoveSelf::create()));
     }
-    if (count == 0) setTouchEnabled(true);
+    // No copy left to land (nothing matched, or the last copy could not be
+    // made): touch comes back now rather than never.
+    if (!handsTouchBack) setTouchEnabled(true);
     if (cards.empty()) return;
     runAction(engine::Sequence::create(engine::DelayTime::create(ANI_OUTCARD_TIME), engine::CallFunc::create([weak, cards] {
         auto self = weak.lock();
