@@ -76,7 +76,8 @@ VoiceLineCheck checkVoiceLine(const std::string& text, bool senderSeated, const 
         r.reason = "not an https address";
         return r;
     }
-    const bool known = std::any_of(hosts.begin(), hosts.end(), [&](const std::string& h) { return lower(h) == url->host; });
+    const bool known =
+        std::any_of(hosts.begin(), hosts.end(), [&](const std::string& h) { return lower(h) == url->host; });
     if (!known) {
         r.reason = "host " + url->host + " is not the voice service's";
         return r;
@@ -143,8 +144,8 @@ std::string VoiceModule::convertToChatMsg(const std::string& url) {
 bool VoiceModule::handleChatMsg(const std::string& text, PlayCallback callback, const native::TableUser* sender,
                                 const native::GameTable* table) {
     auto& s = state();
-    const auto check =
-        checkVoiceLine(text, isSeatedAt(sender, table), s.voice ? s.voice->getServiceHosts() : std::vector<std::string>{});
+    const auto check = checkVoiceLine(text, isSeatedAt(sender, table),
+                                      s.voice ? s.voice->getServiceHosts() : std::vector<std::string>{});
     switch (check.kind) {
         case VoiceLineCheck::NotVoice:
             return false;

@@ -34,7 +34,8 @@ TEST(CardGeometry, OffsetSettersKeepTheMinimumBelowTheMaximum) {
         float min, max, expanded;
     };
     const Case cases[] = {
-        {"table set-up: min 30 then max 30", [](OffsetLimits& l) { l.setMinOffsetX(30), l.setMaxOffsetX(30); }, 30, 30, 60},
+        {"table set-up: min 30 then max 30", [](OffsetLimits& l) { l.setMinOffsetX(30), l.setMaxOffsetX(30); }, 30, 30,
+         60},
         {"max below the minimum is raised", [](OffsetLimits& l) { l.setMaxOffsetX(10); }, 20, 20, 60},
         {"min above the maximum is lowered", [](OffsetLimits& l) { l.setMinOffsetX(80); }, 60, 60, 60},
         {"expand width lowered to the maximum", [](OffsetLimits& l) { l.setExpandWidth(90); }, 20, 60, 60},
@@ -57,10 +58,16 @@ TEST(CardGeometry, LinesFollowTheCapacityOfALine) {
         int lines;
     };
     const Case cases[] = {
-        {0, 432, 30, 30, 0},  {1, 432, 30, 30, 1},  {13, 432, 30, 30, 1},  {14, 432, 30, 30, 2},
-        {27, 432, 30, 30, 3}, {33, 600, 20, 60, 2}, {2, 50, 30, 30, 2},
+        {0, 432, 30, 30, 0},
+        {1, 432, 30, 30, 1},
+        {13, 432, 30, 30, 1},
+        {14, 432, 30, 30, 2},
+        {27, 432, 30, 30, 3},
+        {33, 600, 20, 60, 2},
+        {2, 50, 30, 30, 2},
         // A zero minimum on a line no wider than a card: no division by zero.
-        {5, 72, 0, 0, 1},     {5, 40, 0, 30, 1},
+        {5, 72, 0, 0, 1},
+        {5, 40, 0, 30, 1},
     };
     for (const auto& c : cases)
         EXPECT_EQ(checkRows(c.n, c.maxWidth, kCard.width, c.minOff, c.maxOff), c.lines)

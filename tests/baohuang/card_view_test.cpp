@@ -50,8 +50,8 @@ TEST_F(CardViewTest, ACardShowsItsBlankWithTheFaceAtTheTopLeft) {
     EXPECT_EQ(card->getContentSize(), engine::Size(72, 98));
     auto face = std::dynamic_pointer_cast<engine::Sprite>(card->getChildByName(CardSprite::FACE_NAME));
     ASSERT_TRUE(face);
-    EXPECT_EQ(face->getSpriteFrame(),
-              engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("baohuang/images/card/card-52803/card_6e.png"));
+    EXPECT_EQ(face->getSpriteFrame(), engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(
+                                          "baohuang/images/card/card-52803/card_6e.png"));
     EXPECT_EQ(face->getAnchorPoint(), Vec2(0, 1));
     EXPECT_EQ(face->getPosition(), Vec2(0, 98));
 
@@ -59,8 +59,8 @@ TEST_F(CardViewTest, ACardShowsItsBlankWithTheFaceAtTheTopLeft) {
     auto invalid = CardSprite::create("baohuang/images/card/card-52803", 255);
     auto blankFace = std::dynamic_pointer_cast<engine::Sprite>(invalid->getChildByName(CardSprite::FACE_NAME));
     ASSERT_TRUE(blankFace);
-    EXPECT_EQ(blankFace->getSpriteFrame(),
-              engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("baohuang/images/card/card-52803/card_00.png"));
+    EXPECT_EQ(blankFace->getSpriteFrame(), engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(
+                                               "baohuang/images/card/card-52803/card_00.png"));
 
     engine::LogCapture log;
     auto lost = CardSprite::create("baohuang/images/card/none", 0x11);

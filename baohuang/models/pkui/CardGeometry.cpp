@@ -128,8 +128,7 @@ std::vector<float> flyOutOffsets(int count, float maxWidth, float outMinOffsetX,
     if (count == 1) return {0.0f};
     float step = maxWidth / static_cast<float>(count);
     step = std::max(std::min(step, outMaxOffsetX), outMinOffsetX);
-    for (int k = 1; k <= count; ++k)
-        out.push_back(step * (static_cast<float>(k) - static_cast<float>(count) / 2.0f));
+    for (int k = 1; k <= count; ++k) out.push_back(step * (static_cast<float>(k) - static_cast<float>(count) / 2.0f));
     return out;
 }
 

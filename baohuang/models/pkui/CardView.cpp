@@ -81,8 +81,7 @@ void CardView::cleanCards() {
 }
 
 engine::Size CardView::getCardSize() const {
-    auto frame =
-        engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(cardgeo::faceFrame(_imageFilePrefix, 0));
+    auto frame = engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(cardgeo::faceFrame(_imageFilePrefix, 0));
     return frame ? frame->getOriginalSize() : engine::Size::ZERO;
 }
 
@@ -336,7 +335,8 @@ void CardView::removeCards(const std::vector<int>& indices) {
     updateCardsView();
 }
 
-VESK_REGISTER_MODULE("baohuang.models.pkui.CardView", CardView,
-                     [](const engine::ModuleArgs& a) { return CardView::createWithFile(engine::moduleArg<std::string>(a, 0)); });
+VESK_REGISTER_MODULE("baohuang.models.pkui.CardView", CardView, [](const engine::ModuleArgs& a) {
+    return CardView::createWithFile(engine::moduleArg<std::string>(a, 0));
+});
 
 }  // namespace baohuang

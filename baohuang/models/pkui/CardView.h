@@ -99,7 +99,9 @@ public:
     std::pair<std::vector<int>, std::vector<uint8_t>> getShootedCardsIndex(bool sorted = false) const;
     std::pair<std::vector<int>, std::vector<uint8_t>> getCurrentShootedIndex() const;
     std::vector<int> getCurrentTouchedIndex() const;
-    std::pair<int, int> getCurrentTouchRange() const { return {_currentBeginTouchCardIndex, _currentEndTouchCardIndex}; }
+    std::pair<int, int> getCurrentTouchRange() const {
+        return {_currentBeginTouchCardIndex, _currentEndTouchCardIndex};
+    }
 
     void expandCards(int i, int count);
     void updateExpandCardsView(int count, int line);

@@ -92,18 +92,19 @@ void DLCardView::outCards(const std::vector<uint8_t>& cards) {
     // made): touch comes back now rather than never.
     if (!handsTouchBack) setTouchEnabled(true);
     if (cards.empty()) return;
-    runAction(engine::Sequence::create(engine::DelayTime::create(ANI_OUTCARD_TIME), engine::CallFunc::create([weak, cards] {
-        auto self = weak.lock();
-        if (!self) return;
-        self->removeCardsByValue(cards);
-        if (auto row = self->_outCardView.lock()) {
-            row->setVisible(true);
-            row->setCardsValue(cards);
-        }
-        auto rest = self->getAllCardsValue();
-        SortCardByCount(rest);
-        self->setCards(rest);
-    })));
+    runAction(
+        engine::Sequence::create(engine::DelayTime::create(ANI_OUTCARD_TIME), engine::CallFunc::create([weak, cards] {
+                                     auto self = weak.lock();
+                                     if (!self) return;
+                                     self->removeCardsByValue(cards);
+                                     if (auto row = self->_outCardView.lock()) {
+                                         row->setVisible(true);
+                                         row->setCardsValue(cards);
+                                     }
+                                     auto rest = self->getAllCardsValue();
+                                     SortCardByCount(rest);
+                                     self->setCards(rest);
+                                 })));
 }
 
 void DLCardView::dealCards() {
@@ -276,9 +277,8 @@ CardView::CardList DLCardView::getCardsByIndex(const std::vector<int>& positions
     return out;
 }
 
-VESK_REGISTER_MODULE("baohuang.models.pkui.DLCardView", DLCardView,
-                     [](const engine::ModuleArgs& a) {
-                         return DLCardView::create(engine::moduleArg<std::string>(a, 0, DLCardView::CardImageFileName));
-                     });
+VESK_REGISTER_MODULE("baohuang.models.pkui.DLCardView", DLCardView, [](const engine::ModuleArgs& a) {
+    return DLCardView::create(engine::moduleArg<std::string>(a, 0, DLCardView::CardImageFileName));
+});
 
 }  // namespace baohuang

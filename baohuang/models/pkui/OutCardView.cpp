@@ -111,7 +111,8 @@ std::shared_ptr<OutCardView> createTableRow(const TableRowSetup& setup) {
     return row;
 }
 
-VESK_REGISTER_MODULE("baohuang.models.pkui.OutCardView", OutCardView,
-                     [](const engine::ModuleArgs& a) { return OutCardView::create(engine::moduleArg<std::string>(a, 0)); });
+VESK_REGISTER_MODULE("baohuang.models.pkui.OutCardView", OutCardView, [](const engine::ModuleArgs& a) {
+    return OutCardView::create(engine::moduleArg<std::string>(a, 0));
+});
 
 }  // namespace baohuang
