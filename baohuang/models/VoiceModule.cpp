@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <map>
+#include <string_view>
 
 #include "baohuang/models/GameEventEnum.h"
 #include "engine/base/Log.h"
@@ -16,6 +17,9 @@
 namespace baohuang {
 
 bool VoiceModule::_ON = true;
+
+static_assert(std::string_view(VoiceModule::Event) == std::string_view(kVoiceEvent),
+              "the voice event travels under the bus's name for it");
 
 namespace {
 
