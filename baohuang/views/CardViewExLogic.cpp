@@ -5,17 +5,13 @@
 #include <cstring>
 #include <memory>
 
+#include "baohuang/Loader.h"
 #include "engine/base/Log.h"
 #include "engine/base/ModuleRegistry.h"
 
 namespace baohuang {
 
 namespace {
-
-std::shared_ptr<CardViewExLogic>& slot() {
-    static std::shared_ptr<CardViewExLogic> model;
-    return model;
-}
 
 bool& debugFlag() {
     static bool on = [] {
@@ -37,13 +33,7 @@ std::string codesText(const CardViewExLogic::Cards& cards) {
 }  // namespace
 
 CardViewExLogic& CardViewExLogic::instance() {
-    auto& m = slot();
-    if (!m) m = std::make_shared<CardViewExLogic>();
-    return *m;
-}
-
-void CardViewExLogic::resetInstance() {
-    slot().reset();
+    return *vesk().require<CardViewExLogic>("baohuang.views.CardViewExLogic");
 }
 
 void CardViewExLogic::setDebugLog(bool on) {
@@ -230,11 +220,8 @@ void CardViewExLogic::dumpInfo(const std::string& title) const {
     for (const auto& g : cardDatas) engine::cclog("  [" + codesText(g) + "]");
 }
 
-// One model for the package; the loader hands out the shared instance.
+// The loader keeps one model per table visit; every hand view of the visit shares it.
 VESK_REGISTER_MODULE("baohuang.views.CardViewExLogic", CardViewExLogic,
-                     [](const engine::ModuleArgs&) {
-                         CardViewExLogic::instance();
-                         return slot();
-                     });
+                     [](const engine::ModuleArgs&) { return std::make_shared<CardViewExLogic>(); });
 
 }  // namespace baohuang

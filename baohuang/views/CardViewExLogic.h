@@ -45,9 +45,8 @@ public:
         Cards play;
     };
 
-    // The one model of the running package; tests reset it.
+    // The table visit's model, through the package loader.
     static CardViewExLogic& instance();
-    static void resetInstance();
 
     // Hand contents go to the log only while this is on (off by default, on
     // with VESK_LOG_DEBUG=1 in the environment).

@@ -4,10 +4,10 @@
 #include <set>
 #include <vector>
 
+#include "baohuang/Loader.h"
 #include "baohuang/views/CardViewExLogic.h"
 #include "engine/base/Clone.h"
 #include "engine/base/Log.h"
-#include "engine/base/ModuleRegistry.h"
 #include "support/LevelCards.h"
 
 namespace baohuang {
@@ -149,12 +149,15 @@ TEST(HandModel, HandContentsReachTheLogOnlyAtDebugLevel) {
     CardViewExLogic::setDebugLog(false);
 }
 
-TEST(HandModel, TheSharedModelIsTheRegisteredModule) {
-    CardViewExLogic::resetInstance();
-    auto mod = engine::ModuleRegistry::instance().create<CardViewExLogic>("baohuang.views.CardViewExLogic");
-    ASSERT_TRUE(mod);
-    EXPECT_EQ(mod.get(), &CardViewExLogic::instance());
-    CardViewExLogic::resetInstance();
+TEST(HandModel, OneModelPerTableVisit) {
+    vesk().release();
+    CardViewExLogic& first = CardViewExLogic::instance();
+    first.normalise({D(3)}, 2);
+    EXPECT_EQ(&CardViewExLogic::instance(), &first);
+    EXPECT_EQ(vesk().require<CardViewExLogic>("baohuang.views.CardViewExLogic").get(), &first);
+    vesk().release();
+    EXPECT_TRUE(CardViewExLogic::instance().cardDatas.empty());
+    vesk().release();
 }
 
 TEST(HandModel, CloneCopiesTheModelApart) {
