@@ -4,6 +4,7 @@
 #include <string>
 
 #include "baohuang/views/CardViewExLogic.h"
+#include "baohuang/models/DebugLog.h"
 #include "engine/base/Log.h"
 
 namespace baohuang {
@@ -89,7 +90,7 @@ std::string describe(const HandIndex& h, const Indices& cand) {
 }  // namespace
 
 void CardViewExLogic::logCandidates(const char* title, const std::vector<Indices>& list) const {
-    if (!debugLog()) return;
+    if (!debugLogging()) return;
     const HandIndex h(cardDatas, levelRank);
     engine::cclogf("CardViewExLogic %s: %zu", title, list.size());
     for (const auto& c : list) engine::cclog("  " + describe(h, c));
@@ -255,7 +256,7 @@ void CardViewExLogic::preHint(const std::optional<Cards>& reference, int level, 
     hintDatas = std::vector<Indices>{};
     hintIdx = 1;
     auto& hints = *hintDatas;
-    if (debugLog()) {
+    if (debugLogging()) {
         std::string s;
         for (uint8_t c : *reference) s += " " + std::to_string(c);
         engine::cclog("CardViewExLogic hints against:" + s);

@@ -1,25 +1,16 @@
 #include "baohuang/views/CardViewExLogic.h"
 
 #include <algorithm>
-#include <cstdlib>
-#include <cstring>
 #include <memory>
 
 #include "baohuang/Loader.h"
+#include "baohuang/models/DebugLog.h"
 #include "engine/base/Log.h"
 #include "engine/base/ModuleRegistry.h"
 
 namespace baohuang {
 
 namespace {
-
-bool& debugFlag() {
-    static bool on = [] {
-        const char* env = std::getenv("VESK_LOG_DEBUG");
-        return env && std::strcmp(env, "1") == 0;
-    }();
-    return on;
-}
 
 std::string codesText(const CardViewExLogic::Cards& cards) {
     std::string s;
@@ -34,14 +25,6 @@ std::string codesText(const CardViewExLogic::Cards& cards) {
 
 CardViewExLogic& CardViewExLogic::instance() {
     return *vesk().require<CardViewExLogic>("baohuang.views.CardViewExLogic");
-}
-
-void CardViewExLogic::setDebugLog(bool on) {
-    debugFlag() = on;
-}
-
-bool CardViewExLogic::debugLog() {
-    return debugFlag();
 }
 
 int CardViewExLogic::rankKey(int code, int level) {
@@ -148,7 +131,7 @@ void CardViewExLogic::rmByIndices(const Indices& indices) {
             doomed.insert(i);
     }
     if (doomed.empty()) return;
-    if (debugLog()) dumpInfo("before removal");
+    if (debugLogging()) dumpInfo("before removal");
     int idx = 0;
     Groups kept;
     for (const auto& g : cardDatas) {
@@ -160,7 +143,7 @@ void CardViewExLogic::rmByIndices(const Indices& indices) {
     cardDatas = std::move(kept);
     // Cached candidates name running indices of the hand as it was.
     dropCaches();
-    if (debugLog()) dumpInfo("after removal");
+    if (debugLogging()) dumpInfo("after removal");
 }
 
 std::vector<CardViewExLogic::Indices> CardViewExLogic::getVerticalHits(const Indices& indices) const {
@@ -215,9 +198,10 @@ CardViewExLogic::Indices CardViewExLogic::suits(const Indices& indices, const st
 }
 
 void CardViewExLogic::dumpInfo(const std::string& title) const {
-    if (!debugLog()) return;
-    engine::cclogf("CardViewExLogic %s: %d cards in %zu groups", title.c_str(), getCardSize(), cardDatas.size());
-    for (const auto& g : cardDatas) engine::cclog("  [" + codesText(g) + "]");
+    if (!debugLogging()) return;
+    debugLog("CardViewExLogic " + title + ": " + std::to_string(getCardSize()) + " cards in " +
+             std::to_string(cardDatas.size()) + " groups");
+    for (const auto& g : cardDatas) debugLog("  [" + codesText(g) + "]");
 }
 
 // The loader keeps one model per table visit; every hand view of the visit shares it.

@@ -48,11 +48,6 @@ public:
     // The table visit's model, through the package loader.
     static CardViewExLogic& instance();
 
-    // Hand contents go to the log only while this is on (off by default, on
-    // with VESK_LOG_DEBUG=1 in the environment).
-    static void setDebugLog(bool on);
-    static bool debugLog();
-
     // ---- The hand model ----
 
     Groups cardDatas;
@@ -81,6 +76,8 @@ public:
     std::optional<std::pair<Indices, Indices>> getHorizontalHits(const Indices& indices) const;
     Indices suitsAll(int value, const std::set<int>& used) const;
     Indices suits(const Indices& indices, const std::set<int>& used, int value, const std::set<int>& taken) const;
+    // The model, one line per group; debug output only, like every line
+    // that shows the hand's cards.
     void dumpInfo(const std::string& title = "hand") const;
 
     // ---- Classification and comparison (pure) ----

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "baohuang/views/CardViewExLogic.h"
+#include "baohuang/models/DebugLog.h"
 #include "engine/base/Log.h"
 
 namespace baohuang {
@@ -391,7 +392,7 @@ std::optional<int> CardViewExLogic::compareCards(const std::optional<Cards>& fir
     if (!first || !second) return std::nullopt;
     Typed a = classify(*first, level);
     Typed b = classify(*second, level);
-    if (debugLog())
+    if (debugLogging())
         engine::cclogf("CardViewExLogic: compare %s %s with %s %s", typeName(a.type), codes(a.play).c_str(),
                        typeName(b.type), codes(b.play).c_str());
     if (a.type == Card_None || b.type == Card_None) return std::nullopt;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "baohuang/Loader.h"
+#include "baohuang/models/DebugLog.h"
 #include "baohuang/views/CardViewExLogic.h"
 #include "engine/base/Clone.h"
 #include "engine/base/Log.h"
@@ -131,7 +132,7 @@ TEST(HandModel, EveryRebuildOrRemovalDropsTheCaches) {
 
 TEST(HandModel, HandContentsReachTheLogOnlyAtDebugLevel) {
     auto m = handOf({D(3), D(5), C(5)});
-    CardViewExLogic::setDebugLog(false);
+    setDebugLogging(false);
     {
         engine::LogCapture log;
         m.dumpInfo();
@@ -140,13 +141,13 @@ TEST(HandModel, HandContentsReachTheLogOnlyAtDebugLevel) {
         m.arrange({1, 2}, 2);
         EXPECT_TRUE(log.lines().empty());
     }
-    CardViewExLogic::setDebugLog(true);
+    setDebugLogging(true);
     {
         engine::LogCapture log;
         m.dumpInfo();
         EXPECT_TRUE(log.contains("[19,37]"));  // D3, C5 after arranging
     }
-    CardViewExLogic::setDebugLog(false);
+    setDebugLogging(false);
 }
 
 TEST(HandModel, OneModelPerTableVisit) {

@@ -5,6 +5,7 @@
 
 #include "baohuang/Loader.h"
 #include "baohuang/models/GameEventEnum.h"
+#include "baohuang/models/DebugLog.h"
 #include "baohuang/views/CardViewEx.h"
 #include "engine/2d/Layer.h"
 #include "engine/2d/Scene.h"
@@ -335,7 +336,7 @@ TEST_F(HandViewTest, VerticalStyleColumns) {
 }
 
 TEST_F(HandViewTest, HandIsLoggedOnlyAtDebugLevel) {
-    CardViewExLogic::setDebugLog(false);
+    setDebugLogging(false);
     engine::LogCapture log;
     view->setCards(kFive, kSheet);
     tap(50, 70);
