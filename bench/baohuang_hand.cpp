@@ -60,7 +60,6 @@ BENCHMARK_CAPTURE(BM_PreHint27, straight_to_eight, Cards{0x18, 0x27, 0x16, 0x25,
 
 // ---- The hand view: drawing a full hand and a finger sweeping across it ----
 
-
 namespace {
 
 constexpr const char* kSheet = "bench/card.plist";

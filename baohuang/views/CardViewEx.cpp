@@ -29,7 +29,8 @@ std::shared_ptr<CardViewEx> CardViewEx::create() {
 
 bool CardViewEx::init() {
     if (!Layer::init()) return false;
-    setContentSize(engine::Size(0, 0));
+    // Only the width follows the cards; the height stays the layer's own.
+    setContentSize(engine::Size(0, getContentSize().height));
     return true;
 }
 
@@ -214,7 +215,8 @@ void CardViewEx::sample(float x1, float x2, float y, bool preview) {
         const int s = hitSlot(engine::Vec2(x, y));
         if (preview) {
             const int above = s ? s : 0;
-            for (int k = static_cast<int>(cardSprites.size()); k > above; --k) tint(cardSprites[static_cast<size_t>(k - 1)], 255);
+            for (int k = static_cast<int>(cardSprites.size()); k > above; --k)
+                tint(cardSprites[static_cast<size_t>(k - 1)], 255);
         }
         if (!s) continue;
         mark(s);
@@ -223,6 +225,7 @@ void CardViewEx::sample(float x1, float x2, float y, bool preview) {
 }
 
 bool CardViewEx::onTouchBegan(engine::Touch* touch, engine::Event*) {
+    // A hidden hand lets touches through, as one with touch switched off does.
     if (!_touchEnabled || !isVisible()) return false;
     const engine::Vec2 p = local(touch);
     touchSprites.clear();

@@ -3,8 +3,8 @@
 #include <array>
 #include <string>
 
-#include "baohuang/views/CardViewExLogic.h"
 #include "baohuang/models/DebugLog.h"
+#include "baohuang/views/CardViewExLogic.h"
 #include "engine/base/Log.h"
 
 namespace baohuang {
@@ -26,9 +26,9 @@ constexpr std::array<int, 4> kSuits = {16, 32, 48, 64};
 // naturals of each face value and of each code, and the wildcards W.
 struct HandIndex {
     Cards flat;
-    std::array<Indices, 16> byFace;    // naturals only
-    std::array<Indices, 16> allFace;   // wildcards included
-    std::array<Indices, 128> byCode;   // naturals only
+    std::array<Indices, 16> byFace;   // naturals only
+    std::array<Indices, 16> allFace;  // wildcards included
+    std::array<Indices, 128> byCode;  // naturals only
     Indices wild;
 
     HandIndex(const CardViewExLogic::Groups& groups, int level) {
@@ -301,8 +301,8 @@ void CardViewExLogic::preHint(const std::optional<Cards>& reference, int level, 
 
     switch (ref.type) {
         case Card_0:
-            for (const auto& list : {pre1(level), pre2(level), pre222(level), pre3(level), pre32(level), pre33(level),
-                                     preSz(level)})
+            for (const auto& list :
+                 {pre1(level), pre2(level), pre222(level), pre3(level), pre32(level), pre33(level), preSz(level)})
                 for (const auto& cand : list) add(cand);
             strongTail();
             break;
@@ -440,7 +440,8 @@ void CardViewExLogic::arrange(const Indices& selection, int level) {
                 if (empty > std::min(allowance, avail.size())) continue;
                 Indices group;
                 size_t w = 0;
-                for (int k = 4; k >= 0; --k) group.push_back(slot[static_cast<size_t>(k)] ? slot[static_cast<size_t>(k)] : avail[w++]);
+                for (int k = 4; k >= 0; --k)
+                    group.push_back(slot[static_cast<size_t>(k)] ? slot[static_cast<size_t>(k)] : avail[w++]);
                 used.insert(group.begin(), group.end());
                 found.push_back(std::move(group));
             }
@@ -464,7 +465,8 @@ void CardViewExLogic::arrange(const Indices& selection, int level) {
         if (cards.size() < 4 && !cards.empty()) {
             const Indices avail = suits(sel, used, level, taken);
             const size_t need = 4 - cards.size();
-            if (avail.size() >= need) cards.insert(cards.end(), avail.begin(), avail.begin() + static_cast<std::ptrdiff_t>(need));
+            if (avail.size() >= need)
+                cards.insert(cards.end(), avail.begin(), avail.begin() + static_cast<std::ptrdiff_t>(need));
         }
         if (cards.size() >= 4) {
             used.insert(cards.begin(), cards.end());

@@ -3,8 +3,8 @@
 #include <array>
 #include <string>
 
-#include "baohuang/views/CardViewExLogic.h"
 #include "baohuang/models/DebugLog.h"
+#include "baohuang/views/CardViewExLogic.h"
 #include "engine/base/Log.h"
 
 namespace baohuang {
@@ -343,8 +343,7 @@ int CardViewExLogic::cmpCard(int c1, int c2, int level, bool levelRule) {
     return key(c1) - key(c2);
 }
 
-std::optional<int> CardViewExLogic::cmpCardCodes(const Cards& candidate, const Cards& reference, int type,
-                                                 int level) {
+std::optional<int> CardViewExLogic::cmpCardCodes(const Cards& candidate, const Cards& reference, int type, int level) {
     if (candidate.empty() || reference.empty()) return std::nullopt;
     auto gameCmp = [&](std::optional<uint8_t> a, std::optional<uint8_t> b) -> std::optional<int> {
         if (!a || !b) return std::nullopt;

@@ -31,9 +31,7 @@ protected:
 template <typename T>
 class CloneableRecord : public Cloneable {
 protected:
-    std::shared_ptr<Cloneable> cloneShell() const override {
-        return std::make_shared<T>(static_cast<const T&>(*this));
-    }
+    std::shared_ptr<Cloneable> cloneShell() const override { return std::make_shared<T>(static_cast<const T&>(*this)); }
 };
 
 // One deep copy in progress: every shared record met is copied once.
@@ -47,8 +45,7 @@ public:
         if constexpr (std::is_base_of_v<Cloneable, T>) {
             if (!p) return p;
             const void* key = static_cast<const Cloneable*>(p.get());
-            if (auto it = _copies.find(key); it != _copies.end())
-                return std::dynamic_pointer_cast<T>(it->second);
+            if (auto it = _copies.find(key); it != _copies.end()) return std::dynamic_pointer_cast<T>(it->second);
             std::shared_ptr<Cloneable> copy = static_cast<const Cloneable&>(*p).cloneShell();
             _copies.emplace(key, copy);
             copy->cloneRefs(*this);

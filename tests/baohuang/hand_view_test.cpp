@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "baohuang/Loader.h"
-#include "baohuang/models/GameEventEnum.h"
 #include "baohuang/models/DebugLog.h"
+#include "baohuang/models/GameEventEnum.h"
 #include "baohuang/views/CardViewEx.h"
 #include "engine/2d/Layer.h"
 #include "engine/2d/Scene.h"

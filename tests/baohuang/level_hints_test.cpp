@@ -39,12 +39,10 @@ TEST(LevelHints, CandidateListsOfASmallHand) {
     EXPECT_EQ(m.pre1(2), (Lists{{10}, {9}, {8}, {7}, {6}, {2}, {1}}));
     EXPECT_EQ(m.pre2(2), (Lists{{10, 11}, {9, 1}, {8, 1}, {7, 1}, {6, 1}, {2, 3}}));
     EXPECT_EQ(m.pre3(2), (Lists{{10, 11, 1}, {2, 3, 4}}));
-    EXPECT_EQ(m.pre32(2), (Lists{{10, 11, 1, 2, 3},
-                                 {2, 3, 4, 10, 11},
-                                 {2, 3, 4, 9, 1},
-                                 {2, 3, 4, 8, 1},
-                                 {2, 3, 4, 7, 1},
-                                 {2, 3, 4, 6, 1}}));
+    EXPECT_EQ(
+        m.pre32(2),
+        (Lists{
+            {10, 11, 1, 2, 3}, {2, 3, 4, 10, 11}, {2, 3, 4, 9, 1}, {2, 3, 4, 8, 1}, {2, 3, 4, 7, 1}, {2, 3, 4, 6, 1}}));
     EXPECT_TRUE(m.pre222(2).empty());
     EXPECT_TRUE(m.pre33(2).empty());
     EXPECT_EQ(m.preSz(2), (Lists{{7, 8, 9, 10, 1}, {6, 7, 8, 9, 10}, {2, 6, 7, 8, 9}, {1, 2, 6, 7, 8}}));
@@ -116,14 +114,26 @@ TEST(LevelHints, HintSequencePerReferenceType) {
         int typeHint;
         Lists hints;
     } rows[] = {
-        {"pair", Cards{D(3), C(3)}, 0,
+        {"pair",
+         Cards{D(3), C(3)},
+         0,
          {{10, 11}, {9, 1}, {8, 1}, {7, 1}, {6, 1}, {2, 3}, bomb4, bomb5, ths8, ths9, ths10}},
         {"pair of eights", Cards{D(8), C(8)}, 0, {{2, 3}, bomb4, bomb5, ths8, ths9, ths10}},
         {"single", Cards{D(9)}, 0, {{1}, bomb4, bomb5, ths8, ths9, ths10}},
         {"triple", Cards{D(5), C(5), S(5)}, 0, {{2, 3, 4}, bomb4, bomb5, ths8, ths9, ths10}},
-        {"full house", Cards{D(5), C(5), S(5), D(3), C(3)}, 0,
-         {{2, 3, 4, 10, 11}, {2, 3, 4, 9, 1}, {2, 3, 4, 8, 1}, {2, 3, 4, 7, 1}, {2, 3, 4, 6, 1}, bomb4, bomb5, ths8,
-          ths9, ths10}},
+        {"full house",
+         Cards{D(5), C(5), S(5), D(3), C(3)},
+         0,
+         {{2, 3, 4, 10, 11},
+          {2, 3, 4, 9, 1},
+          {2, 3, 4, 8, 1},
+          {2, 3, 4, 7, 1},
+          {2, 3, 4, 6, 1},
+          bomb4,
+          bomb5,
+          ths8,
+          ths9,
+          ths10}},
         {"straight", Cards{D(8), C(7), D(6), C(5), D(4)}, 0, {ths9, ths10, bomb4, bomb5, ths8}},
         {"three pairs", Cards{D(5), C(5), D(4), C(4), D(3), C(3)}, 0, {bomb4, bomb5, ths8, ths9, ths10}},
         {"straight flush", Cards{D(8), D(7), D(6), D(5), D(4)}, 0, {ths9, ths10}},
@@ -141,8 +151,10 @@ TEST(LevelHints, HintSequencePerReferenceType) {
         EXPECT_EQ(*m.hintDatas, r.hints) << r.what;
         // The hints come out in turn and start again after the last.
         Lists expected = r.hints;
-        if (!expected.empty()) expected.push_back(r.hints.front());
-        else expected.push_back({});
+        if (!expected.empty())
+            expected.push_back(r.hints.front());
+        else
+            expected.push_back({});
         EXPECT_EQ(drain(m, std::nullopt, 0, expected.size()), expected) << r.what;
     }
 }
@@ -208,7 +220,10 @@ TEST(LevelHints, Arrange) {
          {SJ, SJ, BJ, BJ, D(7), C(7), S(7), H(7), D(3)},
          {1, 2, 3, 4, 5, 6, 7, 8},
          {{BJ, BJ, SJ, SJ}, {D(7), C(7), S(7), H(7)}, {D(3)}}},
-        {"sevens and a nine", {D(7), C(7), S(7), H(7), D(9), D(3)}, {1, 2, 3, 4, 5}, {{D(3)}, {D(7), C(7), S(7), H(7), D(9)}}},
+        {"sevens and a nine",
+         {D(7), C(7), S(7), H(7), D(9), D(3)},
+         {1, 2, 3, 4, 5},
+         {{D(3)}, {D(7), C(7), S(7), H(7), D(9)}}},
         {"nothing selected", {D(7), D(9)}, {}, {{D(9)}, {D(7)}}},
         // 1 w, 2 S9, 3 S8, 4 S7, 5 S6, 6..9 fives: a straight flush with the
         // wildcard, the fives as a bomb.
@@ -223,8 +238,7 @@ TEST(LevelHints, Arrange) {
          {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11},
          {{D(9), C(9), S(9), H(9), D(9), w}, {S(10), S(11), S(12), S(13), S(1)}}},
         {"bomb with wildcards", {D(5), C(5), w, w, D(3)}, {1, 2, 3, 4}, {{D(5), C(5), w, w}, {D(3)}}},
-        {"leftover cards", {D(5), C(5), S(5), H(5), D(8), w}, {1, 2, 3, 4, 5, 6},
-         {{D(5), C(5), S(5), H(5), D(8), w}}},
+        {"leftover cards", {D(5), C(5), S(5), H(5), D(8), w}, {1, 2, 3, 4, 5, 6}, {{D(5), C(5), S(5), H(5), D(8), w}}},
     };
     for (const auto& r : rows) {
         auto m = handOf(r.hand);

@@ -12,10 +12,18 @@ namespace levelcards {
 using Cards = std::vector<uint8_t>;
 using Indices = std::vector<int>;
 
-constexpr uint8_t D(int v) { return static_cast<uint8_t>(16 + v); }
-constexpr uint8_t C(int v) { return static_cast<uint8_t>(32 + v); }
-constexpr uint8_t H(int v) { return static_cast<uint8_t>(48 + v); }
-constexpr uint8_t S(int v) { return static_cast<uint8_t>(64 + v); }
+constexpr uint8_t D(int v) {
+    return static_cast<uint8_t>(16 + v);
+}
+constexpr uint8_t C(int v) {
+    return static_cast<uint8_t>(32 + v);
+}
+constexpr uint8_t H(int v) {
+    return static_cast<uint8_t>(48 + v);
+}
+constexpr uint8_t S(int v) {
+    return static_cast<uint8_t>(64 + v);
+}
 constexpr uint8_t SJ = 94;
 constexpr uint8_t BJ = 95;
 constexpr uint8_t GUARD = 110;
