@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "baohuang/views/GameItems.h"
 #include "baohuang/views/GameTaskMgr.h"
 #include "baohuang/views/GameTip.h"
 #include "engine/base/Log.h"
@@ -423,6 +424,19 @@ TEST_F(GameCoreTest, TheRuntimeCountsAnExitAskedAgainWhileClosing) {
     rt->gameAppRuntime().Exit();
     EXPECT_EQ(rt->gameAppRuntime().exitRepeats(), 1);
     EXPECT_TRUE(log.contains("Exit while no game runs (1 so far)"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GameCoreTest, HeadFramesOfOtherSeatsAreReadFromTheVisitsTable) {
+    EXPECT_FALSE(GameItems::isUseItem(3, 2201, GameItems::kHeadFrameSlot));  // nothing arrived yet
+    Body b;
+    b.u16(0).u16(0).u16(0).u16(1).u32(GameItems::kHeadFrameSlot).u32(2201).u32(0).u16(0);
+    client->HandleGameOpcode(b.packet(216));
+    EXPECT_TRUE(GameItems::isUseItem(3, 2201, GameItems::kHeadFrameSlot));
+    EXPECT_FALSE(GameItems::isUseItem(3, 2202, GameItems::kHeadFrameSlot));
 }
 
 }  // namespace
