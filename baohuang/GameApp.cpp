@@ -14,6 +14,7 @@
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
 #include "engine/base/ModuleRegistry.h"
+#include "engine/cocostudio/Armature.h"
 #include "engine/platform/FileUtils.h"
 #include "native/GameAppRuntime.h"
 
@@ -55,6 +56,7 @@ void addPackageSearchPaths() {
 }
 
 void trimEngineCaches() {
+    engine::cocostudio::ArmatureDataManager::getInstance()->removeArmatureFileInfo("animation/lodingMatchTable.json");
     engine::AnimationCache::destroyInstance();
     engine::SpriteFrameCache::getInstance()->removeUnusedSpriteFrames();
     engine::TextureCache::getInstance()->removeUnusedTextures();
