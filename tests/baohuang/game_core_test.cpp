@@ -279,9 +279,11 @@ TEST_F(GameCoreTest, VoiceLinesNeverBecomeChatText) {
 
     // A voice module decides, and gets the callback that resumes the music.
     std::vector<std::string> played;
-    core->setVoiceChatHandler([&](const std::string& t, std::function<void()> done) {
+    core->setVoiceChatHandler([&](const std::string& t, std::function<void()> done, const native::TableUser* sender,
+                                  const native::GameTable*) {
         played.push_back(t);
         EXPECT_TRUE(static_cast<bool>(done));
+        EXPECT_EQ(sender, other.get()) << "the voice rules need to know who sent the line";
         return true;
     });
     chat("anything");
