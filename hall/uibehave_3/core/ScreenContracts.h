@@ -22,8 +22,25 @@ public:
     virtual void showWithDiamond() = 0;
 };
 
+// "hall.uibehave_3.ui.RechargeScene": the shop opens on its wealth tab; each
+// call selects another tab and is made only when that tab exists.
+class RechargeSceneContract {
+public:
+    virtual ~RechargeSceneContract() = default;
+    virtual void showDiamondPanel() = 0;
+    virtual void showVBPanel() = 0;
+};
+
+// "hall.uibehave_3.ui.ExchangeLayer"
+class ExchangeLayerContract {
+public:
+    virtual ~ExchangeLayerContract() = default;
+    virtual void showWithAward() = 0;
+};
+
 // Module arguments:
 //   "hall.uibehave_3.ui.LoginScene": (bool switchAccount), none for a normal start
 //   "hall.uibehave_3.ui.DownloadProgressLayer": (engine::Color4B backdrop, int gameId)
+//   "hall.uibehave_3.ui.PropDetailsLayer": (native::ItemPrototype prototype), a copy of a known one
 
 }  // namespace hall
