@@ -140,7 +140,6 @@ void UpGradeAccountLayer::onSaveBtnClick() {
     }
     const std::string kept = native::thePlazaController().getUserPassword(_pwdBox->getText());
     _waiting = true;
-    _sentNumber = number;
     native::WaitingLayer::show(true);
     std::weak_ptr<UpGradeAccountLayer> weak = std::static_pointer_cast<UpGradeAccountLayer>(shared_from_this());
     theVeskApiRequestLua().requestGuestNormal(number, kept, _smsBox->getText(),
@@ -180,7 +179,7 @@ void UpGradeAccountLayer::onRegisterInfoCallback(bool ok, const nlohmann::json& 
     }
     _pwdBox->setText("");
     ToastLayer::show(ClientString::get("STRING_UPGRADE_ACCOUNT_SUCCESS"));
-    theHallDataMgr().mobilePhone = _sentNumber;
+    theHallDataMgr().mobilePhone = _mobileBox->getText();
     theHallEventMgr().send(HallEventType::EVENT_BINDED_MOBILE);
     auto keep = shared_from_this();
     removeFromParent();

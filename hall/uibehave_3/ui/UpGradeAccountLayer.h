@@ -54,7 +54,6 @@ private:
     std::shared_ptr<engine::ui::EditBox> _mobileBox, _smsBox, _pwdBox;
     FormKit::ResendCountdown _countdown{"upgrade_resend"};
     FormKit::ReturnTouchGuard _bEditClose;
-    std::string _sentNumber;
     bool _closing = false;
     bool _waiting = false;
 };

@@ -54,6 +54,8 @@ public:
     void onAddVbBtnClick();
     void onGenderClick(bool maleBox);
     void onItemBtnClick();
+    // A touch on the item's cell.
+    void selectCell(int itemId);
 
     void handleEquipSlotEquip(const HallEventArgs& a);
     void handleEquipSlotUnwield(const HallEventArgs& a);
@@ -68,7 +70,6 @@ public:
 private:
     void applyAccountRole();
     void loadHead();
-    void selectCell(int itemId);
     void initDetailPanel(const native::UserItem& item, const native::ItemPrototype& proto);
     std::shared_ptr<engine::Node> cellOf(int itemId) const;
     void setEquipMark(int itemId, bool shown);
