@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
 #include <memory>
 #include <string>
 
+#include "engine/base/Log.h"
 #include "engine/base/ModuleRegistry.h"
+#include "engine/platform/Device.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CheckBox.h"
 #include "engine/ui/EditBox.h"
@@ -23,6 +28,7 @@
 #include "hall/uibehave_3/ui/UpGradeAccountLayer.h"
 #include "hall/uibehave_3/ui/UserFaceLayer.h"
 #include "hall/uibehave_3/ui/UserInfoLayer.h"
+#include "hall/uibehave_3/ui/WebViewLayer.h"
 #include "native/ConfigMgr.h"
 #include "native/MessageBoxLayer.h"
 #include "native/Myself.h"
@@ -383,6 +389,7 @@ TEST_F(UserCentreTest, UpgradeSuccessMakesANormalAccountWithTheDefaultBankPasswo
     rec.loginType = 1;
     rt().configMgr().SaveAccount(rec);
     listen({HE::EVENT_BINDED_MOBILE});
+    engine::LogCapture log;
     auto form = show(UpGradeAccountLayer::create());
     find<engine::ui::EditBox>(form.get(), "mobile_num_textfield")->typeText("13800000009");
     find<engine::ui::EditBox>(form.get(), "verify_code_textfield")->typeText("123456");
@@ -405,6 +412,42 @@ TEST_F(UserCentreTest, UpgradeSuccessMakesANormalAccountWithTheDefaultBankPasswo
     EXPECT_EQ(theHallDataMgr().mobilePhone, "13800000009");
     EXPECT_EQ(posts.size(), 1u);
     EXPECT_FALSE(form->getParent());
+    // The bank password reaches the secret store only: not the plain account
+    // list, not the log.
+    EXPECT_EQ(rt().secretStore().get("account.1001.bankPasswd").value_or(""), "305174");
+    std::ifstream plain(rt().writablePath() + "accounts.json");
+    std::stringstream text;
+    text << plain.rdbuf();
+    EXPECT_EQ(text.str().find("305174"), std::string::npos) << text.str();
+    for (const auto& line : log.lines()) EXPECT_EQ(line.find("305174"), std::string::npos) << line;
+}
+
+TEST_F(UserCentreTest, UpgradeWithoutASavedAccountSkipsTheSave) {
+    auto u = rt().myself().record();
+    u.userType = UT_GUEST;
+    rt().myself().setRecord(u);
+    auto form = show(UpGradeAccountLayer::create());
+    find<engine::ui::EditBox>(form.get(), "mobile_num_textfield")->typeText("13800000009");
+    engine::LogCapture log;
+    form->onRegisterInfoCallback(true, nlohmann::json{{"IsSuccess", true}});
+    EXPECT_EQ(calls("SaveAccount"), 0);
+    EXPECT_TRUE(log.contains("no saved account for user 1001"));
+    EXPECT_EQ(rt().myself().GetUserType(), UT_NORMAL);
+}
+
+TEST_F(UserCentreTest, TheRealNamePageGetsTheSessionKeyButTheLogNever) {
+    engine::ScopedTargetPlatform android(engine::TargetPlatform::Android);
+    writeRes("config/config.ini", "[Public]\nAccountSiteUrl=https://account.example.com\n");
+    rt().myself().setSessionKey("sk-secret-4711");
+    auto layer = show(UserInfoLayer::create());
+    engine::LogCapture log;
+    layer->onAntiAddictionBtnClick();
+    advance(0.5);
+    std::shared_ptr<WebViewLayer> web;
+    for (const auto& c : layer->getChildren())
+        if (auto w = std::dynamic_pointer_cast<WebViewLayer>(c)) web = w;
+    ASSERT_TRUE(web);
+    for (const auto& line : log.lines()) EXPECT_EQ(line.find("sk-secret-4711"), std::string::npos) << line;
 }
 
 TEST_F(UserCentreTest, ResendCountdownReadsThirtyDownToZeroThenOffersTheButton) {
