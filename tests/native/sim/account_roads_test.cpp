@@ -107,6 +107,13 @@ TEST_F(AccountRoadsTest, AnUpgradedGuestLogsInByNumberAndPassword) {
                                {{"UserName", "13900000007"}, {"Password", c.getUserPassword("guest_pw1")},
                                 {"VerifyCode", "000000"}});
     EXPECT_FALSE(refused.value("IsSuccess", true));
+    // alice's number and a name that is no number are not the guest's to take.
+    for (const char* taken : {"13800000001", "alice"}) {
+        const json other = keyed("POST", "/v2/user/GuestNormal",
+                                 {{"UserName", taken}, {"Password", c.getUserPassword("guest_pw1")},
+                                  {"VerifyCode", "123456"}});
+        EXPECT_FALSE(other.value("IsSuccess", true)) << taken;
+    }
     const json answer = keyed("POST", "/v2/user/GuestNormal",
                               {{"UserName", "13900000007"}, {"Password", c.getUserPassword("guest_pw1")},
                                {"VerifyCode", "123456"}});
