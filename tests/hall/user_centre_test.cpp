@@ -382,7 +382,7 @@ TEST_F(UserCentreTest, UpgradeSuccessMakesANormalAccountWithTheDefaultBankPasswo
     writeRes("config/config.ini", "[Public]\nDefaultBankPassword=305174\n");
     auto u = rt().myself().record();
     u.userType = UT_GUEST;
-    u.account = "13800000009";
+    u.account = "guest1001";
     rt().myself().setRecord(u);
     native::AccountRecord rec;
     rec.userId = 1001;
@@ -408,7 +408,7 @@ TEST_F(UserCentreTest, UpgradeSuccessMakesANormalAccountWithTheDefaultBankPasswo
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->userPasswd, native::MD5String("guest_pw1"));
     EXPECT_EQ(saved->userName, "13800000009");
-    EXPECT_EQ(saved->loginType, 1);
+    EXPECT_EQ(saved->loginType, native::GlobalDef::LOGIN_T_USER_NAME);
     EXPECT_EQ(theHallDataMgr().mobilePhone, "13800000009");
     EXPECT_EQ(posts.size(), 1u);
     EXPECT_FALSE(form->getParent());

@@ -168,10 +168,15 @@ void UpGradeAccountLayer::onRegisterInfoCallback(bool ok, const nlohmann::json& 
     if (auto record = native::theConfigMgr().FindAccount(me.GetId())) {
         record->faceId = me.GetFaceId();
         record->userId = me.GetId();
-        record->userName = me.GetAccount();
+        // The number is the account's name from now on; the local user still
+        // holds the guest name until the next login.
+        record->userName = _mobileBox->getText();
         record->userPasswd = me.GetPasswd();
         record->customFaceId = me.GetCustomFace();
         record->bankPasswd = bank;
+        // The record now holds the account's name and password; left a guest
+        // record, the next start would go on signing in by the device serial.
+        record->loginType = native::GlobalDef::LOGIN_T_USER_NAME;
         native::theConfigMgr().SaveAccount(*record);
     } else {
         engine::cclog("UpGradeAccountLayer: no saved account for user " + std::to_string(me.GetId()) +

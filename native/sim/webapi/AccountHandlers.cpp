@@ -58,6 +58,7 @@ json guestUpgrade(WebCall& c) {
     c.user->rec.userType = native::UserDefine::UT_NORMAL;
     c.user->rec.account = c.text("UserName");
     c.user->mobile = c.text("UserName");
+    c.user->rec.bindMobile = true;
     c.user->passwd = hashPassword(c.text("Password"));
     return ok();
 }
