@@ -221,7 +221,9 @@ void UserInfoLayer::applyAccountRole() {
 
 void UserInfoLayer::loadHead() {
     const auto& me = native::theMyself();
-    _headImg->loadTexture(native::theAppDelegateBase().loadFace(me.GetCustomFace(), me.GetFaceId()));
+    // No picture for the face (face 0, say): the layout's default face stays.
+    const std::string face = native::theAppDelegateBase().loadFace(me.GetCustomFace(), me.GetFaceId());
+    if (!face.empty()) _headImg->loadTexture(face);
 }
 
 void UserInfoLayer::iniUserInfo() {
