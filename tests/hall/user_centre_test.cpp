@@ -136,6 +136,19 @@ TEST_F(UserCentreTest, GenderTouchesSendExactlyOneChangeWhenTheDialogLeaves) {
     EXPECT_TRUE(rt().callLog().contains("SendModifyProfile({4=1})")) << rt().callLog().dump();
 }
 
+TEST_F(UserCentreTest, EachWayOutClicksOnceAndTheTabsNever) {
+    auto layer = show(UserInfoLayer::create());
+    const auto before = audio().effects.size();
+    tapOn(layer.get(), "packet_label");
+    tapOn(layer.get(), "user_center_label");
+    EXPECT_EQ(audio().effects.size(), before);
+    tapOn(layer.get(), "close_btn");
+    layer->onClose();  // the back key during the pop-out
+    advance(1.0);
+    EXPECT_EQ(audio().effects.size(), before + 1);
+    EXPECT_FALSE(layer->getParent());
+}
+
 TEST_F(UserCentreTest, UnknownGenderLeftAloneSendsNothing) {
     auto u = rt().myself().record();
     u.gender = GENDER_UNKNOWN;

@@ -333,13 +333,17 @@ void UserInfoLayer::onGenderClick(bool maleBox) {
 }
 
 void UserInfoLayer::onCloseBtnClick() {
-    onClose();
+    close(false);  // the button has played its click
 }
 
 void UserInfoLayer::onClose() {
+    close(true);
+}
+
+void UserInfoLayer::close(bool click) {
     if (_closing) return;
     _closing = true;
-    playClickSound();
+    if (click) playClickSound();
     if (HallContext::current())
         theHallEventMgr().removeUiHandler(std::static_pointer_cast<UserInfoLayer>(shared_from_this()));
     _registered = false;

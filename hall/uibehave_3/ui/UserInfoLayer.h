@@ -68,6 +68,7 @@ public:
     const std::vector<std::pair<int, int>>& equipItems() const { return _equip_item; }
 
 private:
+    void close(bool click);
     void applyAccountRole();
     void loadHead();
     void initDetailPanel(const native::UserItem& item, const native::ItemPrototype& proto);
