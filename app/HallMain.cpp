@@ -221,6 +221,8 @@ int runHall(const std::vector<std::string>& args, std::istream& in, std::ostream
     const bool windowed = chooseWindowBackend(a.headless);
     std::optional<WindowBackendScope> windowScope;
     if (windowed) windowScope.emplace();
+    // Made before start-up so that log-expect sees the start-up's lines too.
+    HeadlessDriver driver(out);
     engine::cclog("vesk-hall: start");
     int rc = 0;
     {
@@ -249,7 +251,6 @@ int runHall(const std::vector<std::string>& args, std::istream& in, std::ostream
         // The driver's own lines stay pure JSON results; the status goes aside.
         (a.headless ? err : out) << status.dump() << "\n";
 
-        HeadlessDriver driver(out);
         // Without its first scene the hall still runs on an empty one, which
         // the driver can advance and dump; what needs the missing scene fails
         // and makes the exit code non-zero.

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <iostream>
 #include <istream>
 #include <limits>
 #include <optional>
@@ -13,6 +14,8 @@
 #include "engine/2d/Scene.h"
 #include "engine/2d/Sprite.h"
 #include "engine/base/Director.h"
+#include "engine/base/Log.h"
+#include "engine/base/ModuleRegistry.h"
 #include "engine/base/MainQueue.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/render/Offscreen.h"
@@ -126,6 +129,11 @@ const std::vector<HeadlessDriver::CommandHelp>& HeadlessDriver::commandHelp() {
         {"type PATH TEXT", "types TEXT into the edit box or text field at PATH"},
         {"advance SECONDS", "moves the virtual clock on (at most a day: 86400)"},
         {"wait-for PATH [SECONDS]", "advances frame by frame until PATH is shown; fails after SECONDS (default 5)"},
+        {"expect PATH text TEXT", "fails unless the node at PATH shows exactly TEXT (the text a dump prints)"},
+        {"expect PATH STATE", "fails unless the node at PATH is visible, hidden, enabled, disabled, selected or unselected"},
+        {"expect-absent PATH", "fails while a node at PATH is shown (absent or hidden passes)"},
+        {"log-expect TEXT", "fails unless a log line since the start contains TEXT"},
+        {"open MODULE", "makes the registered screen MODULE: a scene replaces the running one, a node is added on top"},
         {"dump [PATH]", "prints the node at PATH (default: the running scene) and its subtree as JSON"},
         {"screenshot FILE", "saves the running scene as a PNG (the window's picture, else drawn offscreen)"},
         {"help", "lists these commands"},
@@ -133,7 +141,19 @@ const std::vector<HeadlessDriver::CommandHelp>& HeadlessDriver::commandHelp() {
     return commands;
 }
 
-HeadlessDriver::HeadlessDriver(std::ostream& out) : _out(out) {}
+HeadlessDriver::HeadlessDriver(std::ostream& out) : _out(out) {
+    _previousSink = engine::setLogSink([this](const std::string& line) {
+        _log.push_back(line);
+        if (_log.size() > kLogKept) _log.pop_front();
+        if (_previousSink) {
+            _previousSink(line);
+        } else {
+            std::cerr << line << '\n';
+        }
+    });
+}
+
+HeadlessDriver::~HeadlessDriver() { engine::setLogSink(std::move(_previousSink)); }
 
 void HeadlessDriver::setPrompt(std::ostream* out, std::string prompt) {
     _promptOut = out;
@@ -263,6 +283,68 @@ json HeadlessDriver::runCommand(const std::string& cmd, const std::string& rest)
             director()->step(std::min(frame, limit - frame * static_cast<double>(n)));
         }
         r["waited"] = director()->getTotalTime() - start;
+    } else if (cmd == "expect") {
+        auto [path, what] = splitWord(rest);
+        auto [kind, text] = splitWord(what);
+        if (path.empty() || kind.empty()) fail("usage: expect PATH text TEXT | expect PATH STATE");
+        auto node = need(path);
+        settle();
+        const json d = dump(*node);
+        r["path"] = path;
+        if (kind == "text") {
+            // The rest of the line is the text, inner blanks included.
+            const std::string shown = d.value("text", std::string());
+            r["text"] = shown;
+            if (shown != text) fail("\"" + path + "\" shows " + json(shown).dump() + ", not " + json(text).dump());
+        } else {
+            bool holds = false;
+            if (kind == "visible") holds = node->isVisibleInTree();
+            else if (kind == "hidden") holds = !node->isVisibleInTree();
+            else if (kind == "enabled") holds = d.value("enabled", true);
+            else if (kind == "disabled") holds = !d.value("enabled", true);
+            else if (kind == "selected" || kind == "unselected") {
+                if (!d.contains("selected")) fail("\"" + path + "\" is no check box");
+                holds = d["selected"].get<bool>() == (kind == "selected");
+            } else {
+                fail("usage: expect PATH text TEXT | expect PATH visible|hidden|enabled|disabled|selected|unselected");
+            }
+            if (!holds) fail("\"" + path + "\" is not " + kind);
+        }
+    } else if (cmd == "expect-absent") {
+        const std::string path = splitWord(rest).first;
+        if (path.empty()) fail("usage: expect-absent PATH");
+        settle();
+        auto node = findPath(path, nullptr);
+        if (node && node->isVisibleInTree()) fail("\"" + path + "\" is shown");
+    } else if (cmd == "log-expect") {
+        const auto first = rest.find_first_not_of(" \t");
+        const std::string text = first == std::string::npos ? "" : rest.substr(first);
+        if (text.empty()) fail("usage: log-expect TEXT");
+        settle();
+        bool seen = false;
+        for (const auto& line : _log) seen = seen || line.find(text) != std::string::npos;
+        if (!seen) fail("no log line contains " + json(text).dump());
+    } else if (cmd == "open") {
+        const std::string name = splitWord(rest).first;
+        if (name.empty()) fail("usage: open MODULE");
+        auto& registry = engine::ModuleRegistry::instance();
+        const auto type = registry.typeOf(name);
+        if (!type) fail("no module \"" + name + "\" is registered");
+        if (*type == std::type_index(typeid(engine::Scene))) {
+            auto scene = std::static_pointer_cast<engine::Scene>(registry.createRaw(name, *type, {}));
+            if (!scene) fail("module \"" + name + "\" made no scene");
+            director()->replaceScene(scene);
+        } else if (*type == std::type_index(typeid(engine::Node))) {
+            auto running = director()->getRunningScene();
+            if (!running) fail("no running scene");
+            auto node = std::static_pointer_cast<engine::Node>(registry.createRaw(name, *type, {}));
+            if (!node) fail("module \"" + name + "\" made no node");
+            running->addChild(node, 1000);
+        } else {
+            fail("module \"" + name + "\" is no screen");
+        }
+        settle();
+        r["module"] = name;
     } else if (cmd == "help") {
         json list = json::array();
         for (const auto& c : commandHelp()) list.push_back(std::string(c.usage) + "  " + c.what);

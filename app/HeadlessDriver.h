@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <iosfwd>
 #include <memory>
@@ -32,6 +33,10 @@ public:
     static const std::vector<CommandHelp>& commandHelp();
 
     explicit HeadlessDriver(std::ostream& out);
+    // Gives the log sink back to whoever had it before.
+    ~HeadlessDriver();
+    HeadlessDriver(const HeadlessDriver&) = delete;
+    HeadlessDriver& operator=(const HeadlessDriver&) = delete;
 
     // Shows `prompt` before each command read by run() (for a terminal).
     void setPrompt(std::ostream* out, std::string prompt = "vesk> ");
@@ -61,6 +66,11 @@ private:
     std::string _prompt;
     std::string _noSceneReason;
     Screenshotter _screenshotter;
+    // The client's log lines since the driver started (the newest
+    // kLogKept), for log-expect; every line still reaches the old sink.
+    static constexpr size_t kLogKept = 20000;
+    std::deque<std::string> _log;
+    std::function<void(const std::string&)> _previousSink;
 };
 
 }  // namespace app

@@ -6,6 +6,7 @@
 #include "app/HeadlessDriver.h"
 #include "engine/2d/Scene.h"
 #include "engine/base/Director.h"
+#include "engine/base/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EditBox.h"
 #include "engine/ui/Layout.h"
@@ -245,4 +246,59 @@ TEST_F(HeadlessDriverTest, WithoutAFirstSceneAMissingNodeSaysWhy) {
     const auto r = nlohmann::json::parse(out.str());
     EXPECT_EQ(r["error"], "no node \"login_btn\" (no first scene: module 'hall.uibehave_3.ui.LoginScene' not found)");
     EXPECT_TRUE(driver.execute("dump")) << "the empty scene is still there to look at";
+}
+
+// The assertions scripts end-to-end tests are made of: each passes exactly
+// when what it names holds, and a failure says what was found instead.
+TEST_F(HeadlessDriverTest, AssertionsPassOnlyWhenWhatTheyNameHolds) {
+    auto label = ui::Text::create("Guest login", "", 20);
+    label->setName("title");
+    panel->addChild(label);
+    auto hidden = ui::Button::create();
+    hidden->setName("gone_btn");
+    hidden->setVisible(false);
+    panel->addChild(hidden);
+    ok->setEnabled(false);
+
+    const struct {
+        const char* line;
+        bool passes;
+        const char* error;  // part of the failure text
+    } cases[] = {
+        {"expect dialog/title text Guest login", true, ""},
+        {"expect dialog/title text Guest", false, "shows \"Guest login\", not \"Guest\""},
+        {"expect dialog/title visible", true, ""},
+        {"expect dialog/gone_btn hidden", true, ""},
+        {"expect dialog/gone_btn visible", false, "is not visible"},
+        {"expect dialog/ok_btn disabled", true, ""},
+        {"expect dialog/ok_btn enabled", false, "is not enabled"},
+        {"expect dialog/ok_btn selected", false, "no check box"},
+        {"expect dialog/ok_btn shiny", false, "usage"},
+        {"expect dialog/nothing visible", false, "no node"},
+        {"expect-absent dialog/gone_btn", true, ""},
+        {"expect-absent dialog/nothing", true, ""},
+        {"expect-absent dialog/title", false, "is shown"},
+        {"open no.such.Module", false, "no module \"no.such.Module\" is registered"},
+    };
+    for (const auto& c : cases) {
+        const auto r = run(c.line, c.passes);
+        if (!c.passes) {
+            EXPECT_NE(r.value("error", "").find(c.error), std::string::npos) << c.line << " -> " << r;
+        }
+    }
+}
+
+TEST_F(HeadlessDriverTest, LogExpectSeesEveryLineSinceTheDriverStarted) {
+    std::ostringstream out;
+    engine::LogCapture captured;
+    {
+        app::HeadlessDriver driver(out);
+        engine::cclog("sim plaza: sms code 123456 for 13800000000");
+        EXPECT_TRUE(driver.execute("log-expect sms code 123456"));
+        EXPECT_FALSE(driver.execute("log-expect sms code 654321"));
+        EXPECT_FALSE(driver.execute("log-expect"));
+    }
+    EXPECT_TRUE(captured.contains("sms code 123456")) << "lines still reach the sink the driver found";
+    engine::cclog("after the driver");
+    EXPECT_TRUE(captured.contains("after the driver")) << "the driver gave the sink back";
 }
