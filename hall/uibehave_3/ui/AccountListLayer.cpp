@@ -54,12 +54,12 @@ void AccountListLayer::fillList() {
         _list->pushBackDefaultItem();
         auto item = _list->getItem(static_cast<int>(_list->getItemCount()) - 1);
         item->setName("account_item_" + std::to_string(index++));
-        item->setTag(static_cast<int>(row.account.value("UserId", int64_t(0))));
+        item->setTag(static_cast<int>(LoginRules::idOf(row.account, "UserId")));
         item->setEnabled(row.enabled);
         item->setBright(row.enabled);
         item->setTouchEnabled(row.enabled);
         if (auto text = GameClientLibUtil::seekChildByName<engine::ui::Text>(item.get(), "item_text"))
-            text->setString(row.account.value("NickName", std::string()));
+            text->setString(LoginRules::textOf(row.account, "NickName"));
         item->addClickEventListener([weak](engine::ui::Widget* w) {
             if (auto self = weak.lock()) self->onRowClick(w);
         });
@@ -73,7 +73,7 @@ void AccountListLayer::onRowClick(engine::ui::Widget* row) {
     const json accounts = theHallDataMgr().accountList;
     if (!accounts.is_array()) return;
     for (const json& a : accounts) {
-        if (!a.is_object() || a.value("UserId", int64_t(0)) != row->getTag()) continue;
+        if (!a.is_object() || LoginRules::idOf(a, "UserId") != row->getTag()) continue;
         if (_token) {
             onAccountBtnClick(a, *_token);
         } else {
@@ -90,7 +90,7 @@ void AccountListLayer::setSmsMobileLoginInfo(const std::string& phone, const std
 
 void AccountListLayer::onAccountBtnClick(const json& account, const std::string& token) {
     auto& plaza = native::thePlazaController();
-    plaza.setUserId(account.value("UserId", int64_t(0)));
+    plaza.setUserId(LoginRules::idOf(account, "UserId"));
     plaza.setAccessToken(token);
     plaza.setLoginMobilephoneNum(_phone);
     plaza.setLoginType(native::GlobalDef::LOGIN_T_MOBILE);
@@ -98,9 +98,8 @@ void AccountListLayer::onAccountBtnClick(const json& account, const std::string&
 }
 
 void AccountListLayer::onGuestBtnClick(const json& account) {
-    const auto serial = account.find("SerialId");
-    if (serial == account.end() || !serial->is_string() || serial->get<std::string>().empty()) return;
-    theVeskClientLogic().guestLoginPlaza(serial->get<std::string>());
+    const std::string serial = LoginRules::textOf(account, "SerialId");
+    if (!serial.empty()) theVeskClientLogic().guestLoginPlaza(serial);
 }
 
 void AccountListLayer::onCancelBtnClick() {

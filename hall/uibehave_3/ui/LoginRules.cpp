@@ -46,12 +46,23 @@ bool tokenStillValid(int64_t expireSeconds, int64_t nowSeconds) {
     return expireSeconds >= nowSeconds;
 }
 
+std::string textOf(const json& record, const char* key) {
+    if (!record.is_object()) return "";
+    const auto it = record.find(key);
+    return it != record.end() && it->is_string() ? it->get<std::string>() : "";
+}
+
+int64_t idOf(const json& record, const char* key) {
+    if (!record.is_object()) return 0;
+    const auto it = record.find(key);
+    if (it == record.end() || !it->is_number_integer()) return 0;
+    if (it->is_number_unsigned() && it->get<uint64_t>() > uint64_t(INT64_MAX)) return 0;
+    return it->get<int64_t>();
+}
+
 std::string refusalText(const json& data, const std::string& fallbackKey) {
-    if (data.is_object()) {
-        const auto it = data.find("Message");
-        if (it != data.end() && it->is_string() && !it->get<std::string>().empty()) return it->get<std::string>();
-    }
-    return ClientString::get(fallbackKey);
+    const std::string message = textOf(data, "Message");
+    return message.empty() ? ClientString::get(fallbackKey) : message;
 }
 
 GuestAnswer readGuestRegister(bool ok, const json& data) {
@@ -94,8 +105,7 @@ std::vector<ChooserRow> orderChooserRows(const json& accounts) {
     std::vector<ChooserRow> allowed, others;
     for (const json& a : accounts) {
         if (!a.is_object()) continue;
-        const auto right = a.find("LoginRight");
-        const bool may = right != a.end() && right->is_number_integer() && right->get<int64_t>() == 1;
+        const bool may = idOf(a, "LoginRight") == 1;
         (may ? allowed : others).push_back({a, may});
     }
     out.insert(out.end(), allowed.rbegin(), allowed.rend());

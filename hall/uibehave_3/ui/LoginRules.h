@@ -64,6 +64,10 @@ GuestAnswer readGuestRegister(bool ok, const nlohmann::json& data);
 
 // A refusal's own message when it has one, else the screen's fixed text.
 std::string refusalText(const nlohmann::json& data, const std::string& fallbackKey);
+// Fields of a server answer read without trusting their types: a text field
+// that is missing or not a text is "", an id that is not a whole number 0.
+std::string textOf(const nlohmann::json& record, const char* key);
+int64_t idOf(const nlohmann::json& record, const char* key);
 
 // --- After a login success ------------------------------------------------------
 

@@ -311,13 +311,12 @@ void LoginScene::guestChoiceLogin() {
         addChild(AccountListLayer::createWithData(std::nullopt));
         return;
     }
-    const auto& one = accounts.at(0);
-    const auto serial = one.find("SerialId");
-    if (serial == one.end() || !serial->is_string() || serial->get<std::string>().empty()) {
+    const std::string serial = LoginRules::textOf(accounts.at(0), "SerialId");
+    if (serial.empty()) {
         ToastLayer::show(ClientString::get("STRING_GET_ACCOUNT_LIST_FAILED"));
         return;
     }
-    loginAsGuest(serial->get<std::string>(), false);
+    loginAsGuest(serial, false);
 }
 
 void LoginScene::loginAsGuest(const std::string& serial, bool keep) {
