@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <optional>
 #include <string>
@@ -600,6 +601,34 @@ TEST_F(HallSceneTest, BeforeThePlazaInitTheWaitingIndicatorShowsAndTheInitSweeps
     EXPECT_FALSE(native::WaitingLayer::shared());
     auto wealth = std::dynamic_pointer_cast<engine::ui::TextAtlas>(find("wealth_atlas", find("wealth_panel").get()));
     EXPECT_EQ(wealth->getString(), GameClientLibUtil::wealthConvertion(40000).value);
+}
+
+TEST_F(HallSceneTest, AListThatFitsIsACentredStillRowAndALongerOneScrollsSideways) {
+    struct Case {
+        int subs;
+        bool scrolls;
+    };
+    for (const Case c : {Case{4, false}, Case{12, true}}) {
+        root = std::make_shared<native::GameTreeNode>();
+        root->id = 1;
+        add(root, 1);
+        add(root, 2);
+        for (int i = 0; i < c.subs; ++i) add(root, 101 + i);
+        show();
+        tapNode(find("sub_btn_1", find("tGame_panel").get()));
+        auto view = std::dynamic_pointer_cast<engine::ui::ScrollView>(find("game_ScrollView", hall->pageViewList().get()));
+        ASSERT_TRUE(view);
+        const auto& entries = view->getInnerChildren();
+        ASSERT_EQ(entries.size(), static_cast<size_t>(c.subs / 2));
+        EXPECT_EQ(view->isTouchEnabled(), c.scrolls) << c.subs;
+        EXPECT_EQ(view->getInnerContainerSize().width > view->getContentSize().width, c.scrolls) << c.subs;
+        if (!c.scrolls) {
+            const float w = entries[0]->getContentSize().width;
+            const float n = static_cast<float>(entries.size());
+            EXPECT_FLOAT_EQ(entries[0]->getPosition().x, std::floor((view->getContentSize().width - n * w - (n - 1) * 25) / 2));
+            EXPECT_FLOAT_EQ(entries[1]->getPosition().x - entries[0]->getPosition().x, w + 25);
+        }
+    }
 }
 
 TEST_F(HallSceneTest, ItsLayoutHasEveryNamedNode) {
