@@ -123,7 +123,8 @@ protected:
     std::vector<int> listIds() {
         std::vector<int> out;
         if (!hall->pageViewList()) return out;
-        auto view = std::dynamic_pointer_cast<engine::ui::ScrollView>(find("game_ScrollView", hall->pageViewList().get()));
+        auto view =
+            std::dynamic_pointer_cast<engine::ui::ScrollView>(find("game_ScrollView", hall->pageViewList().get()));
         if (!view) return out;
         for (const auto& entry : view->getInnerChildren()) {
             for (const char* name : {"main_btn", "sub_btn_0", "sub_btn_1"}) {
@@ -134,7 +135,8 @@ protected:
         return out;
     }
     std::shared_ptr<engine::Node> listButtonOf(int id) {
-        auto view = std::dynamic_pointer_cast<engine::ui::ScrollView>(find("game_ScrollView", hall->pageViewList().get()));
+        auto view =
+            std::dynamic_pointer_cast<engine::ui::ScrollView>(find("game_ScrollView", hall->pageViewList().get()));
         for (const auto& entry : view->getInnerChildren())
             for (const char* name : {"main_btn", "sub_btn_0", "sub_btn_1"}) {
                 auto b = std::dynamic_pointer_cast<engine::ui::Button>(find(name, entry.get()));
@@ -427,7 +429,8 @@ TEST_F(HallSceneTest, ThePlazaInitSweepMovesTheDailyQueueOnOnce) {
     std::vector<std::shared_ptr<DialogBase>> dialogs;
     auto dialogModule = [&](const char* name) {
         return std::make_unique<engine::ScopedModule>(
-            name, std::function<std::shared_ptr<engine::Node>(const engine::ModuleArgs&)>([&](const engine::ModuleArgs&) {
+            name,
+            std::function<std::shared_ptr<engine::Node>(const engine::ModuleArgs&)>([&](const engine::ModuleArgs&) {
                 auto d = DialogBase::create();
                 dialogs.push_back(d);
                 return d;
@@ -616,7 +619,8 @@ TEST_F(HallSceneTest, AListThatFitsIsACentredStillRowAndALongerOneScrollsSideway
         for (int i = 0; i < c.subs; ++i) add(root, 101 + i);
         show();
         tapNode(find("sub_btn_1", find("tGame_panel").get()));
-        auto view = std::dynamic_pointer_cast<engine::ui::ScrollView>(find("game_ScrollView", hall->pageViewList().get()));
+        auto view =
+            std::dynamic_pointer_cast<engine::ui::ScrollView>(find("game_ScrollView", hall->pageViewList().get()));
         ASSERT_TRUE(view);
         const auto& entries = view->getInnerChildren();
         ASSERT_EQ(entries.size(), static_cast<size_t>(c.subs / 2));
@@ -625,7 +629,8 @@ TEST_F(HallSceneTest, AListThatFitsIsACentredStillRowAndALongerOneScrollsSideway
         if (!c.scrolls) {
             const float w = entries[0]->getContentSize().width;
             const float n = static_cast<float>(entries.size());
-            EXPECT_FLOAT_EQ(entries[0]->getPosition().x, std::floor((view->getContentSize().width - n * w - (n - 1) * 25) / 2));
+            EXPECT_FLOAT_EQ(entries[0]->getPosition().x,
+                            std::floor((view->getContentSize().width - n * w - (n - 1) * 25) / 2));
             EXPECT_FLOAT_EQ(entries[1]->getPosition().x - entries[0]->getPosition().x, w + 25);
         }
     }
