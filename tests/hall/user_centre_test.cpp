@@ -43,7 +43,7 @@ namespace HE = HallEventType;
 using namespace native::UserDefine;
 
 // A shop that records which tab it was asked for.
-struct FakeShop : engine::Node, RechargeSceneContract {
+struct FakeShop : engine::Node, RechargeSceneContract, RechargeSceneDiamondContract {
     void showDiamondPanel() override { tab = "diamond"; }
     void showVBPanel() override { tab = "vb"; }
     std::string tab = "wealth";

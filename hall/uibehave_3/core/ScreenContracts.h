@@ -37,12 +37,17 @@ public:
 };
 
 // "hall.uibehave_3.ui.RechargeScene": the shop opens on its wealth tab; each
-// call selects another tab and is made only when that tab exists.
+// call selects another tab and is made only when that tab exists. The shop
+// derives from both.
 class RechargeSceneContract {
 public:
     virtual ~RechargeSceneContract() = default;
-    virtual void showDiamondPanel() = 0;
     virtual void showVBPanel() = 0;
+};
+class RechargeSceneDiamondContract {
+public:
+    virtual ~RechargeSceneDiamondContract() = default;
+    virtual void showDiamondPanel() = 0;
 };
 
 // "hall.uibehave_3.ui.ExchangeLayer"

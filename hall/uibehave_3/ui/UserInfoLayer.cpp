@@ -419,11 +419,11 @@ void UserInfoLayer::openShop(const char* panel) {
     auto scene = runningScene();
     auto shop = makeModule("RechargeScene");
     if (!shop || !scene) return;
-    if (panel) {
-        if (auto tabs = std::dynamic_pointer_cast<RechargeSceneContract>(shop)) {
-            if (std::string(panel) == "diamond") tabs->showDiamondPanel();
-            if (std::string(panel) == "vb") tabs->showVBPanel();
-        }
+    const std::string tab = panel ? panel : "";
+    if (tab == "diamond") {
+        if (auto tabs = std::dynamic_pointer_cast<RechargeSceneDiamondContract>(shop)) tabs->showDiamondPanel();
+    } else if (tab == "vb") {
+        if (auto tabs = std::dynamic_pointer_cast<RechargeSceneContract>(shop)) tabs->showVBPanel();
     }
     scene->addChild(shop);
     removeNow();
