@@ -103,11 +103,14 @@ protected:
     std::string toast() { return theHallDataMgr().toastMsg.value_or(""); }
     // Registers a stand-in for a shop screen nobody has built; skips when a
     // real one exists, which its own tests cover.
+    // The arguments the last stand-in was made with.
+    engine::ModuleArgs lastArgs;
     bool fakeShop(const std::string& module) {
         const std::string name = "hall.uibehave_3.ui." + module;
         if (engine::ModuleRegistry::instance().exists(name)) return false;
         shops.push_back(std::make_unique<engine::ScopedModule>(
-            name, std::function<std::shared_ptr<engine::Node>(const engine::ModuleArgs&)>([this](const engine::ModuleArgs&) {
+            name, std::function<std::shared_ptr<engine::Node>(const engine::ModuleArgs&)>([this](const engine::ModuleArgs& a) {
+                lastArgs = a;
                 lastShop = std::make_shared<FakeShop>();
                 return lastShop;
             })));
@@ -389,6 +392,33 @@ TEST_F(UserCentreTest, RenameWithoutACardOffersTheCardOrSaysItIsUnknown) {
     theHallEventMgr().send(HE::EVENT_MODIFY_NICKNAME, int64_t{0});
     EXPECT_FALSE(layer->getParent());
     EXPECT_EQ(toast(), ClientString::get("MODIFY_NICKNAME_ERR_SUCCESS"));
+}
+
+TEST_F(UserCentreTest, RenameWithoutACardOpensTheCardsPurchaseOnOk) {
+    if (!fakeShop("PropDetailsLayer")) GTEST_SKIP() << "a real purchase dialog is registered";
+    native::ItemPrototype card{};
+    card.itemId = HallConstants::ITEM_RENAME_CARD, card.name = "改名卡", card.onBag = true;
+    rt().objectMgr().setItemPrototypes({{card.itemId, card}});
+    auto layer = show(RenameLayer::create());
+    theHallEventMgr().send(HE::EVENT_MODIFY_NICKNAME, int64_t{1});
+    auto box = native::MessageBoxLayer::current();
+    ASSERT_TRUE(box);
+    tapOn(box.get(), "ok_btn");
+    advance(0.5);
+    ASSERT_TRUE(lastShop);
+    ASSERT_EQ(lastArgs.size(), 1u);
+    EXPECT_EQ(std::any_cast<native::ItemPrototype>(lastArgs[0]).itemId, HallConstants::ITEM_RENAME_CARD);
+    EXPECT_TRUE(lastShop->getParent());
+    EXPECT_TRUE(layer->getParent());  // the nickname dialog stays beneath
+}
+
+TEST_F(UserCentreTest, UsingAHornWithoutTheSpeakerDialogKeepsTheUserCentre) {
+    if (engine::ModuleRegistry::instance().exists("hall.uibehave_3.ui.PlazaMeaasgeLayer")) GTEST_SKIP();
+    rt().myself().setItems({{2, {2, 3, {}}}});
+    auto layer = show(UserInfoLayer::create());
+    layer->onPageBtnClick(true);
+    layer->onItemBtnClick();
+    EXPECT_TRUE(layer->getParent());
 }
 
 TEST_F(UserCentreTest, UpgradeSuccessMakesANormalAccountWithTheDefaultBankPassword) {

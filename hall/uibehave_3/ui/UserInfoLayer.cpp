@@ -568,9 +568,13 @@ void UserInfoLayer::onItemBtnClick() {
     const auto action = AccountRules::useRule(proto->itemId, proto->equipSlotId, equipped);
     auto scene = runningScene();
     switch (action) {
-        case AccountRules::UseAction::Speaker:
-            if (auto dlg = makeModule("PlazaMeaasgeLayer"); dlg && scene) scene->addChild(dlg);
+        case AccountRules::UseAction::Speaker: {
+            // Without the speaker dialog the user centre stays rather than vanish for nothing.
+            auto dlg = makeModule("PlazaMeaasgeLayer");
+            if (!dlg || !scene) return;
+            scene->addChild(dlg);
             break;
+        }
         case AccountRules::UseAction::Rename: onRenameBtnClick(); break;
         case AccountRules::UseAction::GotoGame:
             theVeskClientLogic().processAppUrl("vedadiri://goto_game?gameid=" +
