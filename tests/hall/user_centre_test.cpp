@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
-
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "engine/base/Log.h"
@@ -109,11 +108,12 @@ protected:
         const std::string name = "hall.uibehave_3.ui." + module;
         if (engine::ModuleRegistry::instance().exists(name)) return false;
         shops.push_back(std::make_unique<engine::ScopedModule>(
-            name, std::function<std::shared_ptr<engine::Node>(const engine::ModuleArgs&)>([this](const engine::ModuleArgs& a) {
-                lastArgs = a;
-                lastShop = std::make_shared<FakeShop>();
-                return lastShop;
-            })));
+            name, std::function<std::shared_ptr<engine::Node>(const engine::ModuleArgs&)>(
+                      [this](const engine::ModuleArgs& a) {
+                          lastArgs = a;
+                          lastShop = std::make_shared<FakeShop>();
+                          return lastShop;
+                      })));
         return true;
     }
     std::vector<std::unique_ptr<engine::ScopedModule>> shops;
@@ -511,8 +511,9 @@ TEST_F(UserCentreTest, ResendCountdownReadsThirtyDownToZeroThenOffersTheButton) 
 TEST_F(UserCentreTest, AskingForACodeChecksTheNumberFirst) {
     auto form = show(UpGradeAccountLayer::create());
     auto number = find<engine::ui::EditBox>(form.get(), "mobile_num_textfield");
-    for (auto [text, key] : {std::pair{"", "STRING_USER_INFO_PHONE_EMPTY"}, std::pair{"1380000000", "STRING_WRONG_MOBILE_NUMBER"},
-                             std::pair{"1380000000a", "STRING_MOBILE_NUMBER_MUST_INT"}}) {
+    for (auto [text, key] :
+         {std::pair{"", "STRING_USER_INFO_PHONE_EMPTY"}, std::pair{"1380000000", "STRING_WRONG_MOBILE_NUMBER"},
+          std::pair{"1380000000a", "STRING_MOBILE_NUMBER_MUST_INT"}}) {
         number->setText(text);
         theHallDataMgr().toastMsg.reset();
         form->onObtainBtnClick();

@@ -97,8 +97,10 @@ engine::Color4B remainingColour(const Remaining& r) {
 UseAction useRule(int itemId, int equipSlotId, bool equipped) {
     using namespace HallConstants;
     switch (itemId) {
-        case ITEM_BIG_HORN: return UseAction::Speaker;
-        case ITEM_RENAME_CARD: return UseAction::Rename;
+        case ITEM_BIG_HORN:
+            return UseAction::Speaker;
+        case ITEM_RENAME_CARD:
+            return UseAction::Rename;
         case ITEM_LIKE:
         case ITEM_EGG:
         case ITEM_FLOWER:
@@ -107,8 +109,10 @@ UseAction useRule(int itemId, int equipSlotId, bool equipped) {
         case ITEM_BOMB:
         case ITEM_DOUBLE_SCORE_CARD_1_HOUR:
         case ITEM_NEGATIVE_SCORE_ZERO:
-        case ITEM_CARD_NOTE_DEVICE_ONCE: return UseAction::GotoGame;
-        default: break;
+        case ITEM_CARD_NOTE_DEVICE_ONCE:
+            return UseAction::GotoGame;
+        default:
+            break;
     }
     if (equipSlotId == 0) return UseAction::Nothing;
     return equipped ? UseAction::Unwield : UseAction::Equip;
@@ -169,10 +173,14 @@ const char* checkModifyPassword(const std::string& oldPwd, const std::string& ne
 
 const char* modifyPasswordResultToast(int64_t code) {
     switch (code) {
-        case MODIFY_PWD_ERR_SUCCESS: return "STRING_MODIFY_PWD_SUCCESS";
-        case MODIFY_PWD_ERR_INCORRECT: return "STRING_MODIFY_PWD_ERR_INCORRECT";
-        case MODIFY_PWD_ERR_FAILED: return "STRING_MODIFY_PWD_ERR_FAILED";
-        default: return nullptr;
+        case MODIFY_PWD_ERR_SUCCESS:
+            return "STRING_MODIFY_PWD_SUCCESS";
+        case MODIFY_PWD_ERR_INCORRECT:
+            return "STRING_MODIFY_PWD_ERR_INCORRECT";
+        case MODIFY_PWD_ERR_FAILED:
+            return "STRING_MODIFY_PWD_ERR_FAILED";
+        default:
+            return nullptr;
     }
 }
 
@@ -192,19 +200,24 @@ const char* checkNickname(std::string_view name) {
 
 const char* nicknameAnswerTip(int64_t code) {
     switch (code) {
-        case MODIFY_NICKNAME_ERR_NO_ITEM: return "MODIFY_NICKNAME_ERR_NO_ITEM";
-        case MODIFY_NICKNAME_ERR_HAS_INVALID_CHAR: return "MODIFY_NICKNAME_ERR_HAS_INVALID_CHAR";
-        case MODIFY_NICKNAME_ERR_TOO_LONG: return "MODIFY_NICKNAME_ERR_TOO_LONG";
-        case MODIFY_NICKNAME_ERR_EXIST: return "MODIFY_NICKNAME_ERR_EXIST";
-        case MODIFY_NICKNAME_ERR_FAILED: return "MODIFY_NICKNAME_ERR_FAILED";
-        default: return nullptr;
+        case MODIFY_NICKNAME_ERR_NO_ITEM:
+            return "MODIFY_NICKNAME_ERR_NO_ITEM";
+        case MODIFY_NICKNAME_ERR_HAS_INVALID_CHAR:
+            return "MODIFY_NICKNAME_ERR_HAS_INVALID_CHAR";
+        case MODIFY_NICKNAME_ERR_TOO_LONG:
+            return "MODIFY_NICKNAME_ERR_TOO_LONG";
+        case MODIFY_NICKNAME_ERR_EXIST:
+            return "MODIFY_NICKNAME_ERR_EXIST";
+        case MODIFY_NICKNAME_ERR_FAILED:
+            return "MODIFY_NICKNAME_ERR_FAILED";
+        default:
+            return nullptr;
     }
 }
 
 const char* checkUpgrade(const std::string& number, const std::string& smsCode, const std::string& password) {
     if (number.empty() || smsCode.empty() || password.empty()) return "STRING_ENTER_REGISTER_INFO";
-    if (const char* phone = FormKit::phoneCheckToast(FormKit::checkPhoneNumber(number)); phone && *phone)
-        return phone;
+    if (const char* phone = FormKit::phoneCheckToast(FormKit::checkPhoneNumber(number)); phone && *phone) return phone;
     // The upgraded account signs in with this password, so it follows the
     // same rules as a changed one.
     if (!lengthInRange(password)) return "STRING_PWD_LENGTH_RANGE";

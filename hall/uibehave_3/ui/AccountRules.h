@@ -46,8 +46,7 @@ std::string phoneRowText(bool bound, const std::optional<std::string>& knownNumb
 // The rename card is left out under its switch and on a WeChat login.
 bool hidesRenameCard(bool renameSwitchSet, bool wechatLogin);
 // Whether an owned entry appears in the package at `now` (seconds since 1970).
-bool showsInPackage(const native::UserItem& item, const native::ItemPrototype* proto, int64_t now,
-                    bool hideRenameCard);
+bool showsInPackage(const native::UserItem& item, const native::ItemPrototype* proto, int64_t now, bool hideRenameCard);
 // Seconds since 1970 of the entry's expiry; 0 when it never expires.
 int64_t expirySeconds(const native::UserItem& item);
 // The count in a cell ("/3") and in the detail panel ("3"); an entry held for

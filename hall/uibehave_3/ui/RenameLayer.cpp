@@ -36,8 +36,8 @@ void RenameLayer::onCreate() {
     _bg = require<engine::ui::Widget>("bg_img");
     require<engine::ui::Widget>("nickname_bg_img");
     _nameBox = AccountDialogKit::makeBox(require<engine::ui::TextField>("nickname_textfield"),
-                                         int(AccountRules::kNicknameMaxMeasure), engine::ui::EditBox::InputMode::SINGLE_LINE,
-                                         false);
+                                         int(AccountRules::kNicknameMaxMeasure),
+                                         engine::ui::EditBox::InputMode::SINGLE_LINE, false);
     _nameBox->setInputFlag(engine::ui::EditBox::InputFlag::INITIAL_CAPS_WORD);
     _diceBtn = require<engine::ui::Button>("dice_btn");
     _sureBtn = require<engine::ui::Button>("sure_btn");

@@ -74,8 +74,8 @@ void UpGradeAccountLayer::onCreate() {
     require<engine::ui::Widget>("pwd_bg_img");
     _mobileBox = AccountDialogKit::makeBox(require<engine::ui::TextField>("mobile_num_textfield"),
                                            int(FormKit::kPhoneNumberLength), Mode::PHONE_NUMBER, false);
-    _smsBox = AccountDialogKit::makeBox(require<engine::ui::TextField>("verify_code_textfield"), 8, Mode::SINGLE_LINE,
-                                        false);
+    _smsBox =
+        AccountDialogKit::makeBox(require<engine::ui::TextField>("verify_code_textfield"), 8, Mode::SINGLE_LINE, false);
     _pwdBox = AccountDialogKit::makeBox(require<engine::ui::TextField>("pwd_textfield"),
                                         int(AccountRules::kPasswordMaxLength), Mode::SINGLE_LINE, true);
     for (auto [box, lift] : {std::pair{_mobileBox, 0.0f}, std::pair{_smsBox, 100.0f}, std::pair{_pwdBox, 100.0f}}) {
@@ -154,7 +154,8 @@ void UpGradeAccountLayer::onRegisterInfoCallback(bool ok, const nlohmann::json& 
     const bool accepted = ok && answer.is_object() && answer.value("IsSuccess", false);
     if (!accepted) {
         const auto msg = answer.is_object() ? answer.find("Message") : answer.end();
-        const bool hasMsg = answer.is_object() && msg != answer.end() && msg->is_string() && !msg->get<std::string>().empty();
+        const bool hasMsg =
+            answer.is_object() && msg != answer.end() && msg->is_string() && !msg->get<std::string>().empty();
         ToastLayer::show(hasMsg ? msg->get<std::string>() : ClientString::get("STRING_FAILED_TO_GET_DATA"));
         return;
     }

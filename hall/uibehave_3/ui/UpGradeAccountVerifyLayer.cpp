@@ -138,8 +138,8 @@ void UpGradeAccountVerifyLayer::onValidateAnswer(bool ok, const nlohmann::json& 
     }
     if (ok && answer.is_object() && answer.value("IsSuccess", false)) {
         if (!message.empty()) ToastLayer::show(message);
-        auto form = std::dynamic_pointer_cast<UpGradeAccountLayer>(getParent() ? getParent()->shared_from_this()
-                                                                               : nullptr);
+        auto form =
+            std::dynamic_pointer_cast<UpGradeAccountLayer>(getParent() ? getParent()->shared_from_this() : nullptr);
         _closing = true;
         runCloseAnimationAndRemove(_rootNode);
         if (form) form->startTimer();

@@ -236,7 +236,8 @@ void UserInfoLayer::iniUserInfo() {
     _ticketText->setString(std::to_string(me.GetAwardTicket()));
     _vbText->setString(std::to_string(me.GetGold()));
     _nameText->setString(me.GetNickname());
-    if (AccountRules::nicknameNeedsSmallFont(me.GetNickname())) _nameText->setFontSize(AccountRules::kLongNicknameFontSize);
+    if (AccountRules::nicknameNeedsSmallFont(me.GetNickname()))
+        _nameText->setFontSize(AccountRules::kLongNicknameFontSize);
     _charmText->setString(AccountRules::charmText(me.GetCharm()));
     loadHead();
 }
@@ -470,9 +471,8 @@ void UserInfoLayer::iniPacketInfo() {
     _selectedItem = 0;
     const auto& me = native::theMyself();
     const int64_t now = native::nativeNow().seconds();
-    const bool hideRename =
-        AccountRules::hidesRenameCard(native::theConfigMgr().HasSwitchOption(HallConstants::SWITCH_OPT_RENAMW_HIDE),
-                                      wechatLogin());
+    const bool hideRename = AccountRules::hidesRenameCard(
+        native::theConfigMgr().HasSwitchOption(HallConstants::SWITCH_OPT_RENAMW_HIDE), wechatLogin());
     auto& objects = native::theObjectMgr();
     for (const auto& [id, item] : me.GetItemMap()) {
         const auto* proto = objects.FindItemPrototype(item.itemId);
@@ -502,8 +502,7 @@ void UserInfoLayer::iniPacketInfo() {
     if (_itemExample) GameClientLibUtil::alignItemsWithAverage(_itemList.get(), _itemExample.get(), "Horizontally", 4);
     if (_package_item.empty()) {
         _tipText->setVisible(true);
-        if (auto parent = _tipText->getParent())
-            _tipText->setPositionX(parent->getContentSize().width * 0.5f);
+        if (auto parent = _tipText->getParent()) _tipText->setPositionX(parent->getContentSize().width * 0.5f);
         _detailBg->setVisible(false);
         _packageBg->setContentSize({915, 460});
         return;
@@ -564,7 +563,8 @@ void UserInfoLayer::onItemBtnClick() {
     const auto* proto = native::theObjectMgr().FindItemPrototype(_selectedItem);
     if (!proto) return;
     bool equipped = false;
-    for (const auto& [slot, id] : _equip_item) equipped = equipped || (slot == proto->equipSlotId && id == proto->itemId);
+    for (const auto& [slot, id] : _equip_item)
+        equipped = equipped || (slot == proto->equipSlotId && id == proto->itemId);
     const auto action = AccountRules::useRule(proto->itemId, proto->equipSlotId, equipped);
     auto scene = runningScene();
     switch (action) {
@@ -575,12 +575,15 @@ void UserInfoLayer::onItemBtnClick() {
             scene->addChild(dlg);
             break;
         }
-        case AccountRules::UseAction::Rename: onRenameBtnClick(); break;
+        case AccountRules::UseAction::Rename:
+            onRenameBtnClick();
+            break;
         case AccountRules::UseAction::GotoGame:
             theVeskClientLogic().processAppUrl("vedadiri://goto_game?gameid=" +
                                                std::to_string(native::theConfigMgr().GetGameId()));
             break;
-        case AccountRules::UseAction::Nothing: return;
+        case AccountRules::UseAction::Nothing:
+            return;
         case AccountRules::UseAction::Equip:
         case AccountRules::UseAction::Unwield:
             _pending = PendingEquip{proto->itemId, proto->equipSlotId};

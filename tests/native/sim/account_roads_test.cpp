@@ -64,9 +64,8 @@ protected:
         run();
     }
     json keyed(const std::string& method, const std::string& path, sim::WebParams extra) {
-        sim::WebParams p{{"Uid", std::to_string(rt->myself().GetId())},
-                         {"Key", rt->myself().GetSessionKey()},
-                         {"AppId", "1"}};
+        sim::WebParams p{
+            {"Uid", std::to_string(rt->myself().GetId())}, {"Key", rt->myself().GetSessionKey()}, {"AppId", "1"}};
         p.insert(p.end(), extra.begin(), extra.end());
         const auto r = web->handle(method, path, p);
         EXPECT_EQ(r.status, 200) << path << " " << r.body;
@@ -103,20 +102,20 @@ TEST_F(AccountRoadsTest, AnUpgradedGuestLogsInByNumberAndPassword) {
     run();
     ASSERT_EQ(rt->myself().GetUserType(), native::UserDefine::UT_GUEST);
     const int64_t guestId = rt->myself().GetId();
-    const json refused = keyed("POST", "/v2/user/GuestNormal",
-                               {{"UserName", "13900000007"}, {"Password", c.getUserPassword("guest_pw1")},
-                                {"VerifyCode", "000000"}});
+    const json refused =
+        keyed("POST", "/v2/user/GuestNormal",
+              {{"UserName", "13900000007"}, {"Password", c.getUserPassword("guest_pw1")}, {"VerifyCode", "000000"}});
     EXPECT_FALSE(refused.value("IsSuccess", true));
     // alice's number and a name that is no number are not the guest's to take.
     for (const char* taken : {"13800000001", "alice"}) {
-        const json other = keyed("POST", "/v2/user/GuestNormal",
-                                 {{"UserName", taken}, {"Password", c.getUserPassword("guest_pw1")},
-                                  {"VerifyCode", "123456"}});
+        const json other =
+            keyed("POST", "/v2/user/GuestNormal",
+                  {{"UserName", taken}, {"Password", c.getUserPassword("guest_pw1")}, {"VerifyCode", "123456"}});
         EXPECT_FALSE(other.value("IsSuccess", true)) << taken;
     }
-    const json answer = keyed("POST", "/v2/user/GuestNormal",
-                              {{"UserName", "13900000007"}, {"Password", c.getUserPassword("guest_pw1")},
-                               {"VerifyCode", "123456"}});
+    const json answer =
+        keyed("POST", "/v2/user/GuestNormal",
+              {{"UserName", "13900000007"}, {"Password", c.getUserPassword("guest_pw1")}, {"VerifyCode", "123456"}});
     ASSERT_TRUE(answer.value("IsSuccess", false)) << answer.dump();
     loginAs("13900000007", "guest_pw1");
     ASSERT_EQ(last, PS::EVENT_LOGIN_SUCCESS);
