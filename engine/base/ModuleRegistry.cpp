@@ -59,6 +59,13 @@ std::vector<std::string> ModuleRegistry::names() const {
     return out;
 }
 
+std::optional<std::pair<std::type_index, ModuleRegistry::Factory>> ModuleRegistry::registration(
+    std::string_view name) const {
+    auto it = _entries.find(name);
+    if (it == _entries.end()) return std::nullopt;
+    return std::make_pair(it->second.type, it->second.factory);
+}
+
 std::optional<std::type_index> ModuleRegistry::typeOf(std::string_view name) const {
     auto it = _entries.find(name);
     if (it == _entries.end()) return std::nullopt;

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <typeindex>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -37,6 +38,8 @@ public:
     std::vector<std::string> names() const;
     // The base type a module was registered with, if it is registered.
     std::optional<std::type_index> typeOf(std::string_view name) const;
+    // The factory registered under the name, if any (to put it back later).
+    std::optional<std::pair<std::type_index, Factory>> registration(std::string_view name) const;
 
     template <typename T>
     bool add(const std::string& name, std::function<std::shared_ptr<T>(const ModuleArgs&)> f) {
@@ -91,15 +94,25 @@ T moduleArg(const ModuleArgs& args, size_t i, T fallback = T{}) {
 class ScopedModule {
 public:
     template <typename T>
-    ScopedModule(std::string name, std::function<std::shared_ptr<T>(const ModuleArgs&)> f) : _name(std::move(name)) {
+    ScopedModule(std::string name, std::function<std::shared_ptr<T>(const ModuleArgs&)> f)
+        : _name(std::move(name)), _previous(ModuleRegistry::instance().registration(_name)) {
         ModuleRegistry::instance().add<T>(_name, std::move(f));
     }
-    ~ScopedModule() { ModuleRegistry::instance().remove(_name); }
+    // A double over a module the program registers puts that one back, so
+    // later tests of the same run see the real module again.
+    ~ScopedModule() {
+        if (_previous) {
+            ModuleRegistry::instance().add(_name, _previous->first, _previous->second);
+        } else {
+            ModuleRegistry::instance().remove(_name);
+        }
+    }
     ScopedModule(const ScopedModule&) = delete;
     ScopedModule& operator=(const ScopedModule&) = delete;
 
 private:
     std::string _name;
+    std::optional<std::pair<std::type_index, ModuleRegistry::Factory>> _previous;
 };
 
 namespace detail {
