@@ -49,6 +49,8 @@ protected:
         setWealth(5000);
         // Logged in: the hall shows no waiting indicator over its pages.
         rt().plazaController().setPlazaInitFinished(true);
+        // A user who has seen the novice guide: no guide page over the hall.
+        theConfigMgr()._firstNoviceBootDate = "01/01/26";
     }
     void TearDown() override {
         hall.reset();
@@ -634,6 +636,17 @@ TEST_F(HallSceneTest, AListThatFitsIsACentredStillRowAndALongerOneScrollsSideway
             EXPECT_FLOAT_EQ(entries[1]->getPosition().x - entries[0]->getPosition().x, w + 25);
         }
     }
+}
+
+TEST_F(HallSceneTest, AUsersFirstEntryShowsTheNoviceGuideInsteadOfTheDailyPopUps) {
+    writeRes("config/popup.json", R"({"popups":[{"event": "task", "sortId": 1}]})");
+    rt().configMgr().setBoolConfig(ConfigBoolValues::CONFIG_BOOL_SHOW_TASK, true);
+    setSwitches(HallConstants::SWITCH_OPT_POPUP_HIDE);
+    theHallEventMgr().registerPopUpHandler();
+    theConfigMgr()._firstNoviceBootDate.clear();
+    show();
+    EXPECT_TRUE(find("novice_boot_layer"));
+    EXPECT_TRUE(theHallEventMgr().popUpKinds().empty()) << "the first entry belongs to the guide";
 }
 
 TEST_F(HallSceneTest, ItsLayoutHasEveryNamedNode) {

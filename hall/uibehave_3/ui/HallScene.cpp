@@ -38,6 +38,7 @@
 #include "hall/uibehave_3/mgrs/HallDataMgr.h"
 #include "hall/uibehave_3/mgrs/HallEventMgr.h"
 #include "hall/uibehave_3/ui/HeadInfoLayer.h"
+#include "hall/uibehave_3/ui/NoviceBootLayer.h"
 #include "hall/uibehave_3/ui/TrumpetLayer.h"
 #include "hall/uibehave_3/ui/WebViewLayer.h"
 #include "native/MessageBoxLayer.h"
@@ -800,9 +801,9 @@ void HallScene::onAniPlayFinish() {
         cfg.writeIntUserConfig(ConfigUInt32Values::CONFIG_UINT32_LAST_HALL_SCENE);
     }
     if (_maskLayer) _maskLayer->removeFromParent();
-    // The novice guide decides first when it is there; the daily pop-ups
-    // follow.
-    theHallEventMgr().PopUpEvent();
+    // The novice guide decides first; without a guide page the daily
+    // pop-ups start.
+    startNoviceGuide(this);
 }
 
 void HallScene::onExit() {
