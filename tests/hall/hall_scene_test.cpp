@@ -484,8 +484,10 @@ TEST_F(HallSceneTest, TapsTowardsATableLeaveTheHallAsItIsAndTheBoxCategoryOpensT
     show();
     engine::LogCapture log;
     tapNode(find("main_btn", find("fGame_panel").get()));
-    EXPECT_TRUE(log.contains("node 1"));
+    EXPECT_TRUE(log.contains("GameBtnClicked 1"));
+    EXPECT_TRUE(log.contains(HallScene::kRoomListModule)) << "no room list yet: the tap is logged";
     EXPECT_EQ(hall->_treeDeep, 0);
+    EXPECT_TRUE(visible("hall_panel"));
     fakeScene("hall.uibehave_3.ui.GameBoxHallScene");
     tapNode(find("main_btn", find("sGame_panel").get()));
     ASSERT_EQ(scenes.size(), 1u);
@@ -570,6 +572,20 @@ TEST_F(HallSceneOverlayTest, SingleGameModeShowsItsOwnGamesRoomListWithoutItsBac
     ASSERT_EQ(roomLists.size(), 2u);
     EXPECT_EQ(roomLists[0]->getParent(), nullptr);
     EXPECT_EQ(hall->_onlyroomScene, roomLists[1]);
+}
+
+TEST_F(HallSceneOverlayTest, AGameTapOpensTheGamesRoomListOverTheHall) {
+    add(root, 1);
+    auto game = add(root, 2);
+    show();
+    tapNode(find("main_btn", find("sGame_panel").get()));
+    ASSERT_EQ(roomLists.size(), 1u);
+    EXPECT_EQ(roomLists[0]->gameId, 2);
+    EXPECT_EQ(roomLists[0]->node, game);
+    EXPECT_EQ(hall->_roomScene, roomLists[0]);
+    EXPECT_TRUE(rt().callLog().contains("setSelectGameId(2)"));
+    EXPECT_FALSE(visible("head_info_layer"));
+    EXPECT_FALSE(visible("game_list_panel"));
 }
 
 TEST_F(HallSceneOverlayTest, ThePlusButtonsOpenTheRechargeSceneOnItsTabs) {

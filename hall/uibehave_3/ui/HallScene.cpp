@@ -660,7 +660,7 @@ void HallScene::HallBtnClicked(const std::shared_ptr<engine::ui::Widget>& button
         case GD::GTI_ROOM:
             return openTableRoad("room", button, node);
         case GD::GTI_GAME:
-            return openTableRoad(kRoomListModule, button, node);
+            return onGameBtnClickEvent(button, node->GetData(), node);
         default:
             return;
     }
@@ -672,6 +672,21 @@ void HallScene::openTableRoad(const std::string& road, const std::shared_ptr<eng
     // scene; a tap on their nodes opens nothing until they are there.
     engine::cclog("HallScene: tap on node " + std::to_string(node->GetId()) + " (" + node->GetName() +
                   "): the road to " + road + " is not there yet");
+}
+
+void HallScene::onGameBtnClickEvent(const std::shared_ptr<engine::ui::Widget>& button, int gameId,
+                                    const NodePtr& node) {
+    if (!button) return;
+    engine::cclog("GameBtnClicked " + std::to_string(gameId));
+    if (native::Runtime::current()) native::thePlazaController().setSelectGameId(gameId);
+    // The update check, the fast start and the download progress on the
+    // button come with the room list; this opens the list when it is there.
+    if (HallContext::current() && !theHallDataMgr().lastRoom.empty()) return;
+    auto list = makeRoomList(gameId, node);
+    if (!list) return;
+    _rootUI->addChild(list);
+    _roomScene = list;
+    runUpDownAniAndAddChild({_belowPanel}, {_headPanel, _backBtn}, _gamePanel, list);
 }
 
 std::shared_ptr<engine::Node> HallScene::makeRoomList(int gameId, const NodePtr& node) {
