@@ -3,6 +3,7 @@
 #include <cmath>
 #include <map>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -179,6 +180,10 @@ struct SlotCase {
     const char* third;      // "box", "hidden" or the id shown
     std::vector<int> more;  // empty: no more button
 };
+
+void PrintTo(const SlotCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class HallPageSlots : public HallSceneTest, public ::testing::WithParamInterface<SlotCase> {};
 
