@@ -22,6 +22,31 @@ public:
     virtual void showWithDiamond() = 0;
 };
 
+// "hall.uibehave_3.ui.ExchangeLayer": opened on its award tab by the hall's
+// exchange button.
+class ExchangeLayerContract {
+public:
+    virtual ~ExchangeLayerContract() = default;
+    virtual void showWithAward() = 0;
+};
+
+// "hall.uibehave_3.ui.NoviceBootLayer": opened on its first page by the
+// hall's guide button.
+class NoviceBootLayerContract {
+public:
+    virtual ~NoviceBootLayerContract() = default;
+    virtual void showWithFirstPage() = 0;
+};
+
+// Every plug-in button module ("plugin.veskPlugin<N>.src[.64bit].<N>BtnLayer"):
+// the bars show a button only when it answers exactly true, and the button
+// may finish its own set-up while it answers.
+class PluginButtonContract {
+public:
+    virtual ~PluginButtonContract() = default;
+    virtual bool isShowBtn() = 0;
+};
+
 // Module arguments:
 //   "hall.uibehave_3.ui.LoginScene": (bool switchAccount), none for a normal start
 //   "hall.uibehave_3.ui.DownloadProgressLayer": (engine::Color4B backdrop, int gameId)
