@@ -154,7 +154,9 @@ std::string stem(const std::string& path) {
 bool drawImage(const std::string& kind, const std::string& path, int w, int h, const std::string& glyphs) {
     Canvas c(w, h);
     const Rgba base = hue(path);
-    const std::string label = stem(path);
+    // The last field is a charmap's glyphs, or any other picture's label
+    // (what a player reads on it); without one the file's name is shown.
+    const std::string label = kind != "charmap" && !glyphs.empty() ? glyphs : stem(path);
     const int m = std::min(w, h);
     if (kind == "background") {
         c.roundRect(0, 0, w, h, 0, shade(base, 0.55f), shade(base, 0.25f));
