@@ -61,6 +61,13 @@ public:
     virtual void hideBackBtn() = 0;
 };
 
+// "hall.uibehave_3.ui.MatchScene": the match list of a match category.
+class MatchSceneContract {
+public:
+    virtual ~MatchSceneContract() = default;
+    virtual void setTreeNodeInfo(std::shared_ptr<native::GameTreeNode> node) = 0;
+};
+
 // "hall.uibehave_3.ui.RechargeScene"
 class RechargeSceneContract {
 public:
