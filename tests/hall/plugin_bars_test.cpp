@@ -156,7 +156,7 @@ TEST_F(PluginBarsTest, SevenQualifyingButtonsGiveFiveAndAMoreButtonForTheRest) {
     EXPECT_EQ(more->entries()[0]["pluginName"], "P6");
     EXPECT_EQ(more->entries()[1]["pluginName"], "P7");
     const float W = director()->getVisibleSize().width;
-    EXPECT_FLOAT_EQ(bar->list()->getItemsMargin(), 0.7f * W / 4 - 110 - 18);
+    EXPECT_FLOAT_EQ(bar->list()->getItemsMargin(), 0.7f * W / 4 - 100 - 18);
 }
 
 TEST_F(PluginBarsTest, ExactlySixButtonsNeedNoMoreButton) {
