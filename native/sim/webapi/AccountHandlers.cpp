@@ -1,4 +1,4 @@
-// Accounts, captchas, SMS codes, phone binding, nicknames and the update check.
+// Accounts, captchas, SMS codes, phone binding and nicknames.
 #include <algorithm>
 #include <random>
 
@@ -125,10 +125,6 @@ json randomNick(WebCall& c) {
     return names.empty() ? json("无名氏") : names[rng() % names.size()];
 }
 
-json updateCheck(WebCall& c) {
-    return c.world.value("update", json{{"version", ""}, {"path", ""}});
-}
-
 }  // namespace
 
 void addAccountHandlers(WebHandlers& h) {
@@ -144,7 +140,6 @@ void addAccountHandlers(WebHandlers& h) {
     at(h, WebApi::GuestUpgrade) = guestUpgrade;
     at(h, WebApi::RegisterInfo) = registerInfo;
     at(h, WebApi::RandomNick) = randomNick;
-    at(h, WebApi::UpdateCheck) = updateCheck;
 }
 
 }  // namespace sim::webapi
