@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <filesystem>
 
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
@@ -269,10 +270,12 @@ void CheckVerLayer::onPackage(const json& answer, const std::string& url, bool o
         return showFailure();
     }
     auto& files = engine::FileUtils::getInstance();
-    std::string folder = files.getWritablePath();
+    auto* rt = native::Runtime::current();
+    std::string folder = rt && !rt->writablePath().empty() ? rt->writablePath() : files.getWritablePath();
     if (!folder.empty() && folder.back() != '/') folder += '/';
     folder += "update/";
-    files.createDirectory(folder);
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
     const std::string file = folder + packageFileName(url);
     if (!engine::atomicWriteFile(file, bytes)) {
         engine::cclog("CheckVerLayer: the new package cannot be saved to " + file);
