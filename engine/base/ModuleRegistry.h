@@ -10,6 +10,7 @@
 #include <string_view>
 #include <typeindex>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -37,6 +38,8 @@ public:
     std::vector<std::string> names() const;
     // The base type a module was registered with, if it is registered.
     std::optional<std::type_index> typeOf(std::string_view name) const;
+    // The registration itself, to be put back after a stand-in.
+    std::optional<std::pair<std::type_index, Factory>> registration(std::string_view name) const;
 
     template <typename T>
     bool add(const std::string& name, std::function<std::shared_ptr<T>(const ModuleArgs&)> f) {
@@ -88,18 +91,28 @@ T moduleArg(const ModuleArgs& args, size_t i, T fallback = T{}) {
 }
 
 // Registers a module for the lifetime of a scope (tests register doubles).
+// A module the double stood in for is registered again afterwards, so the
+// next test still finds the real one.
 class ScopedModule {
 public:
     template <typename T>
-    ScopedModule(std::string name, std::function<std::shared_ptr<T>(const ModuleArgs&)> f) : _name(std::move(name)) {
+    ScopedModule(std::string name, std::function<std::shared_ptr<T>(const ModuleArgs&)> f)
+        : _name(std::move(name)), _previous(ModuleRegistry::instance().registration(_name)) {
         ModuleRegistry::instance().add<T>(_name, std::move(f));
     }
-    ~ScopedModule() { ModuleRegistry::instance().remove(_name); }
+    ~ScopedModule() {
+        if (_previous) {
+            ModuleRegistry::instance().add(_name, _previous->first, std::move(_previous->second));
+        } else {
+            ModuleRegistry::instance().remove(_name);
+        }
+    }
     ScopedModule(const ScopedModule&) = delete;
     ScopedModule& operator=(const ScopedModule&) = delete;
 
 private:
     std::string _name;
+    std::optional<std::pair<std::type_index, ModuleRegistry::Factory>> _previous;
 };
 
 namespace detail {

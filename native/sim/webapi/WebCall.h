@@ -64,6 +64,7 @@ void addRankHandlers(WebHandlers& h);
 void addPrizeHandlers(WebHandlers& h);
 void addAuctionHandlers(WebHandlers& h);
 void addOrderHandlers(WebHandlers& h);
+void addLoginHandlers(WebHandlers& h);
 void addUpdateHandlers(WebHandlers& h);
 // The bytes of a package the update answer points at (GET /download/<file>);
 // nothing for any other request.
