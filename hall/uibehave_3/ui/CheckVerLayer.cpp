@@ -212,6 +212,7 @@ void CheckVerLayer::onUpdateBtnClick() {
         return;
     }
     if (!engine::Device::isAndroid()) {
+        engine::cclog("CheckVerLayer: the new version's page opens in the browser: " + engine::maskUrl(address));
         engine::Device::openURL(address);
         return;
     }
