@@ -101,6 +101,9 @@ TEST_F(DownloadProgressTest, TwoDialogsEachFollowTheirOwnGame) {
     EXPECT_EQ(a->getColor(), engine::Color3B(0, 0, 0));
     EXPECT_EQ(a->getOpacity(), 0);
     EXPECT_EQ(a->percent(), 0);  // until the first status
+    // A post of the id without a game-app object is not read as one.
+    theHallEventMgr().sendUiHandler(HallEventType::EVENT_GAMEAPP_UPDATE_STATUS_CHANGED, HallEventArgs::of(int64_t{528}));
+    EXPECT_TRUE(shown(a));
     status(528, 1, 40);
     EXPECT_EQ(a->percent(), 40);
     EXPECT_EQ(b->percent(), 0);

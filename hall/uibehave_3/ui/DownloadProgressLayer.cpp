@@ -1,6 +1,7 @@
 #include "hall/uibehave_3/ui/DownloadProgressLayer.h"
 
 #include "engine/base/Director.h"
+#include "engine/base/Log.h"
 #include "engine/base/ModuleRegistry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Helper.h"
@@ -41,8 +42,15 @@ void DownloadProgressLayer::onEnter() {
     theHallEventMgr().registerUiHandler(
         HallEventType::EVENT_GAMEAPP_UPDATE_STATUS_CHANGED, self, [weak](const HallEventArgs& a) {
             auto me = weak.lock();
-            if (!me || a.size() == 0 || !a.has(0)) return;
-            me->onStatusChanged(a.get<std::shared_ptr<native::GameAppInfo>>(0));
+            if (!me || !a.has(0)) return;
+            // Other senders than the native bridge may post this id; a value
+            // that is no game-app object is not ours to read.
+            const auto* app = std::any_cast<std::shared_ptr<native::GameAppInfo>>(&a.values()[0]);
+            if (!app) {
+                engine::cclog("DownloadProgressLayer: a status event without a game-app object is ignored");
+                return;
+            }
+            me->onStatusChanged(*app);
         });
     theHallEventMgr().registerUiHandler(HallEventType::EVENT_CANCEL_DOWNLOAD_WHILE_IN_LTE, self,
                                         [weak](const HallEventArgs&) {
