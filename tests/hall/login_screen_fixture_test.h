@@ -14,6 +14,9 @@
 #include "hall/uibehave_3/config/ConfigMgr.h"
 #include "hall/uibehave_3/mgrs/HallDataMgr.h"
 #include "native/MessageBoxLayer.h"
+#include "native/sim/SimPlaza.h"
+#include "native/sim/World.h"
+#include "native/sim/webapi/WebApiServer.h"
 #include "native/WaitingLayer.h"
 #include "screen_fixture_test.h"
 
@@ -41,7 +44,10 @@ protected:
     }
     void TearDown() override {
         engine::HttpClient::getInstance().setResponder({});
+        if (plaza && rt().plazaServer() == plaza.get()) rt().setPlazaServer(nullptr);
         ScreenFixture::TearDown();
+        webApi.reset();
+        plaza.reset();
     }
 
     // The requests sent to a path ("/v2/User/Guest2").
@@ -79,8 +85,34 @@ protected:
         return found.empty() ? std::vector<std::string>{} : found.back().args;
     }
 
+    // The simulated plaza and web API on one world of the project's users,
+    // in memory: web requests are answered in process (no network, no thread).
+    void useSimulatedServers() {
+        const std::string res = std::string(VESK_SOURCE_DIR) + "/res/";
+        world = std::make_shared<sim::World>(res + "sim/users.json", "");
+        plaza = sim::SimPlaza::install(rt(), res, world);
+        sim::WebApiServer::Options o;
+        o.world = sim::WebApiServer::loadWorld(res + "sim/webapi/world.json").value_or(nlohmann::json::object());
+        o.store = world;
+        webApi = std::make_unique<sim::WebApiServer>(std::move(o));
+        answerFor = [this](const engine::HttpRequest& r) -> nlohmann::json {
+            const auto at = r.url.find("/v2/");
+            std::string path = at == std::string::npos ? r.url : r.url.substr(at);
+            std::string query;
+            if (const auto q = path.find('?'); q != std::string::npos) {
+                query = path.substr(q + 1);
+                path = path.substr(0, q);
+            }
+            const auto reply = webApi->handle(r.method, path, sim::parseFormText(r.method == "POST" ? r.body : query));
+            return nlohmann::json::parse(reply.body, nullptr, false);
+        };
+    }
+
     std::vector<engine::HttpRequest> sent;
     std::function<nlohmann::json(const engine::HttpRequest&)> answerFor;
+    std::shared_ptr<sim::World> world;
+    std::shared_ptr<sim::SimPlaza> plaza;
+    std::unique_ptr<sim::WebApiServer> webApi;
 };
 
 }  // namespace hall::test
