@@ -89,7 +89,8 @@ TEST_F(UpdateDownloadTest, TheNewPackageComesFromTheSimulatedWorldAndIsHandedOnV
     EXPECT_EQ(tip->getString(), hall::ClientString::get("STRING_UPDATE_DOWNLOADED"));
     bool handedOn = false;
     for (const auto& c : engine::PlatformCalls::instance().calls())
-        handedOn = handedOn || (c.method == "statrDownloadApk" && c.args == nlohmann::json::array({layer->installedFile()}));
+        handedOn =
+            handedOn || (c.method == "statrDownloadApk" && c.args == nlohmann::json::array({layer->installedFile()}));
     EXPECT_TRUE(handedOn);
 }
 

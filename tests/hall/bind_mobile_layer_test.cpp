@@ -88,64 +88,65 @@ const std::string kPhone = "13800138000";
 
 INSTANTIATE_TEST_SUITE_P(
     Steps, BindMobileStateTest,
-    ::testing::Values(
-        StateCase{"Opened", [](BindMobileTest&) {}, {true, false, false, false, false, ""}},
-        StateCase{"ElevenCharactersAfterReturn", [](BindMobileTest& t) { t.typePhone(kPhone); },
-                  {true, true, false, false, false, ""}},
-        StateCase{"WrongLengthKeepsObtainDisabled", [](BindMobileTest& t) { t.typePhone("1380013800"); },
-                  {true, false, false, false, false, ""}},
-        StateCase{"CountingShowsThirtyAtOnce",
-                  [](BindMobileTest& t) {
-                      t.typePhone(kPhone);
-                      t.press("obtain_btn");
-                  },
-                  {false, false, false, false, true, "30"}},
-        StateCase{"CountingDownEachSecond",
-                  [](BindMobileTest& t) {
-                      t.typePhone(kPhone);
-                      t.press("obtain_btn");
-                      t.advance(5.05);
-                  },
-                  {false, false, false, false, true, "25"}},
-        StateCase{"StillShowingZeroAfterThirtySeconds",
-                  [](BindMobileTest& t) {
-                      t.typePhone(kPhone);
-                      t.press("obtain_btn");
-                      t.advance(30.05);
-                  },
-                  {false, false, false, false, true, "0"}},
-        StateCase{"OverAfterThirtyOneSeconds",
-                  [](BindMobileTest& t) {
-                      t.typePhone(kPhone);
-                      t.press("obtain_btn");
-                      t.advance(31.05);
-                  },
-                  {false, false, true, true, false, ""}},
-        StateCase{"WrongLengthAfterTheCountDisablesReobtain",
-                  [](BindMobileTest& t) {
-                      t.typePhone(kPhone);
-                      t.press("obtain_btn");
-                      t.advance(31.05);
-                      t.typePhone("1380");
-                  },
-                  {false, false, true, false, false, ""}},
-        StateCase{"ElevenAgainEnablesReobtain",
-                  [](BindMobileTest& t) {
-                      t.typePhone(kPhone);
-                      t.press("obtain_btn");
-                      t.advance(31.05);
-                      t.typePhone("1380");
-                      t.typePhone("13900139000");
-                  },
-                  {false, false, true, true, false, ""}},
-        StateCase{"ReobtainCountsAgain",
-                  [](BindMobileTest& t) {
-                      t.typePhone(kPhone);
-                      t.press("obtain_btn");
-                      t.advance(31.05);
-                      t.press("reobtain_btn");
-                  },
-                  {false, false, false, false, true, "30"}}),
+    ::testing::Values(StateCase{"Opened", [](BindMobileTest&) {}, {true, false, false, false, false, ""}},
+                      StateCase{"ElevenCharactersAfterReturn",
+                                [](BindMobileTest& t) { t.typePhone(kPhone); },
+                                {true, true, false, false, false, ""}},
+                      StateCase{"WrongLengthKeepsObtainDisabled",
+                                [](BindMobileTest& t) { t.typePhone("1380013800"); },
+                                {true, false, false, false, false, ""}},
+                      StateCase{"CountingShowsThirtyAtOnce",
+                                [](BindMobileTest& t) {
+                                    t.typePhone(kPhone);
+                                    t.press("obtain_btn");
+                                },
+                                {false, false, false, false, true, "30"}},
+                      StateCase{"CountingDownEachSecond",
+                                [](BindMobileTest& t) {
+                                    t.typePhone(kPhone);
+                                    t.press("obtain_btn");
+                                    t.advance(5.05);
+                                },
+                                {false, false, false, false, true, "25"}},
+                      StateCase{"StillShowingZeroAfterThirtySeconds",
+                                [](BindMobileTest& t) {
+                                    t.typePhone(kPhone);
+                                    t.press("obtain_btn");
+                                    t.advance(30.05);
+                                },
+                                {false, false, false, false, true, "0"}},
+                      StateCase{"OverAfterThirtyOneSeconds",
+                                [](BindMobileTest& t) {
+                                    t.typePhone(kPhone);
+                                    t.press("obtain_btn");
+                                    t.advance(31.05);
+                                },
+                                {false, false, true, true, false, ""}},
+                      StateCase{"WrongLengthAfterTheCountDisablesReobtain",
+                                [](BindMobileTest& t) {
+                                    t.typePhone(kPhone);
+                                    t.press("obtain_btn");
+                                    t.advance(31.05);
+                                    t.typePhone("1380");
+                                },
+                                {false, false, true, false, false, ""}},
+                      StateCase{"ElevenAgainEnablesReobtain",
+                                [](BindMobileTest& t) {
+                                    t.typePhone(kPhone);
+                                    t.press("obtain_btn");
+                                    t.advance(31.05);
+                                    t.typePhone("1380");
+                                    t.typePhone("13900139000");
+                                },
+                                {false, false, true, true, false, ""}},
+                      StateCase{"ReobtainCountsAgain",
+                                [](BindMobileTest& t) {
+                                    t.typePhone(kPhone);
+                                    t.press("obtain_btn");
+                                    t.advance(31.05);
+                                    t.press("reobtain_btn");
+                                },
+                                {false, false, false, false, true, "30"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --- The SMS request -----------------------------------------------------------------
@@ -245,23 +246,24 @@ TEST_P(BindRefusalTest, AnythingButATrueIsSuccessIsAFailureAndTheDialogStays) {
     EXPECT_EQ(native::MessageBoxLayer::current(), nullptr);
     EXPECT_FALSE(native::WaitingLayer::isShown());
     const auto& c = GetParam();
-    const std::string expected =
-        c.toastKey == "-" ? "" : c.toastKey.empty() ? c.message : ClientString::get(c.toastKey);
+    const std::string expected = c.toastKey == "-"    ? ""
+                                 : c.toastKey.empty() ? c.message
+                                                      : ClientString::get(c.toastKey);
     EXPECT_EQ(toast(), expected);
     EXPECT_TRUE(open());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, BindRefusalTest,
-    ::testing::Values(
-        RefusalCase{"FalseWithMessage", R"({"IsSuccess":false,"Message":"验证码错误"})", "", "验证码错误"},
-        RefusalCase{"FalseWithoutMessage", R"({"IsSuccess":false})", "STRING_FAILED_TO_GET_DATA", ""},
-        RefusalCase{"FlagMissing", R"({"Message":""})", "STRING_FAILED_TO_GET_DATA", ""},
-        // A flag of another type is a malformed answer: handed on as nothing.
-        RefusalCase{"FlagIsText", R"({"IsSuccess":"true"})", "-", ""},
-        RefusalCase{"FlagIsOne", R"({"IsSuccess":1})", "-", ""},
-        RefusalCase{"ExpiredSession", R"({"IsSuccess":false,"Message":"登录信息已过期，请重新登录！"})",
-                    "STRING_USER_INFO_LOGIN", ""}),
+    ::testing::Values(RefusalCase{"FalseWithMessage", R"({"IsSuccess":false,"Message":"验证码错误"})", "",
+                                  "验证码错误"},
+                      RefusalCase{"FalseWithoutMessage", R"({"IsSuccess":false})", "STRING_FAILED_TO_GET_DATA", ""},
+                      RefusalCase{"FlagMissing", R"({"Message":""})", "STRING_FAILED_TO_GET_DATA", ""},
+                      // A flag of another type is a malformed answer: handed on as nothing.
+                      RefusalCase{"FlagIsText", R"({"IsSuccess":"true"})", "-", ""},
+                      RefusalCase{"FlagIsOne", R"({"IsSuccess":1})", "-", ""},
+                      RefusalCase{"ExpiredSession", R"({"IsSuccess":false,"Message":"登录信息已过期，请重新登录！"})",
+                                  "STRING_USER_INFO_LOGIN", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BindAnswerFlags, OnlyAJsonTrueCounts) {

@@ -129,12 +129,11 @@ TEST_P(CheckVerAnswerTest, TheCheckTurnsTheAnswerIntoAState) {
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, CheckVerAnswerTest,
-    ::testing::Values(
-        AnswerCase{"NewVersion", R"({"version":"3.4.0","path":"https://update.test/a.apk"})", UpdateState::NewVersion,
-                   true},
-        AnswerCase{"EmptyVersion", R"({"version":"","path":""})", UpdateState::UpToDate, false},
-        AnswerCase{"NoVersionField", R"({})", UpdateState::UpToDate, false},
-        AnswerCase{"TransportFailure", std::nullopt, UpdateState::UpToDate, false}),
+    ::testing::Values(AnswerCase{"NewVersion", R"({"version":"3.4.0","path":"https://update.test/a.apk"})",
+                                 UpdateState::NewVersion, true},
+                      AnswerCase{"EmptyVersion", R"({"version":"","path":""})", UpdateState::UpToDate, false},
+                      AnswerCase{"NoVersionField", R"({})", UpdateState::UpToDate, false},
+                      AnswerCase{"TransportFailure", std::nullopt, UpdateState::UpToDate, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CheckVerTest, ASecondOpeningAfterANewVersionShowsUpdateWithoutAsking) {

@@ -65,20 +65,20 @@ TEST_P(CloseLayerWayTest, EveryOtherWayOnlyClosesTheQuestion) {
     EXPECT_TRUE(audio().effects.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ways, CloseLayerWayTest,
-    ::testing::Values(CloseWay{"Cancel", [](CloseLayerTest& t) { t.press("cancel_btn"); }},
-                      CloseWay{"Close", [](CloseLayerTest& t) { t.press("close_btn"); }},
-                      CloseWay{"BackKey", [](CloseLayerTest& t) { t.dispatcher()->dispatchBackKey(); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Ways, CloseLayerWayTest,
+                         ::testing::Values(CloseWay{"Cancel", [](CloseLayerTest& t) { t.press("cancel_btn"); }},
+                                           CloseWay{"Close", [](CloseLayerTest& t) { t.press("close_btn"); }},
+                                           CloseWay{"BackKey",
+                                                    [](CloseLayerTest& t) { t.dispatcher()->dispatchBackKey(); }}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // --- The download dialogs ---------------------------------------------------------------
 
 class DownloadProgressTest : public WebScreenFixture {
 protected:
     std::shared_ptr<DownloadProgressLayer> open(int gameId) {
-        auto made = engine::ModuleRegistry::instance().create<engine::Node>(
-            "hall.uibehave_3.ui.DownloadProgressLayer", engine::Color4B(0, 0, 0, 0), gameId);
+        auto made = engine::ModuleRegistry::instance().create<engine::Node>("hall.uibehave_3.ui.DownloadProgressLayer",
+                                                                            engine::Color4B(0, 0, 0, 0), gameId);
         auto layer = std::dynamic_pointer_cast<DownloadProgressLayer>(made);
         _scene->addChild(made);
         return layer;
@@ -102,7 +102,8 @@ TEST_F(DownloadProgressTest, TwoDialogsEachFollowTheirOwnGame) {
     EXPECT_EQ(a->getOpacity(), 0);
     EXPECT_EQ(a->percent(), 0);  // until the first status
     // A post of the id without a game-app object is not read as one.
-    theHallEventMgr().sendUiHandler(HallEventType::EVENT_GAMEAPP_UPDATE_STATUS_CHANGED, HallEventArgs::of(int64_t{528}));
+    theHallEventMgr().sendUiHandler(HallEventType::EVENT_GAMEAPP_UPDATE_STATUS_CHANGED,
+                                    HallEventArgs::of(int64_t{528}));
     EXPECT_TRUE(shown(a));
     status(528, 1, 40);
     EXPECT_EQ(a->percent(), 40);

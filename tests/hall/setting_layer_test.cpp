@@ -8,6 +8,7 @@
 #include "engine/platform/Device.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/WebView.h"
 #include "hall/uibehave_3/config/ClientString.h"
 #include "hall/uibehave_3/config/HallConstants.h"
 #include "hall/uibehave_3/mgrs/AudioMgr.h"
@@ -15,7 +16,6 @@
 #include "hall/uibehave_3/ui/CheckVerLayer.h"
 #include "hall/uibehave_3/ui/SettingLayer.h"
 #include "hall/uibehave_3/ui/WebViewLayer.h"
-#include "engine/ui/WebView.h"
 #include "native/SdkAgent.h"
 #include "web_screen_fixture.h"
 
@@ -130,26 +130,25 @@ TEST_P(SettingControlsTest, SwitchOptionsAndThePlatformHideTheirControls) {
     if (GetParam().android) engine::Device::setTargetPlatform(engine::TargetPlatform::Android);
     show();
     std::vector<std::string> hidden;
-    for (const char* n : {"switch_account_btn", "switch_account_title", "help_btn", "check_ver_btn",
-                          "online_service_btn", "user_agree_btn", "privacy_clause_btn", "parent_custody_btn",
-                          "close_game_btn"})
+    for (const char* n :
+         {"switch_account_btn", "switch_account_title", "help_btn", "check_ver_btn", "online_service_btn",
+          "user_agree_btn", "privacy_clause_btn", "parent_custody_btn", "close_game_btn"})
         if (!find<engine::ui::Widget>(nullptr, n)->isVisible()) hidden.push_back(n);
     EXPECT_EQ(hidden, GetParam().hidden);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Options, SettingControlsTest,
-    ::testing::Values(
-        OptionCase{"None", 0, false, {"close_game_btn"}},
-        OptionCase{"Android", 0, true, {}},
-        OptionCase{"ChannelHide",
-                   HallConstants::SWITCH_OPT_CHANNEL_HIDE,
-                   false,
-                   {"user_agree_btn", "privacy_clause_btn", "parent_custody_btn", "close_game_btn"}},
-        OptionCase{"SwitchAccountAndVersionHide",
-                   HallConstants::SWITCH_OPT_SWITCHACCOUNT_HIDE | HallConstants::SWITCH_OPT_VERSION_BTN_HIDE,
-                   true,
-                   {"switch_account_btn", "switch_account_title", "check_ver_btn"}}),
+    ::testing::Values(OptionCase{"None", 0, false, {"close_game_btn"}}, OptionCase{"Android", 0, true, {}},
+                      OptionCase{"ChannelHide",
+                                 HallConstants::SWITCH_OPT_CHANNEL_HIDE,
+                                 false,
+                                 {"user_agree_btn", "privacy_clause_btn", "parent_custody_btn", "close_game_btn"}},
+                      OptionCase{
+                          "SwitchAccountAndVersionHide",
+                          HallConstants::SWITCH_OPT_SWITCHACCOUNT_HIDE | HallConstants::SWITCH_OPT_VERSION_BTN_HIDE,
+                          true,
+                          {"switch_account_btn", "switch_account_title", "check_ver_btn"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --- Pages ------------------------------------------------------------------------------------
@@ -184,7 +183,8 @@ TEST_F(SettingLayerTest, HelpOpensTheHallsGamesAndEachPressIsLogged) {
     press(nullptr, "help_btn");
     auto web = childOf<WebViewLayer>();
     ASSERT_TRUE(web && web->webView());
-    EXPECT_EQ(web->webView()->loads(), std::vector<std::string>{"https://m.vesk.com/gamerule/1001.html?gameid=225%2C528"});
+    EXPECT_EQ(web->webView()->loads(),
+              std::vector<std::string>{"https://m.vesk.com/gamerule/1001.html?gameid=225%2C528"});
     EXPECT_EQ(analytics(), std::vector<std::string>{"help_btn_clicked setting_layer"});
     EXPECT_EQ(audio().effects.size(), 1u);
 }

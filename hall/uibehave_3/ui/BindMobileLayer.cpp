@@ -199,10 +199,11 @@ void BindMobileLayer::onSaveBtnClick() {
     }
     native::WaitingLayer::show(true, false);
     const std::string phone = _mobileBox->getText();
-    theVeskApiRequestLua().requestBindMobile(
-        _codeBox->getText(), phone,
-        weakCallback(std::static_pointer_cast<BindMobileLayer>(shared_from_this()),
-                     [phone](BindMobileLayer& self, bool ok, const json& data) { self.onBindAnswer(ok, data, phone); }));
+    theVeskApiRequestLua().requestBindMobile(_codeBox->getText(), phone,
+                                             weakCallback(std::static_pointer_cast<BindMobileLayer>(shared_from_this()),
+                                                          [phone](BindMobileLayer& self, bool ok, const json& data) {
+                                                              self.onBindAnswer(ok, data, phone);
+                                                          }));
 }
 
 void BindMobileLayer::onBindAnswer(bool ok, const json& data, const std::string& phone) {

@@ -211,8 +211,8 @@ void SettingLayer::onSwitchAccountBtnClick() {
         }
     }
     rt->appDelegate().logout();
-    auto login = engine::ModuleRegistry::instance().create<engine::Scene>(std::string(UIBehave) + ".ui.LoginScene",
-                                                                        true);
+    auto login =
+        engine::ModuleRegistry::instance().create<engine::Scene>(std::string(UIBehave) + ".ui.LoginScene", true);
     if (login) {
         engine::Director::getInstance()->replaceScene(login);
     } else {

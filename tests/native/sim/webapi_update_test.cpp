@@ -51,7 +51,8 @@ TEST_F(WebApiUpdateTest, AClientAtOrPastTheVersionIsUpToDate) {
 }
 
 TEST_F(WebApiUpdateTest, OnlyTheOfferedPackageIsServed) {
-    for (const char* p : {"/download/other.apk", "/download/", "/download/../world.json", "/download/vesk-3.4.0.apk/x"}) {
+    for (const char* p :
+         {"/download/other.apk", "/download/", "/download/../world.json", "/download/vesk-3.4.0.apk/x"}) {
         EXPECT_EQ(_server->handle("GET", p, {}).status, 404) << p;
     }
     EXPECT_EQ(_server->handle("POST", "/download/vesk-3.4.0.apk", {}).status, 404);
