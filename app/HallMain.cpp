@@ -23,6 +23,7 @@
 #include "engine/base/MainQueue.h"
 #include "engine/network/HttpClient.h"
 #include "engine/platform/FileUtils.h"
+#include "hall/uibehave_3/ui/CheckVerLayer.h"
 
 namespace app {
 
@@ -235,6 +236,9 @@ int runHall(const std::vector<std::string>& args, std::istream& in, std::ostream
             engine::MainQueue::instance().drain();
             return 1;
         }
+        // The simulated world serves its update packages on this machine;
+        // a real web API's packages must come over https from its hosts.
+        hall::CheckVerLayer::allowLoopbackDownloads(started.webApi != nullptr);
         auto* director = engine::Director::getInstance();
         // The driver always has a scene to dump, even when start-up showed none.
         if (!director->getRunningScene() && !director->getNextScene()) director->runWithScene(engine::Scene::create());

@@ -52,7 +52,8 @@ public:
     std::string getUserPassword(const std::string& typed) const;
     std::string formatTimeToString(NativeTime t) const;
     std::shared_ptr<GameAppInfo> getPlazaAppInfo() const { return _plazaApp; }
-    std::string getVersion() const { return "Plaza v" + _plazaApp->GetAppVersion(); }
+    // The plaza library's own version; screens add their label.
+    std::string getVersion() const { return _plazaVersion; }
     std::shared_ptr<GameAppInfo> getGameAppInfo(int gameId);
     void checkUpdateGame(int gameId);
     void updateGameApp(const std::shared_ptr<GameAppInfo>& app);
@@ -85,6 +86,7 @@ private:
     int _reconnectTimes = -1;
     std::optional<int> _boxId;
     std::shared_ptr<GameAppInfo> _plazaApp = std::make_shared<GameAppInfo>();
+    std::string _plazaVersion = "1.0.0";
     std::map<int, std::shared_ptr<GameAppInfo>> _apps;
 };
 

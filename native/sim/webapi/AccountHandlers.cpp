@@ -1,5 +1,5 @@
-// Accounts: phone binding, the upgrade captcha, nicknames and the update check
-// (the login road is in LoginHandlers.cpp).
+// Accounts: phone binding, the upgrade captcha and nicknames (the login road
+// is in LoginHandlers.cpp, the update check in UpdateHandlers.cpp).
 #include <algorithm>
 #include <random>
 
@@ -78,10 +78,6 @@ json randomNick(WebCall& c) {
     return names.empty() ? json("无名氏") : names[rng() % names.size()];
 }
 
-json updateCheck(WebCall& c) {
-    return c.world.value("update", json{{"version", ""}, {"path", ""}});
-}
-
 }  // namespace
 
 void addAccountHandlers(WebHandlers& h) {
@@ -93,7 +89,6 @@ void addAccountHandlers(WebHandlers& h) {
     at(h, WebApi::GuestUpgrade) = guestUpgrade;
     at(h, WebApi::RegisterInfo) = registerInfo;
     at(h, WebApi::RandomNick) = randomNick;
-    at(h, WebApi::UpdateCheck) = updateCheck;
 }
 
 }  // namespace sim::webapi

@@ -98,7 +98,7 @@ WebApiServer::WebApiServer(Options options)
         _drawSeed = static_cast<unsigned>(num(_store->web(), "drawSeed", 1));
     }
     for (auto add : {addAccountHandlers, addTaskHandlers, addMailHandlers, addRankHandlers, addPrizeHandlers,
-                     addAuctionHandlers, addOrderHandlers, addLoginHandlers})
+                     addAuctionHandlers, addOrderHandlers, addLoginHandlers, addUpdateHandlers})
         add(_handlers);
     if (!complete()) engine::cclog("webapi: some requests of the table have no handler");
 }
@@ -213,6 +213,7 @@ WebApiServer::Reply WebApiServer::route(const std::string& method, const std::st
         const auto values = matchPath(r.path, path);
         if (!values) continue;
         WebCall call{r, *_store, _store->web(), _options.clock(), _drawSeed};
+        call.base = baseUrl();
         for (const auto& [name, text] : *values) {
             const auto v = toInt(text);
             if (!v || *v < 0)
@@ -223,6 +224,7 @@ WebApiServer::Reply WebApiServer::route(const std::string& method, const std::st
         if (auto refused = checkUser(call)) return Reply{200, "application/json", refused->dump()};
         return run(call);
     }
+    if (auto file = serveDownload(_store->web(), method, path)) return *file;
     return Reply{404, "application/json", refusal("Not found").dump()};
 }
 

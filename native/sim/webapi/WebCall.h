@@ -25,6 +25,8 @@ struct WebCall {
     std::map<std::string, int64_t> path;  // path values by name
     WorldUser* user = nullptr;
     int64_t userId = 0;
+    // "http://127.0.0.1:<port>": where this server's own addresses point.
+    std::string base;
 
     bool has(const std::string& name) const { return params.count(name) != 0; }
     const std::string& text(const std::string& name) const { return params.at(name); }
@@ -63,6 +65,11 @@ void addPrizeHandlers(WebHandlers& h);
 void addAuctionHandlers(WebHandlers& h);
 void addOrderHandlers(WebHandlers& h);
 void addLoginHandlers(WebHandlers& h);
+void addUpdateHandlers(WebHandlers& h);
+// The bytes of a package the update answer points at (GET /download/<file>);
+// nothing for any other request.
+std::optional<WebApiServer::Reply> serveDownload(const nlohmann::json& world, const std::string& method,
+                                                 const std::string& path);
 
 inline WebHandler& at(WebHandlers& h, native::WebApi id) {
     return h[static_cast<size_t>(id)];
