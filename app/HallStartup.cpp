@@ -1,6 +1,7 @@
 #include "app/HallStartup.h"
 
 #include <filesystem>
+#include <map>
 #include <stdexcept>
 
 #include "engine/2d/Scene.h"
@@ -8,11 +9,14 @@
 #include "engine/base/Log.h"
 #include "engine/base/ModuleRegistry.h"
 #include "engine/network/HttpClient.h"
+#include "engine/platform/Device.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/text/Codecs.h"
 #include "hall/common/EngineServices.h"
 #include "hall/uibehave_3/config/ConfigMgr.h"
 #include "hall/uibehave_3/core/VeskApiClientLua.h"
 #include "native/Runtime.h"
+#include "native/sdk/StandInPlugins.h"
 #include "native/sim/SimPlaza.h"
 #include "native/sim/room/SimRooms.h"
 #include "native/sim/room/WorldLedger.h"
@@ -29,6 +33,59 @@ void showLoginScene() {
     auto scene = registry.create<engine::Scene>(name);
     if (!scene) throw std::runtime_error("module '" + name + "' gave no scene");
     engine::Director::getInstance()->replaceScene(scene);
+}
+
+// The shell's app settings of the simulated device (res/sim/shell.json): the
+// login screen's switches, the hall behaviour and the SDK's user plug-in. A
+// missing or broken file leaves every switch off, as a bare shell has them.
+void applyShellSettings(native::Runtime& rt, const std::string& resDir) {
+    auto text = engine::FileUtils::getInstance().getStringFromFile(resDir + "sim/shell.json");
+    if (text.empty()) return;
+    const auto shell = engine::parseJson(text);
+    if (!shell || !shell->is_object()) {
+        engine::cclog("hall start-up: sim/shell.json is unreadable; the shell's settings stay off");
+        return;
+    }
+    namespace B = hall::ConfigBoolValues;
+    static const std::map<std::string, int> bools{
+        {"CONFIG_BOOL_GOVEXAMINE", B::CONFIG_BOOL_GOVEXAMINE},   {"CONFIG_BOOL_SHOW_GUEST", B::CONFIG_BOOL_SHOW_GUEST},
+        {"CONFIG_BOOL_SHOW_LOGIN", B::CONFIG_BOOL_SHOW_LOGIN},   {"CONFIG_BOOL_SHOW_WECHAT", B::CONFIG_BOOL_SHOW_WECHAT},
+        {"CONFIG_BOOL_SHOW_LOGIN_BTN", B::CONFIG_BOOL_SHOW_LOGIN_BTN},
+        {"CONFIG_BOOL_SHOW_ANIMATION", B::CONFIG_BOOL_SHOW_ANIMATION},
+    };
+    static const std::map<std::string, int> numbers{
+        {"CONFIG_UINT32_UI_BEHAVE", hall::ConfigUInt32Values::CONFIG_UINT32_UI_BEHAVE},
+    };
+    const nlohmann::json boolConfig = shell->value("boolConfig", nlohmann::json::object());
+    const nlohmann::json uint32Config = shell->value("uint32Config", nlohmann::json::object());
+    for (const auto& [name, value] : boolConfig.items()) {
+        const auto id = bools.find(name);
+        if (id == bools.end() || !value.is_boolean()) {
+            engine::cclog("hall start-up: shell setting " + name + " is unknown or not true/false");
+            continue;
+        }
+        rt.configMgr().setBoolConfig(id->second, value.get<bool>());
+    }
+    for (const auto& [name, value] : uint32Config.items()) {
+        const auto id = numbers.find(name);
+        if (id == numbers.end() || !value.is_number_unsigned()) {
+            engine::cclog("hall start-up: shell setting " + name + " is unknown or not a whole number");
+            continue;
+        }
+        rt.configMgr().setUInt32Config(id->second, value.get<uint32_t>());
+    }
+    // Desktop shells have no SDK plug-ins of their own; the simulated device
+    // has the stand-in, except on Windows, where the hall offers no such login.
+    const auto plugin = shell->value("userPlugin", nlohmann::json());
+    if (plugin.is_object() && engine::Device::getTargetPlatform() != engine::TargetPlatform::Windows &&
+        !rt.sdkAgent().getUserPlugin()) {
+        native::sdk::StandInUserPlugin::Setup setup;
+        setup.name = plugin.value("name", setup.name);
+        setup.isThirdLogin = plugin.value("isThirdLogin", true);
+        setup.credentials.openId = plugin.value("openId", std::string());
+        setup.credentials.accessToken = plugin.value("accessToken", std::string());
+        rt.sdkAgent().setUserPlugin(std::make_shared<native::sdk::StandInUserPlugin>(std::move(setup)));
+    }
 }
 
 std::string withSlash(std::string dir) {
@@ -140,6 +197,7 @@ StartupResult runHallStartup(StartupOptions options) {
         if (!result.webApi->start(0)) throw std::runtime_error("the simulated web API could not listen on loopback");
         result.apiBase = result.webApi->baseUrl();
     }
+    applyShellSettings(rt, resDir);
     // The request table reads both when it is made.
     rt.configMgr().setUrl(hall::ConfigUrlIndex::CONFIG_URL_API_DOMAIN, result.apiBase);
     rt.configMgr().setUrl(hall::ConfigUrlIndex::CONFIG_URL_AUTOUPDATE_CHECK, updateCheckUrl(result.apiBase));

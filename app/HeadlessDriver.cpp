@@ -17,6 +17,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/ModuleRegistry.h"
 #include "engine/base/MainQueue.h"
+#include "engine/network/HttpClient.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/render/Offscreen.h"
 #include "engine/text/Codecs.h"
@@ -114,7 +115,11 @@ bool typeInto(engine::Node& node, const std::string& text) {
 }
 
 // One frame of no time: scene swaps and main-queue work that input caused.
+// Web requests in flight are waited for first (in real time, bounded by
+// their own time-out), so a script sees their answers on the next frame
+// however fast the frames run.
 void settle() {
+    engine::HttpClient::getInstance().waitIdle(engine::HttpRequest{}.timeoutSeconds);
     engine::MainQueue::instance().drain();
     director()->step(0);
 }

@@ -26,8 +26,17 @@ void AppDelegateBase::addNewScheme() {
 void AppDelegateBase::login() {
     _rt.callLog().record("theAppDelegateBase", "login");
 }
+// A plug-in that has logged in carries on to the plaza login with what it
+// was given; without one there is nothing to log in with.
 void AppDelegateBase::thirdPlatformLogin() {
     _rt.callLog().record("theAppDelegateBase", "thirdPlatformLogin");
+    auto plugin = _rt.sdkAgent().getUserPlugin();
+    const auto given = plugin && plugin->isLogined() ? plugin->credentials() : std::nullopt;
+    if (!given) return;
+    auto& plaza = _rt.plazaController();
+    plaza.setLoginType(GlobalDef::LOGIN_T_THIRD_PLATFORM);
+    plaza.setThirdPlatform(0, given->openId, given->accessToken, false);
+    plaza.connectPlaza();
 }
 
 void AppDelegateBase::logout() {

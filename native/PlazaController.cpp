@@ -79,6 +79,7 @@ void PlazaController::loginPlaza(bool silent) {
     _who.userName = last->userName;
     _who.passwdKept = last->userPasswd;
     _who.accessToken = last->accessToken;
+    if (last->loginType == GlobalDef::LOGIN_T_GUEST) _who.guestSerialId = last->accessToken;
     _who.thirdPlatformId = last->thirdPlatformId;
     _who.hasBankPwd = !last->bankPasswd.empty();
     _who.deviceId = _rt.appDelegate().getDeviceId();

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 
 namespace native {
@@ -39,9 +40,17 @@ enum : int {
 
 using ResultCallback = std::function<void(int code, const nlohmann::json& message)>;
 
+// What a logged-in user plug-in hands the runtime for the plaza login.
+struct ThirdPlatformCredentials {
+    std::string openId;
+    std::string accessToken;
+};
+
 class UserPlugin {
 public:
     virtual ~UserPlugin() = default;
+    // Nothing until the plug-in has logged in.
+    virtual std::optional<ThirdPlatformCredentials> credentials() const { return std::nullopt; }
     virtual std::string getPluginName() const = 0;
     virtual bool isFunctionSupported(const std::string& fn) const { return true; }
     virtual bool callBoolFuncWithParam(const std::string& fn) const { return false; }

@@ -46,6 +46,13 @@ bool ModuleRegistry::add(const std::string& name, std::type_index type, Factory 
     return true;
 }
 
+std::optional<std::pair<std::type_index, ModuleRegistry::Factory>> ModuleRegistry::registration(
+    std::string_view name) const {
+    const auto it = _entries.find(name);
+    if (it == _entries.end()) return std::nullopt;
+    return std::make_pair(it->second.type, it->second.factory);
+}
+
 bool ModuleRegistry::remove(const std::string& name) { return _entries.erase(name) > 0; }
 
 bool ModuleRegistry::exists(std::string_view name) const {
@@ -57,13 +64,6 @@ std::vector<std::string> ModuleRegistry::names() const {
     out.reserve(_entries.size());
     for (const auto& [k, v] : _entries) out.push_back(k);
     return out;
-}
-
-std::optional<std::pair<std::type_index, ModuleRegistry::Factory>> ModuleRegistry::registration(
-    std::string_view name) const {
-    auto it = _entries.find(name);
-    if (it == _entries.end()) return std::nullopt;
-    return std::make_pair(it->second.type, it->second.factory);
 }
 
 std::optional<std::type_index> ModuleRegistry::typeOf(std::string_view name) const {

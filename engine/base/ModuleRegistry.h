@@ -38,7 +38,7 @@ public:
     std::vector<std::string> names() const;
     // The base type a module was registered with, if it is registered.
     std::optional<std::type_index> typeOf(std::string_view name) const;
-    // The factory registered under the name, if any (to put it back later).
+    // The registration itself, to be put back after a stand-in.
     std::optional<std::pair<std::type_index, Factory>> registration(std::string_view name) const;
 
     template <typename T>
@@ -91,6 +91,8 @@ T moduleArg(const ModuleArgs& args, size_t i, T fallback = T{}) {
 }
 
 // Registers a module for the lifetime of a scope (tests register doubles).
+// A module the double stood in for is registered again afterwards, so the
+// next test still finds the real one.
 class ScopedModule {
 public:
     template <typename T>
@@ -98,11 +100,9 @@ public:
         : _name(std::move(name)), _previous(ModuleRegistry::instance().registration(_name)) {
         ModuleRegistry::instance().add<T>(_name, std::move(f));
     }
-    // A double over a module the program registers puts that one back, so
-    // later tests of the same run see the real module again.
     ~ScopedModule() {
         if (_previous) {
-            ModuleRegistry::instance().add(_name, _previous->first, _previous->second);
+            ModuleRegistry::instance().add(_name, _previous->first, std::move(_previous->second));
         } else {
             ModuleRegistry::instance().remove(_name);
         }

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -11,6 +12,9 @@ class Texture2D;
 // bottom first as render targets hold them, decoded once per path. nullptr
 // when the file is missing or does not decode.
 std::shared_ptr<const Texture2D> decodeImageFile(const std::string& path);
+// The pixels of image data held in memory (a picture a server sent);
+// nullptr when it does not decode. Nothing is cached.
+std::shared_ptr<Texture2D> decodeImageData(std::string_view bytes);
 // Forgets the decoded pictures (tests that rewrite a file under one name).
 void clearDecodedImages();
 

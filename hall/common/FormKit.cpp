@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "engine/2d/Node.h"
+#include "engine/actions/Actions.h"
+#include "engine/platform/Device.h"
 #include "engine/ui/LayoutComponent.h"
 #include "engine/ui/Text.h"
 #include "hall/common/ScreenHelpers.h"
@@ -90,6 +92,25 @@ std::shared_ptr<engine::ui::EditBox> replaceTextField(const std::shared_ptr<engi
         parent->addChild(box, z);
     }
     return box;
+}
+
+namespace {
+bool onIos() {
+    const auto p = engine::Device::getTargetPlatform();
+    return p == engine::TargetPlatform::IPhone || p == engine::TargetPlatform::IPad;
+}
+}  // namespace
+
+void KeyboardShift::editingBegan(engine::Node* root, float distance) {
+    if (!root || !onIos() || _shifted != 0 || distance == 0) return;
+    _shifted = distance;
+    root->runAction(engine::MoveBy::create(kMoveTime, engine::Vec2(0, distance)));
+}
+
+void KeyboardShift::editingReturned(engine::Node* root) {
+    if (!root || _shifted == 0) return;
+    root->runAction(engine::MoveBy::create(kMoveTime, engine::Vec2(0, -_shifted)));
+    _shifted = 0;
 }
 
 void ResendCountdown::start(engine::Node* owner, int seconds, Tick tick, Done done) {

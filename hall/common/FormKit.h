@@ -77,6 +77,25 @@ private:
     bool _armed = true;
 };
 
+// --- Keyboard shift on iOS ---------------------------------------------------------
+
+// On iOS the keyboard covers the lower screen, so a dialog's root moves up
+// by a fixed distance (per input) in 0.1 s while a box is edited, and back
+// when editing ends with the return key. Elsewhere nothing moves. The shift
+// happens once however often editing begins, and a return always brings the
+// root back to where it started.
+class KeyboardShift {
+public:
+    static constexpr float kMoveTime = 0.1f;
+
+    void editingBegan(engine::Node* root, float distance);
+    void editingReturned(engine::Node* root);
+    float shifted() const { return _shifted; }
+
+private:
+    float _shifted = 0;
+};
+
 // --- Re-send countdown ----------------------------------------------------------
 
 // "Ask again in N seconds": shows N at once, then one less each second, and

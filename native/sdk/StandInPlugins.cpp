@@ -3,8 +3,21 @@
 #include <algorithm>
 
 #include "engine/base/MainQueue.h"
+#include "native/AppDelegateBase.h"
+#include "native/Runtime.h"
 
 namespace native::sdk {
+
+void StandInUserPlugin::login() {
+    ++_logins;
+    std::weak_ptr<StandInUserPlugin> weak = weak_from_this();
+    engine::MainQueue::instance().post([weak] {
+        auto self = weak.lock();
+        if (!self || !self->_setup.acceptsLogin) return;
+        self->_loggedIn = true;
+        if (auto* rt = Runtime::current()) rt->appDelegate().thirdPlatformLogin();
+    });
+}
 
 void AnswerQueue::setAnswers(std::vector<PluginAnswer> answers) {
     _plan = answers.empty() ? std::vector<PluginAnswer>{PluginAnswer{}} : std::move(answers);

@@ -54,6 +54,43 @@ private:
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
 
+// A user plug-in (a WeChat-like third-platform login) that logs in on the
+// next drain of the main loop and then hands its credentials to the runtime,
+// which carries on to the plaza login. It records every login asked.
+class StandInUserPlugin : public UserPlugin, public std::enable_shared_from_this<StandInUserPlugin> {
+public:
+    struct Setup {
+        std::string name = "Weixin";
+        bool isThirdLogin = true;
+        // false: the plug-in cannot be asked "isThirdLogin" (a store channel's own login).
+        bool answersThirdLoginQuestion = true;
+        ThirdPlatformCredentials credentials;
+        bool acceptsLogin = true;  // false: the user cancels the plug-in's login
+    };
+    explicit StandInUserPlugin(Setup setup) : _setup(std::move(setup)) {}
+
+    std::string getPluginName() const override { return _setup.name; }
+    bool isFunctionSupported(const std::string& fn) const override {
+        return fn != "isThirdLogin" || _setup.answersThirdLoginQuestion;
+    }
+    bool callBoolFuncWithParam(const std::string& fn) const override {
+        return fn == "isThirdLogin" && _setup.isThirdLogin;
+    }
+    bool isLogined() const override { return _loggedIn; }
+    void login() override;
+    std::optional<ThirdPlatformCredentials> credentials() const override {
+        return _loggedIn ? std::optional<ThirdPlatformCredentials>(_setup.credentials) : std::nullopt;
+    }
+
+    void setLoggedIn(bool on) { _loggedIn = on; }
+    int loginsAsked() const { return _logins; }
+
+private:
+    Setup _setup;
+    bool _loggedIn = false;
+    int _logins = 0;
+};
+
 // A share plug-in whose answers are set from outside. It records every share.
 class StandInSharePlugin : public SharePlugin {
 public:

@@ -283,7 +283,9 @@ void SimPlaza::acceptAs(User& u, const LoginIdentity& who) {
     account.userId = userId;
     account.userName = u.rec.account;
     account.userPasswd = who.loginType == GlobalDef::LOGIN_T_USER_NAME ? lower(who.passwdKept) : "";
-    account.accessToken = who.accessToken;
+    // A guest's serial is what logs it in again, so the saved login keeps it
+    // where the account store keeps tokens (the secret store).
+    account.accessToken = who.loginType == GlobalDef::LOGIN_T_GUEST ? who.guestSerialId : who.accessToken;
     account.thirdPlatformId = u.thirdPlatformId;
     account.faceId = u.rec.faceId;
     account.customFaceId = u.rec.customFace;

@@ -40,6 +40,23 @@ namespace {
 using nlohmann::json;
 namespace fs = std::filesystem;
 
+// Takes a registered module away for a scope and registers it again after:
+// the start-up without its first scene.
+class WithoutModule {
+public:
+    explicit WithoutModule(std::string name)
+        : _name(std::move(name)), _saved(engine::ModuleRegistry::instance().registration(_name)) {
+        engine::ModuleRegistry::instance().remove(_name);
+    }
+    ~WithoutModule() {
+        if (_saved) engine::ModuleRegistry::instance().add(_name, _saved->first, _saved->second);
+    }
+
+private:
+    std::string _name;
+    std::optional<std::pair<std::type_index, engine::ModuleRegistry::Factory>> _saved;
+};
+
 // Each test runs the start-up with its own data folder and director.
 class StartupTest : public ::testing::Test {
 protected:
@@ -90,6 +107,7 @@ protected:
 };
 
 TEST_F(StartupTest, WithoutALoginSceneTheErrorIsTrappedAndTheGlobalsStay) {
+    WithoutModule noLogin("hall.uibehave_3.ui.LoginScene");
     engine::LogCapture log;
     start();
     ASSERT_TRUE(r.context);
@@ -185,6 +203,11 @@ TEST_F(StartupTest, APayRoundThroughTheStandInPlugin) {
                           {hall::HallConstants::kPayTimeOut, true},
                           {hall::HallConstants::kPayCancel, false}};
     engine::Device::setTargetPlatform(engine::TargetPlatform::Android);
+    // The login scene would log the registered guest in on its own answer.
+    engine::ScopedModule quietLogin(
+        "hall.uibehave_3.ui.LoginScene",
+        std::function<std::shared_ptr<engine::Scene>(const engine::ModuleArgs&)>(
+            [](const engine::ModuleArgs&) { return engine::Scene::create(); }));
     start();
     native::Runtime& rt = *native::Runtime::current();
     rt.configMgr().setAppFacts(1, 225, "vesk", 0, false, true);
@@ -284,8 +307,7 @@ TEST_F(StartupTest, TheCommandLine) {
         {{data}, 0, "", "\"simulated\":true"},
         {{data, "--api", "https://api.example.com"}, 0, "", "\"api\":\"https://api.example.com\""},
         {{data, "--headless"}, 0, "\"status\":\"started\"", "\"cmd\":\"dump\""},
-        // Today no login scene exists: the run says so and goes on, on an empty scene.
-        {{data, "--headless"}, 0, "vesk-hall: no first scene (module 'hall.uibehave_3.ui.LoginScene' not found)", ""},
+        {{data, "--headless"}, 0, "\"loginScene\":true", "\"name\":\"login_ui\""},
     };
     for (const RunCase& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.args));
@@ -353,6 +375,7 @@ TEST_F(StartupTest, AnUnwritableDataFolderStopsTheStartUp) {
 // The status line names the folders the run uses; a command that needs the
 // missing first scene fails with the reason, and so does the run.
 TEST_F(StartupTest, TheStatusLineAndARunWithoutItsFirstScene) {
+    WithoutModule noLogin("hall.uibehave_3.ui.LoginScene");
     const std::string data = "--data-dir=" + _dir.string();
     std::istringstream in("dump\ntap login_btn\n");
     std::ostringstream out, err;

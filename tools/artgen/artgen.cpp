@@ -154,7 +154,9 @@ std::string stem(const std::string& path) {
 bool drawImage(const std::string& kind, const std::string& path, int w, int h, const std::string& glyphs) {
     Canvas c(w, h);
     const Rgba base = hue(path);
-    const std::string label = stem(path);
+    // The last field is a charmap's glyphs, or any other picture's label
+    // (what a player reads on it); without one the file's name is shown.
+    const std::string label = kind != "charmap" && !glyphs.empty() ? glyphs : stem(path);
     const int m = std::min(w, h);
     if (kind == "background") {
         c.roundRect(0, 0, w, h, 0, shade(base, 0.55f), shade(base, 0.25f));
@@ -167,12 +169,14 @@ bool drawImage(const std::string& kind, const std::string& path, int w, int h, c
         c.roundRect(0, 0, w, h, r, shade(base, 0.45f), shade(base, 0.35f));
         const int b = std::max(2, m / 14);
         c.roundRect(b, b, w - 2 * b, h - 2 * b, std::max(1, r - b), Rgba{250, 244, 230, 255}, Rgba{236, 226, 206, 255});
-    } else if (kind == "button" || kind == "pressed") {
-        const float k = kind == "pressed" ? 0.7f : 1.0f;
+    } else if (kind == "button" || kind == "pressed" || kind == "plain" || kind == "plainpressed") {
+        // Plain faces carry no label: the layout puts the button's title on them.
+        const float k = kind == "pressed" || kind == "plainpressed" ? 0.7f : 1.0f;
         c.roundRect(0, 0, w, h, m / 4, shade(base, 1.1f * k), shade(base, 0.75f * k));
         c.roundRect(2, 2, w - 4, h / 2 - 2, m / 4, Rgba{255, 255, 255, 40}, Rgba{255, 255, 255, 10});
         std::string t = label;
         if (label.find("close") != std::string::npos) t = "X";
+        if (kind == "plain" || kind == "plainpressed") t.clear();
         c.text(t, w / 2.0f, h / 2.0f, std::max(10, h / 3), Rgba{255, 255, 255, 255}, w - 8);
     } else if (kind == "charmap") {
         std::vector<std::string> chars;

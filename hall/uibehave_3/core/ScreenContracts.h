@@ -1,6 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+
+namespace native {
+class GameTreeNode;
+}
 
 // What the hall core calls on screens of later packages right after creating
 // them by module name. A screen module is registered with engine::Node (a
@@ -22,8 +27,25 @@ public:
     virtual void showWithDiamond() = 0;
 };
 
+// "hall.uibehave_3.ui.RoomScene": the room list of one game, laid over the hall.
+class RoomSceneContract {
+public:
+    virtual ~RoomSceneContract() = default;
+    virtual void setGameTreeNodeInfo(int gameId, std::shared_ptr<native::GameTreeNode> node) = 0;
+    // The back button of the room list (hidden in single-game mode).
+    virtual void hideBackBtn() = 0;
+};
+
+// "hall.uibehave_3.ui.RechargeScene"
+class RechargeSceneContract {
+public:
+    virtual ~RechargeSceneContract() = default;
+    virtual void showVBPanel() = 0;
+};
+
 // Module arguments:
 //   "hall.uibehave_3.ui.LoginScene": (bool switchAccount), none for a normal start
 //   "hall.uibehave_3.ui.DownloadProgressLayer": (engine::Color4B backdrop, int gameId)
+//   "hall.uibehave_3.ui.plugin.PluginTopLayer", "...PluginBottomLayer": (int scene), 0 the hall
 
 }  // namespace hall

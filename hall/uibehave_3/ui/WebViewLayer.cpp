@@ -106,7 +106,7 @@ void WebViewLayer::close() {
 
 void WebViewLayer::onExit() {
     if (_webView) _webView->stopLoading();
-    if (HallContext::current()) theHallEventMgr().removePopUpHandler(getName(), this);
+    if (_openedByPopUpQueue && HallContext::current()) theHallEventMgr().removePopUpHandler(getName(), this);
     DialogBase::onExit();
 }
 

@@ -20,6 +20,9 @@ public:
 
     void onCreate();
     void loadURL(const std::string& url);
+    // A page opened by a screen of its own (not by the daily pop-up queue)
+    // reports nothing to the queue when it closes.
+    void setOpenedByPopUpQueue(bool on) { _openedByPopUpQueue = on; }
     void onClose() override;
     void onExit() override;
 
@@ -38,6 +41,7 @@ public:
 
 private:
     void onLoadEnded();
+    bool _openedByPopUpQueue = true;
     void close();
 
     std::shared_ptr<engine::Node> _rootNode;

@@ -1,4 +1,5 @@
-// Accounts, captchas, SMS codes, phone binding, nicknames and the update check.
+// Accounts: phone binding, the upgrade captcha, nicknames and the update check
+// (the login road is in LoginHandlers.cpp).
 #include <algorithm>
 #include <random>
 
@@ -14,63 +15,6 @@ namespace {
 
 std::string captcha(const std::string& code) {
     return engine::base64Encode("captcha:" + code);
-}
-
-WorldUser& newWebUser(WebCall& c, const std::string& clientKey) {
-    WorldUser u;
-    u.rec.userType = native::UserDefine::UT_GUEST;
-    u.clientKey = clientKey;
-    u.rec.wealth = num(c.world, "startWealth", 0);
-    u.rec.awardTicket = num(c.world, "startTickets", 0);
-    const json start = c.world.value("startItems", json::object());
-    for (const auto& [id, count] : start.items()) {
-        if (auto n = toInt(id); n && count.is_number_integer()) u.addItems(static_cast<int>(*n), count.get<int64_t>());
-    }
-    WorldUser& added = c.store.addUser(std::move(u));
-    added.rec.account = "guest" + std::to_string(added.rec.id);
-    added.rec.nickname = "游客" + std::to_string(added.rec.id);
-    return added;
-}
-
-// Signing in hands out the account's session key of this run, or a new one.
-json signIn(WebCall& c, WorldUser& u) {
-    return userInfo(u, c.store.sessionKeyFor(u));
-}
-
-json guestRegister(WebCall& c) {
-    const std::string clientKey = c.text("ClientKey");
-    if (clientKey.empty()) return refusal("Missing device");
-    json infos = json::array();
-    for (auto& [id, u] : c.store.users()) {
-        if (u.isGuest() && u.clientKey == clientKey) infos.push_back(signIn(c, u));
-    }
-    if (infos.empty()) infos.push_back(signIn(c, newWebUser(c, clientKey)));
-    return ok({{"UserInfos", infos}, {"UserId", infos[0]["UserId"]}});
-}
-
-json arithmeticCaptcha(WebCall& c) {
-    return ok({{"Base64Str", captcha(codeOf(c, "arithmeticCode", "8"))}});
-}
-
-json arithmeticCheck(WebCall& c) {
-    return c.text("ValidateCode") == codeOf(c, "arithmeticCode", "8") ? ok() : refusal("Wrong answer");
-}
-
-json smsLogin(WebCall& c) {
-    if (c.text("ValidateCode") != codeOf(c, "smsCode", "123456")) return refusal("Wrong SMS code");
-    const std::string tel = c.text("Tel");
-    json infos = json::array();
-    for (auto& [id, u] : c.store.users()) {
-        if (u.mobile == tel) infos.push_back(signIn(c, u));
-    }
-    if (infos.empty()) {
-        WorldUser& u = newWebUser(c, "sms:" + tel);
-        u.mobile = tel;
-        u.rec.userType = native::UserDefine::UT_NORMAL;
-        u.rec.account = tel;
-        infos.push_back(signIn(c, u));
-    }
-    return ok({{"UserInfos", infos}, {"Token", engine::md5Hex("token" + tel + c.today())}});
 }
 
 json sms(WebCall& c) {
@@ -132,10 +76,6 @@ json updateCheck(WebCall& c) {
 }  // namespace
 
 void addAccountHandlers(WebHandlers& h) {
-    at(h, WebApi::GuestRegister) = guestRegister;
-    at(h, WebApi::ArithmeticCaptcha) = arithmeticCaptcha;
-    at(h, WebApi::ArithmeticCheck) = arithmeticCheck;
-    at(h, WebApi::SmsLogin) = smsLogin;
     at(h, WebApi::Sms) = sms;
     at(h, WebApi::BindMobile) = bindMobile;
     at(h, WebApi::BoundMobile) = boundMobile;

@@ -98,9 +98,19 @@ WebApiServer::WebApiServer(Options options)
         _drawSeed = static_cast<unsigned>(num(_store->web(), "drawSeed", 1));
     }
     for (auto add : {addAccountHandlers, addTaskHandlers, addMailHandlers, addRankHandlers, addPrizeHandlers,
-                     addAuctionHandlers, addOrderHandlers})
+                     addAuctionHandlers, addOrderHandlers, addLoginHandlers})
         add(_handlers);
     if (!complete()) engine::cclog("webapi: some requests of the table have no handler");
+}
+
+std::optional<std::string> WebApiServer::sentSmsCode(const std::string& tel) const {
+    auto l = _store->lock();
+    const json& web = _store->web();
+    if (!web.is_object() || !web.contains("smsSent")) return std::nullopt;
+    const json& sent = web["smsSent"];
+    const auto it = sent.find(tel);
+    if (it == sent.end() || !it->is_string()) return std::nullopt;
+    return it->get<std::string>();
 }
 
 WebApiServer::~WebApiServer() {

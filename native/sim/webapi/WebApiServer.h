@@ -77,6 +77,9 @@ public:
     // Gives a user a session key, as the plaza does at login.
     void setSessionKey(int64_t userId, const std::string& sessionKey);
     World& store() { return *_store; }
+    // The SMS code last sent to the phone and not yet used; the simulated
+    // server also logs it.
+    std::optional<std::string> sentSmsCode(const std::string& tel) const;
     // Whether every request of the table has a handler.
     bool complete() const;
 

@@ -62,6 +62,7 @@ void addRankHandlers(WebHandlers& h);
 void addPrizeHandlers(WebHandlers& h);
 void addAuctionHandlers(WebHandlers& h);
 void addOrderHandlers(WebHandlers& h);
+void addLoginHandlers(WebHandlers& h);
 
 inline WebHandler& at(WebHandlers& h, native::WebApi id) {
     return h[static_cast<size_t>(id)];
