@@ -73,7 +73,12 @@ protected:
         EXPECT_TRUE(pump([&] { return pc.isPlazaInitFinished(); }));
         pc.swithToHallScene();
         EXPECT_TRUE(pump([&] { return hallScene() != nullptr; }));
-        // Past the entry animation.
+        // Past the entry animation, and past the novice guide a new guest
+        // meets first.
+        for (int i = 0; i < 40; ++i) engine::Director::getInstance()->step(1 / 60.0f);
+        app::HeadlessDriver driver(std::cout);
+        EXPECT_TRUE(driver.execute("wait-for novice_boot_layer/goto_hall_btn"));
+        EXPECT_TRUE(driver.execute("tap novice_boot_layer/goto_hall_btn"));
         for (int i = 0; i < 40; ++i) engine::Director::getInstance()->step(1 / 60.0f);
         return hallScene();
     }
@@ -99,8 +104,8 @@ TEST_F(HallAfterLoginTest, AGuestLandsOnTheHallWithTheSimulatedTreeAndItsName) {
     EXPECT_TRUE(driver.execute("tap hall_layer/tGame_panel/sub_btn_1"));
     for (int i = 0; i < 40; ++i) engine::Director::getInstance()->step(1 / 60.0f);
     ASSERT_TRUE(hall->pageViewList());
-    auto view = hall::GameClientLibUtil::seekChildByName<engine::ui::ScrollView>(hall->pageViewList().get(),
-                                                                               "game_ScrollView");
+    auto view =
+        hall::GameClientLibUtil::seekChildByName<engine::ui::ScrollView>(hall->pageViewList().get(), "game_ScrollView");
     ASSERT_TRUE(view);
     EXPECT_GE(view->getInnerChildren().size(), 3u);
     EXPECT_EQ(hall->_treeDeep, 1);
