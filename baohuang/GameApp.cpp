@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "baohuang/Loader.h"
+#include "baohuang/models/AudioModule.h"
 #include "baohuang/models/GameCore.h"
 #include "baohuang/models/ViewManager.h"
 #include "engine/2d/Animation.h"
@@ -14,7 +15,10 @@
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
 #include "engine/base/ModuleRegistry.h"
+#include "engine/cocostudio/Armature.h"
 #include "engine/platform/FileUtils.h"
+#include "hall/HallContext.h"
+#include "hall/uibehave_3/mgrs/AudioMgr.h"
 #include "native/GameAppRuntime.h"
 
 namespace baohuang {
@@ -55,15 +59,44 @@ void addPackageSearchPaths() {
 }
 
 void trimEngineCaches() {
+    engine::cocostudio::ArmatureDataManager::getInstance()->removeArmatureFileInfo("animation/lodingMatchTable.json");
     engine::AnimationCache::destroyInstance();
     engine::SpriteFrameCache::getInstance()->removeUnusedSpriteFrames();
     engine::TextureCache::getInstance()->removeUnusedTextures();
 }
 
+
+// The table's audio wrapper plays through the hall's audio manager, so the
+// switches and volumes a player set in the hall hold at the table too.
+class HallAudioMgr : public HallAudio {
+public:
+    bool getBGMSwitch() const override { return live() && hall::theAudioMgr().getBGMSwitch(); }
+    bool getEffectSwitch() const override { return live() && hall::theAudioMgr().getEffectSwitch(); }
+    void setBGMSwitch(bool on) override {
+        if (live()) hall::theAudioMgr().setBGMSwitch(on);
+    }
+    void setEffectSwitch(bool on) override {
+        if (live()) hall::theAudioMgr().setEffectSwitch(on);
+    }
+    void setBGMVolume(int percent) override {
+        if (live()) hall::theAudioMgr().setBGMVolume(percent);
+    }
+    void setEffectVolume(int percent) override {
+        if (live()) hall::theAudioMgr().setEffectVolume(percent);
+    }
+    void playClick() override {
+        if (live()) hall::theAudioMgr().playClick();
+    }
+
+private:
+    static bool live() { return hall::HallContext::current() != nullptr; }
+};
+
 }  // namespace
 
 void runGamePackage() {
     engine::FileUtils::getInstance().setPopupNotify(false);
+    AudioModule::setHallAudio(std::make_shared<HallAudioMgr>());
     addPackageSearchPaths();
     Vesk& v = vesk();
     // The last visit's core may outlive its modules (old objects can still

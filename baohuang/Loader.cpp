@@ -7,9 +7,11 @@
 
 namespace baohuang {
 
+// Both live until the process ends and are never destroyed: the last visit's
+// modules hold native objects that must not be torn down after the runtime.
 Loader& Loader::instance() {
-    static Loader loader;
-    return loader;
+    static Loader* loader = new Loader();
+    return *loader;
 }
 
 std::shared_ptr<void> Loader::require(std::string_view name, std::type_index type) {
@@ -42,8 +44,8 @@ std::vector<std::string> Loader::loadedNames() const {
 }
 
 Vesk& vesk() {
-    static Vesk v;
-    return v;
+    static Vesk* v = new Vesk();
+    return *v;
 }
 
 }  // namespace baohuang

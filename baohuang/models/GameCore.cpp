@@ -1,5 +1,7 @@
 #include "baohuang/models/GameCore.h"
 
+#include "baohuang/models/VoiceModule.h"
+
 #include <exception>
 #include <unordered_map>
 
@@ -240,6 +242,19 @@ GameCore::~GameCore() {
 void GameCore::createInstance() {
     _roomSession = native::theGameAppRuntime().GetRoomSession();
     if (!_client) _client = std::make_shared<GameClient>(_roomSession);
+    // Voice lines of the chat go to the voice module; the music comes back
+    // once no recording is playing any more.
+    if (!_voice) {
+        setVoiceChatHandler([](const std::string& text, std::function<void()> onAllPlayed,
+                               const native::TableUser* sender, const native::GameTable* table) {
+            return VoiceModule::handleChatMsg(
+                text,
+                [onAllPlayed = std::move(onAllPlayed)](bool) {
+                    if (VoiceModule::isAllVoicePlayFinished() && onAllPlayed) onAllPlayed();
+                },
+                sender, table);
+        });
+    }
 }
 
 std::shared_ptr<GameClient> GameCore::getClient() {
@@ -480,7 +495,8 @@ void GameCore::handleUserChat(const native::EventArgs& a) {
     auto resumeMusic = [] { engine::AudioEngine::getInstance().resumeBackgroundMusic(); };
     bool voice = false;
     if (_voice) {
-        voice = _voice(chat->msg, resumeMusic);
+        const auto table = _client ? _client->GetTable() : nullptr;
+        voice = _voice(chat->msg, resumeMusic, chat->sendUser.get(), table.get());
     } else {
         // Without a voice module a voice line is still no chat text.
         voice = chat->msg.rfind(kVoicePrefix, 0) == 0;

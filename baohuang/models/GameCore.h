@@ -35,7 +35,10 @@ public:
     // What a voice line is handed to: answers true when the text was a voice
     // line (played, and no further), false for plain chat. The callback is
     // for the voice module to call once every voice line has finished.
-    using VoiceChatHandler = std::function<bool(const std::string& text, std::function<void()> onAllPlayed)>;
+    // True when the text is a voice line (played or dropped, never chat);
+    // the sender and the table decide whether it may be played.
+    using VoiceChatHandler = std::function<bool(const std::string& text, std::function<void()> onAllPlayed,
+                                                const native::TableUser* sender, const native::GameTable* table)>;
 
     static constexpr const char* kItemUseFailed = "使用失败，没有足够的金币购买或者道具数量不足！";
     static constexpr const char* kVoicePrefix = "/voice";

@@ -24,6 +24,7 @@ public:
     template <typename T>
     static std::shared_ptr<T> create() {
         auto layer = std::shared_ptr<T>(new T());
+        layer->engine::Layer::init();
         layer->_resourceFilename = ownResourceFilename<T>();
         layer->construct();
         return layer;

@@ -1,6 +1,7 @@
 #include "baohuang/views/GameItems.h"
 
 #include "baohuang/models/DebugLog.h"
+#include "baohuang/models/GameCore.h"
 #include "engine/text/Clock.h"
 #include "native/Myself.h"
 #include "native/RoomSession.h"
@@ -76,6 +77,14 @@ bool GameItems::isUseItem(const std::vector<UserSlotToolInfo>& slots, uint32_t t
 
 bool GameItems::isUseItem(const GameClient& client, int chair, uint32_t toolId, uint32_t slotId) {
     return isUseItem(client.GetUserSlotToolInfo(chair), toolId, slotId, now(client));
+}
+
+}  // namespace baohuang
+
+namespace baohuang {
+
+bool GameItems::isUseItem(int chair, uint32_t toolId, uint32_t slotId) {
+    return isUseItem(*GameCore::getInstance()->getClient(), chair, toolId, slotId);
 }
 
 }  // namespace baohuang

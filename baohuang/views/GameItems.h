@@ -45,6 +45,8 @@ struct GameItems {
     // never expires, otherwise it must be later than now. Now is the room's
     // server time when the runtime gives one, else the device clock.
     static bool isUseItem(const GameClient& client, int chair, uint32_t toolId, uint32_t slotId);
+    // The same at the visit's table (the game core's client).
+    static bool isUseItem(int chair, uint32_t toolId, uint32_t slotId);
     static bool isUseItem(const std::vector<UserSlotToolInfo>& slots, uint32_t toolId, uint32_t slotId,
                           std::time_t now);
     static std::time_t now(const GameClient& client);

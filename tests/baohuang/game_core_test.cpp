@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "baohuang/views/GameItems.h"
 #include "baohuang/views/GameTaskMgr.h"
 #include "baohuang/views/GameTip.h"
 #include "engine/base/Log.h"
@@ -86,6 +87,11 @@ TEST_F(GameCoreTest, NativeAndClientEventsBecomeTheirGameEvents) {
         {"sit", [&] { fire(Frame::EVENT_USER_SIT, {other}); }, nullptr, {}},
         {"ready", [&] { fire(Frame::EVENT_USER_READY, {other}); }, GameEvents::E_GAME_USER_READY, {}},
         {"lookon", [&] { fire(Frame::EVENT_USER_LOOKON, {other}); }, nullptr, {}},
+        {"play", [&] { fire(Frame::EVENT_USER_PLAY, {other}); }, nullptr, {}},
+        {"player call", [&] { fire(Frame::EVENT_PLAYER_CALL, {int64_t{1}}); }, nullptr, {}},
+        {"kicked by master", [&] { fire(Frame::EVENT_KICKED_BY_MASTER); }, nullptr, {}},
+        {"kicked by user", [&] { fire(Frame::EVENT_KICKED_BY_USER); }, nullptr, {}},
+        {"complaint", [&] { fire(Frame::EVENT_COMPLAIN); }, nullptr, {}},
         {"offline", [&] { fire(Frame::EVENT_USER_OFFLINE, {other}); }, GameEvents::E_USER_OFFLINE,
          [](const auto& p) { EXPECT_EQ(p.template as<ChairPayload>().chair, 4); }},
         {"reconnected", [&] { fire(Frame::EVENT_USER_RECONNECTED, {other}); }, GameEvents::E_USER_RECCONNECT,
@@ -273,9 +279,11 @@ TEST_F(GameCoreTest, VoiceLinesNeverBecomeChatText) {
 
     // A voice module decides, and gets the callback that resumes the music.
     std::vector<std::string> played;
-    core->setVoiceChatHandler([&](const std::string& t, std::function<void()> done) {
+    core->setVoiceChatHandler([&](const std::string& t, std::function<void()> done, const native::TableUser* sender,
+                                  const native::GameTable*) {
         played.push_back(t);
         EXPECT_TRUE(static_cast<bool>(done));
+        EXPECT_EQ(sender, other.get()) << "the voice rules need to know who sent the line";
         return true;
     });
     chat("anything");
@@ -418,6 +426,19 @@ TEST_F(GameCoreTest, TheRuntimeCountsAnExitAskedAgainWhileClosing) {
     rt->gameAppRuntime().Exit();
     EXPECT_EQ(rt->gameAppRuntime().exitRepeats(), 1);
     EXPECT_TRUE(log.contains("Exit while no game runs (1 so far)"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GameCoreTest, HeadFramesOfOtherSeatsAreReadFromTheVisitsTable) {
+    EXPECT_FALSE(GameItems::isUseItem(3, 2201, GameItems::kHeadFrameSlot));  // nothing arrived yet
+    Body b;
+    b.u16(0).u16(0).u16(0).u16(1).u32(GameItems::kHeadFrameSlot).u32(2201).u32(0).u16(0);
+    client->HandleGameOpcode(b.packet(216));
+    EXPECT_TRUE(GameItems::isUseItem(3, 2201, GameItems::kHeadFrameSlot));
+    EXPECT_FALSE(GameItems::isUseItem(3, 2202, GameItems::kHeadFrameSlot));
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
 #include "engine/base/MainQueue.h"
+#include "engine/cocostudio/Armature.h"
 #include "engine/event/Event.h"
 #include "engine/base/ModuleRegistry.h"
 #include "engine/platform/FileUtils.h"
@@ -83,6 +84,11 @@ protected:
 
 TEST_F(StartupTest, AStartShowsTheRegisteredTableSceneInANewSceneAtSixtyFrames) {
     engine::AnimationCache::getInstance()->addAnimation(engine::Animation::create(), "hall.loading");
+    writeRes("animation/lodingMatchTable.json",
+             R"({"armatures": [{"name": "lodingMatchTable", "movements": [{"name": "play", "duration": 1}]}]})");
+    engine::FileUtils::getInstance().addSearchPath((_root / "res").string());
+    auto* armatures = engine::cocostudio::ArmatureDataManager::getInstance();
+    ASSERT_TRUE(armatures->addArmatureFileInfo("animation/lodingMatchTable.json"));
     engine::FileUtils::getInstance().setPopupNotify(true);
     start();
     auto shown = table();
@@ -93,6 +99,7 @@ TEST_F(StartupTest, AStartShowsTheRegisteredTableSceneInANewSceneAtSixtyFrames) 
     EXPECT_TRUE(vesk().gameInstance);
     EXPECT_FALSE(engine::FileUtils::getInstance().isPopupNotify());
     EXPECT_FALSE(engine::AnimationCache::getInstance()->getAnimation("hall.loading"));
+    EXPECT_FALSE(armatures->getArmatureData("lodingMatchTable"));
     EXPECT_TRUE(Loader::instance().loaded("baohuang.models.ViewManager"));
 
     // Package files: the updated ones in the writable folder first, resources
