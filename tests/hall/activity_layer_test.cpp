@@ -117,6 +117,15 @@ TEST_F(ActivityLayerTest, AsksTheServerTimeAndListsOnlyWhatIsCurrentThen) {
 
 // The list is filtered afresh at each answer: the activity that has not begun
 // at the first answer shows when a later one reaches it.
+TEST_F(ActivityLayerTest, AServerTimeOfAnotherTypeIsIgnored) {
+    open();
+    engine::LogCapture log;
+    theHallEventMgr().send(HallEventType::EVENT_SERVER_TIME, int64_t{1780272000});
+    theHallEventMgr().sendUiHandler(HallEventType::EVENT_SERVER_TIME);
+    EXPECT_TRUE(layer->activityList()->getItems().empty());
+    EXPECT_TRUE(log.contains("a server time without its time is ignored"));
+}
+
 TEST_F(ActivityLayerTest, AnActivityThatBeginsLaterInTheRunShowsThen) {
     open();
     serverTime(kJune);

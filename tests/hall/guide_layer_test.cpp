@@ -62,9 +62,7 @@ protected:
         const auto p = n->getWorldCenter();
         tap(p.x, p.y);
     }
-    std::shared_ptr<engine::Node> pageButton(int page) {
-        return guide->pages().at(page)->getChildren().front();
-    }
+    std::shared_ptr<engine::Node> pageButton(int page) { return guide->pages().at(page)->getChildren().front(); }
     bool queueMovedOn() { return madeNames() == std::vector<std::string>{"test.Next"}; }
 
     std::shared_ptr<GuideLayer> guide;
@@ -74,8 +72,9 @@ TEST(GuideEvent, ANumberOrATextHoldingOne) {
     EXPECT_EQ(guideEventOf({{"event", 4}}), 4);
     EXPECT_EQ(guideEventOf({{"event", "4"}}), 4);
     EXPECT_EQ(guideEventOf({{"event", 2.0}}), 2);
-    for (const json& e : {json::object(), json{{"event", ""}}, json{{"event", "4x"}}, json{{"event", nullptr}},
-                          json{{"event", 2.5}}, json{{"event", json::array()}}})
+    for (const json& e :
+         {json::object(), json{{"event", ""}}, json{{"event", "4x"}}, json{{"event", nullptr}}, json{{"event", 2.5}},
+          json{{"event", json::array()}}, json{{"event", 1e300}}, json{{"event", int64_t{1} << 40}}})
         EXPECT_FALSE(guideEventOf(e)) << e.dump();
 }
 

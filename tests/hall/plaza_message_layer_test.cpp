@@ -18,10 +18,10 @@
 namespace hall::test {
 namespace {
 
-using nlohmann::json;
 using native::GameDefine::MSG_FLAG_SHOW_SCROLLER;
 using native::GameDefine::MSG_TYPE_ITEM_USE;
 using native::GameDefine::MSG_TYPE_SYSTEM;
+using nlohmann::json;
 
 std::string repeat(const std::string& s, int n) {
     std::string out;
@@ -48,8 +48,8 @@ TEST(SpeakerRules, TheLogTailIsTheNewestTwentyTwoOldestFirst) {
 }
 
 TEST(SpeakerRules, TheHornCountLabel) {
-    const std::pair<std::optional<int64_t>, const char*> cases[] = {
-        {std::nullopt, ".0/"}, {0, ".0/"}, {5, ".5/"}, {98, ".98/"}, {99, ".99/"}, {150, ".99/"}};
+    const std::pair<std::optional<int64_t>, const char*> cases[] = {{std::nullopt, ".0/"}, {0, ".0/"},   {5, ".5/"},
+                                                                    {98, ".98/"},          {99, ".99/"}, {150, ".99/"}};
     for (const auto& [count, label] : cases) EXPECT_EQ(hornCountLabel(count), label);
 }
 

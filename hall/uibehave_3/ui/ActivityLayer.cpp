@@ -1,5 +1,7 @@
 #include "hall/uibehave_3/ui/ActivityLayer.h"
 
+#include <any>
+
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
 #include "engine/base/ModuleRegistry.h"
@@ -84,11 +86,12 @@ void ActivityLayer::onEnter() {
         bus.registerUiHandler(HallEventType::EVENT_SERVER_TIME, self, [weak](const HallEventArgs& a) {
             auto s = weak.lock();
             if (!s) return;
-            if (!a.has(0)) {
+            const auto* t = a.has(0) ? std::any_cast<native::NativeTime>(&a.values()[0]) : nullptr;
+            if (!t) {
                 engine::cclog("ActivityLayer: a server time without its time is ignored");
                 return;
             }
-            s->onServerTime(a.get<native::NativeTime>(0));
+            s->onServerTime(*t);
         });
         bus.registerUiHandler(HallEventType::EVENT_ACTIVITY_LAYER_CLOSE, self, [weak](const HallEventArgs&) {
             if (auto s = weak.lock()) s->onClose();

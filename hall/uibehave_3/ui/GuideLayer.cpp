@@ -40,10 +40,16 @@ std::optional<int> guideEventOf(const nlohmann::json& entry) {
     if (!entry.is_object()) return std::nullopt;
     const auto it = entry.find("event");
     if (it == entry.end()) return std::nullopt;
-    if (it->is_number_integer()) return static_cast<int>(it->get<int64_t>());
+    // Actions are small numbers; anything far outside them is no action.
+    constexpr int64_t kLimit = 1000000;
+    if (it->is_number_integer()) {
+        const int64_t v = it->get<int64_t>();
+        if (v < -kLimit || v > kLimit) return std::nullopt;
+        return static_cast<int>(v);
+    }
     if (it->is_number_float()) {
         const double d = it->get<double>();
-        if (d != static_cast<double>(static_cast<int>(d))) return std::nullopt;
+        if (!(d >= -kLimit && d <= kLimit) || d != static_cast<double>(static_cast<int>(d))) return std::nullopt;
         return static_cast<int>(d);
     }
     if (it->is_string()) {
@@ -98,8 +104,8 @@ void GuideLayer::buildPages(const nlohmann::json& config) {
         picture->setPosition(size.width / 2, size.height / 2);
         picture->setVisible(false);
         const auto event = entry.find("event");
-        const bool tappable = event != entry.end() && !event->is_null() &&
-                              !(event->is_string() && event->get<std::string>().empty());
+        const bool tappable =
+            event != entry.end() && !event->is_null() && !(event->is_string() && event->get<std::string>().empty());
         if (tappable) {
             picture->setTouchEnabled(true);
             picture->addClickEventListener([weak, entry](engine::ui::Widget*) {

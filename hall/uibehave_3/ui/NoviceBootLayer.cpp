@@ -147,8 +147,8 @@ void NoviceBootLayer::showWithSecondPage() {
 void NoviceBootLayer::showWithSecondPageAndRewards() {
     showWithSecondPage();
     nlohmann::json rewards = nlohmann::json::array();
-    GameClientLibUtil::rewardConfig(rewards, 3, std::string("items/img/002.png"), ClientString::get("STRING_ITEM_TRUMPET"),
-                                    true);
+    GameClientLibUtil::rewardConfig(rewards, 3, std::string("items/img/002.png"),
+                                    ClientString::get("STRING_ITEM_TRUMPET"), true);
     // A child of the guide: it goes when the guide goes.
     if (auto popup = ReceiveRewardsLayer::create(engine::Color4B{0, 0, 0, 150}, rewards)) addChild(popup);
 }

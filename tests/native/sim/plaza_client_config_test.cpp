@@ -42,7 +42,7 @@ protected:
 
 TEST_F(SimPlazaClientConfigTest, TheWorldsSwitchOptionsAndSettingsReachTheClient) {
     ASSERT_TRUE(plaza->loaded());
-    EXPECT_TRUE(rt->configMgr().HasSwitchOption(256));  // the daily pop-ups
+    EXPECT_TRUE(rt->configMgr().HasSwitchOption(256));        // the daily pop-ups
     EXPECT_FALSE(rt->configMgr().HasSwitchOption(1u << 23));  // the novice guide is on
     for (int id : {7, 9, 15}) EXPECT_TRUE(rt->configMgr().GetBoolConfig(id)) << id;
 }
@@ -58,9 +58,8 @@ TEST_F(SimPlazaClientConfigTest, ANewGuestHoldsHornsAndCanSpeakToTheHall) {
     EXPECT_EQ(rt->myself().GetItemByID(2)->count, 3);
 
     std::string said;
-    rt->plazaSession().RegisterScriptHandler(PS::EVENT_PLAZA_MESSAGE, [&](const native::EventArgs& a) {
-        said = native::eventArg<std::string>(a, 2);
-    });
+    rt->plazaSession().RegisterScriptHandler(
+        PS::EVENT_PLAZA_MESSAGE, [&](const native::EventArgs& a) { said = native::eventArg<std::string>(a, 2); });
     rt->plazaSession().SendSpeakOverAll("hello hall");
     run();
     EXPECT_NE(said.find("hello hall"), std::string::npos);

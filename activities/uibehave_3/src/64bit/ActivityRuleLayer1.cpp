@@ -1,4 +1,5 @@
 #include "activities/uibehave_3/src/ActivityRuleLayer1.h"
+
 #include "engine/base/ModuleRegistry.h"
 
 namespace activities {

@@ -2,6 +2,7 @@
 // activity 2 is the same there.
 
 #include "activities/uibehave_3/src/ActivityRuleLayer2.h"
+
 #include "engine/base/ModuleRegistry.h"
 
 namespace activities {
