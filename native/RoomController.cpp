@@ -30,6 +30,8 @@ void RoomController::EnterRoom(const std::shared_ptr<RoomInfo>& room) {
         PostEvent(EVENT_ADD_RECHARGE_MESSAGE_LAYER);
         return;
     }
+    engine::cclog("native: entering room " + std::to_string(room->GetId()) + " of game " +
+                  std::to_string(room->GetGameId()));
     _room = room;
     auto session = _rt.sessionMgr().CreateRoomSession(room);
     if (!session) return;
