@@ -319,6 +319,17 @@ TEST_F(LoginSceneTest, ALoneZoltEditionAsksToBeStartedFromThePlaza) {
     EXPECT_FALSE(shown("guest_login_btn"));
 }
 
+TEST_F(LoginSceneTest, TheDurnelEditionOnWindowsLogsInThroughTheShellsWebDialog) {
+    fakeLayer("hall.uibehave_3.ui.LoginLayer");
+    engine::Device::setTargetPlatform(engine::TargetPlatform::Windows);
+    services().setAppType(HallConstants::APP_CLIENT_DURNEL);
+    show(true);
+    pressButton("account_login_btn");
+    EXPECT_EQ(argsOf("theAppDelegateBase", "openWebDlg"),
+              (std::vector<std::string>{"\"\"", std::to_string(ConfigWebDlgType::WUIWEBDLG_TYPE_LOGIN)}));
+    EXPECT_TRUE(made.empty());
+}
+
 TEST_F(LoginSceneTest, IsMadeByItsModuleNameWithTheSwitchFlag) {
     auto& registry = engine::ModuleRegistry::instance();
     auto plain = std::dynamic_pointer_cast<LoginScene>(registry.create<engine::Scene>("hall.uibehave_3.ui.LoginScene"));
