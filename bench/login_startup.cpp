@@ -62,8 +62,7 @@ Run startOnce(const fs::path& program, const fs::path& script, const fs::path& d
             continue;
         }
         if (run.shownMs < 0 && line.find("\"wait-for\"") != std::string::npos) {
-            run.shownMs =
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            run.shownMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
             run.ok = line.find("\"ok\":true") != std::string::npos;
         }
         line.clear();

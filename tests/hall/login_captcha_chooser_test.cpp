@@ -131,8 +131,7 @@ TEST_F(CaptchaTest, ClosingStartsNoCountdownAndTheFirstTouchAfterReturnOnlyRearm
     EXPECT_FALSE(captcha->getParent());
     EXPECT_FALSE(dialog->countdownRunning());
     // A late picture answer reaches nobody.
-    theHallEventMgr().send(HallEventType::EVENT_LOGIN_CHECK_ARITHMETIC_VAILDATE_CODE, true,
-                           json{{"IsSuccess", true}});
+    theHallEventMgr().send(HallEventType::EVENT_LOGIN_CHECK_ARITHMETIC_VAILDATE_CODE, true, json{{"IsSuccess", true}});
     EXPECT_FALSE(dialog->countdownRunning());
 }
 
@@ -157,9 +156,7 @@ protected:
         _scene->addChild(chooser);
         advance(1.0);
     }
-    std::shared_ptr<engine::ui::ListView> list() {
-        return widget<engine::ui::ListView>(chooser.get(), "account_list");
-    }
+    std::shared_ptr<engine::ui::ListView> list() { return widget<engine::ui::ListView>(chooser.get(), "account_list"); }
     std::shared_ptr<AccountListLayer> chooser;
 };
 
@@ -192,9 +189,8 @@ TEST_F(ChooserTest, RowsAreOrderedWithTheDisallowedOnesDisabledAtTheBottom) {
 }
 
 TEST_F(ChooserTest, APhoneRowLogsInWithTheTokenAndCancelKeepsTheAccounts) {
-    theHallDataMgr().accountList =
-        json::array({{{"UserId", 10004}, {"NickName", "Dave"}, {"LoginRight", 1}},
-                     {{"UserId", 10005}, {"NickName", "Erin"}, {"LoginRight", 1}}});
+    theHallDataMgr().accountList = json::array({{{"UserId", 10004}, {"NickName", "Dave"}, {"LoginRight", 1}},
+                                                {{"UserId", 10005}, {"NickName", "Erin"}, {"LoginRight", 1}}});
     open(std::string("tok-9"));
     chooser->setSmsMobileLoginInfo("13900000002", "123456");
     press(list().get(), "account_item_1");
@@ -251,8 +247,10 @@ TEST_F(KeyboardShiftTest, OnIosTheRootMovesUpOnceWhileEditingAndBackOnReturn) {
     struct Case {
         engine::TargetPlatform platform;
         float up;
-    } cases[] = {{engine::TargetPlatform::IPhone, 75}, {engine::TargetPlatform::IPad, 75},
-                 {engine::TargetPlatform::Android, 0}, {engine::TargetPlatform::Windows, 0}};
+    } cases[] = {{engine::TargetPlatform::IPhone, 75},
+                 {engine::TargetPlatform::IPad, 75},
+                 {engine::TargetPlatform::Android, 0},
+                 {engine::TargetPlatform::Windows, 0}};
     for (const auto& c : cases) {
         engine::ScopedTargetPlatform platform(c.platform);
         auto root = engine::Node::create();

@@ -115,10 +115,10 @@ TEST_F(LoginSceneTest, AStoredGuestSerialLogsInAtOnceWithoutAWebRequest) {
 
 TEST_F(LoginSceneTest, AGuestRegistrationWithTwoAccountsOpensTheChooserAndPressingAgainReopensIt) {
     answerFor = [](const engine::HttpRequest&) {
-        return json{{"IsSuccess", true},
-                    {"UserInfos",
-                     json::array({{{"UserId", 1}, {"NickName", "a"}, {"LoginRight", 1}, {"SerialId", "s1"}},
-                                  {{"UserId", 2}, {"NickName", "b"}, {"LoginRight", 1}, {"SerialId", "s2"}}})}};
+        return json{
+            {"IsSuccess", true},
+            {"UserInfos", json::array({{{"UserId", 1}, {"NickName", "a"}, {"LoginRight", 1}, {"SerialId", "s1"}},
+                                       {{"UserId", 2}, {"NickName", "b"}, {"LoginRight", 1}, {"SerialId", "s2"}}})}};
     };
     show(true);
     scene->onGuestBtnClick();
@@ -146,8 +146,10 @@ TEST_F(LoginSceneTest, GuestAnswersLogInWithTheOneAccountOrTheDeviceIdOrToast) {
         std::string serial;  // empty: no login
         std::string toast;
     } cases[] = {
-        {"one account", {{"IsSuccess", true}, {"UserInfos", json::array({{{"UserId", 5}, {"SerialId", "s5"}}})}},
-         "s5", ""},
+        {"one account",
+         {{"IsSuccess", true}, {"UserInfos", json::array({{{"UserId", 5}, {"SerialId", "s5"}}})}},
+         "s5",
+         ""},
         {"a new user id only", {{"IsSuccess", true}, {"UserId", 6}}, "device-7", ""},
         {"a refusal", {{"IsSuccess", false}, {"Message", "no"}}, "", "no"},
         {"a transport failure", nullptr, "", ClientString::get("STRING_GET_ACCOUNT_LIST_FAILED")},

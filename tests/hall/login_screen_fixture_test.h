@@ -14,10 +14,10 @@
 #include "hall/uibehave_3/config/ConfigMgr.h"
 #include "hall/uibehave_3/mgrs/HallDataMgr.h"
 #include "native/MessageBoxLayer.h"
+#include "native/WaitingLayer.h"
 #include "native/sim/SimPlaza.h"
 #include "native/sim/World.h"
 #include "native/sim/webapi/WebApiServer.h"
-#include "native/WaitingLayer.h"
 #include "screen_fixture_test.h"
 
 namespace hall::test {

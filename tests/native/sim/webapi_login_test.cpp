@@ -27,7 +27,8 @@ protected:
             w->erase("smsCode");
         }
         _store = std::make_shared<World>(std::string(VESK_SOURCE_DIR) + "/res/sim/users.json", "");
-        _server = std::make_unique<WebApiServer>(WebApiServer::Options{*w, _store, [] { return std::time_t(1800000000); }});
+        _server =
+            std::make_unique<WebApiServer>(WebApiServer::Options{*w, _store, [] { return std::time_t(1800000000); }});
     }
     json call(const std::string& method, const std::string& path, const WebParams& params) {
         auto r = _server->handle(method, path, params);
@@ -64,7 +65,8 @@ TEST_F(WebApiLoginTest, AGuestDeviceGetsOneAccountWithItsSerialAndTheSameOneAgai
     EXPECT_FALSE(account.value("NickName", "").empty());
     const json again = call("POST", "/v2/User/Guest2", app({{"ProductKey", "1"}, {"ClientKey", "device-1"}}));
     EXPECT_EQ(again["UserInfos"][0]["UserId"], account["UserId"]);
-    EXPECT_FALSE(call("POST", "/v2/User/Guest2", app({{"ProductKey", "1"}, {"ClientKey", ""}})).value("IsSuccess", true));
+    EXPECT_FALSE(
+        call("POST", "/v2/User/Guest2", app({{"ProductKey", "1"}, {"ClientKey", ""}})).value("IsSuccess", true));
 }
 
 TEST_F(WebApiLoginTest, TheCaptchaIsAPictureAndARightAnswerSendsTheSmsCodeThatLogsInOnce) {
