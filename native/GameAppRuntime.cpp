@@ -1,5 +1,7 @@
 #include "native/GameAppRuntime.h"
 
+#include "engine/base/Log.h"
+#include "engine/base/ModuleRegistry.h"
 #include "native/Runtime.h"
 
 namespace native {
@@ -14,17 +16,39 @@ void GameAppRuntime::startApp(const std::shared_ptr<GameAppInfo>& app, const std
     const int64_t roomId = session ? session->GetId() : 0;
     const int64_t gameId = app ? app->GetGameId() : 0;
     PostEvent(EVENT_START_APP, {_started, roomId, gameId});
+    if (_started) runPackageMain(*app);
+}
+
+void GameAppRuntime::runPackageMain(const GameAppInfo& app) {
+    const std::string name = app.packageName + ".main";
+    auto& registry = engine::ModuleRegistry::instance();
+    if (!engine::ModuleRegistry::isValidName(name) || !registry.exists(name)) {
+        engine::cclogf("theGameAppRuntime: no main module for game %d", app.GetGameId());
+        return;
+    }
+    auto main = registry.create<GamePackageMain>(name);
+    if (!main) return;
+    try {
+        main->run();
+    } catch (const std::exception& e) {
+        engine::cclogf("theGameAppRuntime: %s failed: %s", name.c_str(), e.what());
+    }
 }
 
 void GameAppRuntime::Exit() {
     _rt.callLog().record(objectName(), "Exit");
-    if (!_started) return;
+    if (!_started) {
+        ++_exitRepeats;
+        engine::cclogf("theGameAppRuntime: Exit while no game runs (%d so far)", _exitRepeats);
+        return;
+    }
     _started = false;
     if (_roomSession) {
         _roomSession->Close();
         _rt.sessionMgr().RemoveRoomSession(_roomSession->GetId());
     }
     PostEvent(EVENT_EXIT_APP);
+    _rt.plazaController().swithToHallScene();
 }
 
 void GameAppRuntime::_Reset() {

@@ -12,6 +12,14 @@ class Runtime;
 class PlazaSession;
 class RoomSession;
 
+// A game package's main module, registered as "<package>.main": the runtime
+// makes and runs it at every start of the package, inside the running app.
+class GamePackageMain {
+public:
+    virtual ~GamePackageMain() = default;
+    virtual void run() = 0;
+};
+
 // Runs the card game package over the current room session.
 class GameAppRuntime : public ScriptObject {
 public:
@@ -27,8 +35,10 @@ public:
     std::shared_ptr<RoomSession> GetRoomSession() const { return _roomSession; }
     bool IsStarted() const { return _started; }
     // Repeated calls while the game is closing are harmless: only the first
-    // one ends the game and reports EVENT_EXIT_APP.
+    // one ends the game, reports EVENT_EXIT_APP and takes the user back to
+    // the hall scene; the others are counted and logged.
     void Exit();
+    int exitRepeats() const { return _exitRepeats; }
     void _Reset();
     void StartReplay(const std::shared_ptr<GameAppInfo>& app, const std::string& path);
 
@@ -37,10 +47,13 @@ public:
     const std::string& replayPath() const { return _replayPath; }
 
 private:
+    void runPackageMain(const GameAppInfo& app);
+
     Runtime& _rt;
     std::shared_ptr<RoomSession> _roomSession;
     bool _started = false;
     std::string _replayPath;
+    int _exitRepeats = 0;
 };
 
 }  // namespace native

@@ -195,6 +195,8 @@ public:
     bool fastStart = false, directStart = false;
     int updateStatus = 0, updatePercent = 0;
     std::string replayEntry, version = "1.0.0", appName;
+    // The module prefix of the game's package; this client carries one card game.
+    std::string packageName = "baohuang";
 };
 
 }  // namespace native

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace native {
 
@@ -90,13 +91,19 @@ class VoicePlugin {
 public:
     virtual ~VoicePlugin() = default;
     virtual void startService() = 0;
-    // Results arrive on the main loop.
-    virtual void setResultListener(std::function<void(int, const std::string&)> cb) = 0;
+    // Results arrive on the main loop. A play's result (8 or 9) carries the id
+    // that play() answered, so each play can be told apart; every other result
+    // carries 0.
+    virtual void setResultListener(std::function<void(int code, const std::string& msg, int playId)> cb) = 0;
     virtual void startRecord() = 0;
     virtual void stopRecord() = 0;    // exactly one of 6 or 7 follows
     virtual void cancelRecord() = 0;  // no upload result follows
     virtual std::string getLastUploadUrl() const = 0;
-    virtual void play(const std::string& url) = 0;  // exactly one of 8 or 9 follows
+    // The hosts the service keeps recordings on; an address elsewhere is not
+    // one of its recordings.
+    virtual std::vector<std::string> getServiceHosts() const = 0;
+    // The play's id (above 0); exactly one of 8 or 9 follows with it.
+    virtual int play(const std::string& url) = 0;
 };
 
 // The SDK agent. On a desktop build it has no plug-ins; a port (or a test)

@@ -99,8 +99,8 @@ TEST_F(HallAfterLoginTest, AGuestLandsOnTheHallWithTheSimulatedTreeAndItsName) {
     EXPECT_TRUE(driver.execute("tap hall_layer/tGame_panel/sub_btn_1"));
     for (int i = 0; i < 40; ++i) engine::Director::getInstance()->step(1 / 60.0f);
     ASSERT_TRUE(hall->pageViewList());
-    auto view = hall::GameClientLibUtil::seekChildByName<engine::ui::ScrollView>(hall->pageViewList().get(),
-                                                                               "game_ScrollView");
+    auto view =
+        hall::GameClientLibUtil::seekChildByName<engine::ui::ScrollView>(hall->pageViewList().get(), "game_ScrollView");
     ASSERT_TRUE(view);
     EXPECT_GE(view->getInnerChildren().size(), 3u);
     EXPECT_EQ(hall->_treeDeep, 1);

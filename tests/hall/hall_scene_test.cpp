@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <optional>
 #include <string>
@@ -19,11 +20,13 @@
 #include "hall/uibehave_3/config/ConfigMgr.h"
 #include "hall/uibehave_3/config/HallConstants.h"
 #include "hall/uibehave_3/core/HallEventType.h"
+#include "hall/uibehave_3/core/ScreenContracts.h"
 #include "hall/uibehave_3/mgrs/HallDataMgr.h"
 #include "hall/uibehave_3/mgrs/HallEventMgr.h"
 #include "hall/uibehave_3/ui/HallScene.h"
 #include "hall/uibehave_3/ui/WebViewLayer.h"
 #include "native/Defines.h"
+#include "native/WaitingLayer.h"
 #include "screen_fixture_test.h"
 
 namespace hall::test {
@@ -120,7 +123,8 @@ protected:
     std::vector<int> listIds() {
         std::vector<int> out;
         if (!hall->pageViewList()) return out;
-        auto view = std::dynamic_pointer_cast<engine::ui::ScrollView>(find("game_ScrollView", hall->pageViewList().get()));
+        auto view =
+            std::dynamic_pointer_cast<engine::ui::ScrollView>(find("game_ScrollView", hall->pageViewList().get()));
         if (!view) return out;
         for (const auto& entry : view->getInnerChildren()) {
             for (const char* name : {"main_btn", "sub_btn_0", "sub_btn_1"}) {
@@ -131,7 +135,8 @@ protected:
         return out;
     }
     std::shared_ptr<engine::Node> listButtonOf(int id) {
-        auto view = std::dynamic_pointer_cast<engine::ui::ScrollView>(find("game_ScrollView", hall->pageViewList().get()));
+        auto view =
+            std::dynamic_pointer_cast<engine::ui::ScrollView>(find("game_ScrollView", hall->pageViewList().get()));
         for (const auto& entry : view->getInnerChildren())
             for (const char* name : {"main_btn", "sub_btn_0", "sub_btn_1"}) {
                 auto b = std::dynamic_pointer_cast<engine::ui::Button>(find(name, entry.get()));
@@ -424,7 +429,8 @@ TEST_F(HallSceneTest, ThePlazaInitSweepMovesTheDailyQueueOnOnce) {
     std::vector<std::shared_ptr<DialogBase>> dialogs;
     auto dialogModule = [&](const char* name) {
         return std::make_unique<engine::ScopedModule>(
-            name, std::function<std::shared_ptr<engine::Node>(const engine::ModuleArgs&)>([&](const engine::ModuleArgs&) {
+            name,
+            std::function<std::shared_ptr<engine::Node>(const engine::ModuleArgs&)>([&](const engine::ModuleArgs&) {
                 auto d = DialogBase::create();
                 dialogs.push_back(d);
                 return d;
@@ -482,6 +488,152 @@ TEST_F(HallSceneTest, TapsTowardsATableLeaveTheHallAsItIsAndTheBoxCategoryOpensT
     tapNode(find("main_btn", find("sGame_panel").get()));
     ASSERT_EQ(scenes.size(), 1u);
     EXPECT_EQ(director()->getRunningScene(), scenes[0]);
+}
+
+// The room list and the recharge scene come with later screens; these
+// doubles take what the hall hands them.
+struct RoomListDouble : engine::Node, RoomSceneContract {
+    void setGameTreeNodeInfo(int id, std::shared_ptr<native::GameTreeNode> n) override {
+        gameId = id;
+        node = std::move(n);
+    }
+    void hideBackBtn() override { backHidden = true; }
+    int gameId = 0;
+    NodePtr node;
+    bool backHidden = false;
+};
+struct RechargeDouble : engine::Node, RechargeSceneContract {
+    void showVBPanel() override { vbPanel = true; }
+    bool vbPanel = false;
+};
+
+class HallSceneOverlayTest : public HallSceneTest {
+protected:
+    void SetUp() override {
+        HallSceneTest::SetUp();
+        _rooms = std::make_unique<engine::ScopedModule>(
+            HallScene::kRoomListModule,
+            std::function<std::shared_ptr<engine::Node>(const engine::ModuleArgs&)>([this](const engine::ModuleArgs&) {
+                auto r = std::make_shared<RoomListDouble>();
+                roomLists.push_back(r);
+                return r;
+            }));
+        _recharge = std::make_unique<engine::ScopedModule>(
+            "hall.uibehave_3.ui.RechargeScene",
+            std::function<std::shared_ptr<engine::Node>(const engine::ModuleArgs&)>([this](const engine::ModuleArgs&) {
+                auto r = std::make_shared<RechargeDouble>();
+                recharges.push_back(r);
+                return r;
+            }));
+    }
+    void TearDown() override {
+        _rooms.reset();
+        _recharge.reset();
+        HallSceneTest::TearDown();
+    }
+    std::vector<std::shared_ptr<RoomListDouble>> roomLists;
+    std::vector<std::shared_ptr<RechargeDouble>> recharges;
+    std::unique_ptr<engine::ScopedModule> _rooms, _recharge;
+};
+
+TEST_F(HallSceneOverlayTest, BackFromATableTheHallOpensOnTheLastRoomList) {
+    add(root, 1);
+    auto game = add(root, 2);
+    theHallDataMgr().lastRoom = nlohmann::json::array({2, game->GetId()});
+    show();
+    ASSERT_EQ(roomLists.size(), 1u);
+    EXPECT_EQ(roomLists[0]->gameId, 2);
+    EXPECT_EQ(roomLists[0]->node, game);
+    EXPECT_EQ(hall->_roomScene, roomLists[0]);
+    EXPECT_TRUE(roomLists[0]->isVisibleInTree());
+    EXPECT_FALSE(visible("game_list_panel"));
+    EXPECT_FALSE(visible("head_info_layer"));
+    EXPECT_EQ(hall->maskLayer()->getParent(), nullptr) << "the entry animation still ends";
+}
+
+TEST_F(HallSceneOverlayTest, SingleGameModeShowsItsOwnGamesRoomListWithoutItsBackButton) {
+    add(root, 1);
+    auto own = add(root, 7);
+    rt().configMgr().setAppFacts(1001, 7, "vesk", 0, /*onlyGame=*/true, true);
+    show();
+    ASSERT_EQ(roomLists.size(), 1u);
+    EXPECT_EQ(roomLists[0]->node, own);
+    EXPECT_TRUE(roomLists[0]->backHidden);
+    EXPECT_EQ(hall->_onlyroomScene, roomLists[0]);
+    EXPECT_FALSE(hall->_treeDeep.has_value()) << "single-game mode has no tree depth";
+    EXPECT_FALSE(visible("game_list_panel"));
+    EXPECT_EQ(hall->maskLayer()->getParent(), nullptr);
+    // A new tree builds the room list again, once.
+    theHallEventMgr().send(HallEventType::EVENT_RECEIVE_GAME_TREE);
+    ASSERT_EQ(roomLists.size(), 2u);
+    EXPECT_EQ(roomLists[0]->getParent(), nullptr);
+    EXPECT_EQ(hall->_onlyroomScene, roomLists[1]);
+}
+
+TEST_F(HallSceneOverlayTest, ThePlusButtonsOpenTheRechargeSceneOnItsTabs) {
+    rt().configMgr().setBoolConfig(ConfigBoolValues::CONFIG_BOOL_SHOW_RECHARGE, true);
+    show();
+    tapNode(find("add_wealth_btn"));
+    ASSERT_EQ(recharges.size(), 1u);
+    EXPECT_FALSE(recharges[0]->vbPanel);
+    EXPECT_EQ(recharges[0]->getParent(), hall.get());
+    ASSERT_EQ(rt().analyticsMgr().entries().size(), 1u);
+    EXPECT_EQ(rt().analyticsMgr().entries()[0].event, "rechage_btn_clicked");
+    tapNode(find("add_vb_btn"));
+    ASSERT_EQ(recharges.size(), 2u);
+    EXPECT_TRUE(recharges[1]->vbPanel);
+    EXPECT_EQ(rt().analyticsMgr().entries().size(), 1u) << "the VB button logs nothing";
+    EXPECT_EQ(audio().effects.size(), 2u);
+}
+
+TEST_F(HallSceneTest, TheWealthPlusButtonFollowsTheRechargeSettingAndTheSpeakerBarItsSwitch) {
+    setSwitches(HallConstants::SWITCH_OPT_PLAZA_MSG_BAR);
+    show();
+    EXPECT_FALSE(visible("add_wealth_btn"));
+    EXPECT_TRUE(visible("add_vb_btn"));
+    EXPECT_FALSE(visible("trumpet_panel"));
+}
+
+TEST_F(HallSceneTest, BeforeThePlazaInitTheWaitingIndicatorShowsAndTheInitSweepsIt) {
+    rt().plazaController().setPlazaInitFinished(false);
+    show();
+    EXPECT_TRUE(native::WaitingLayer::shared());
+    rt().plazaController().setPlazaInitFinished(true);
+    setWealth(40000);
+    theHallEventMgr().send(HallEventType::EVENT_PLAZA_INIT_FINISHED);
+    EXPECT_FALSE(native::WaitingLayer::shared());
+    auto wealth = std::dynamic_pointer_cast<engine::ui::TextAtlas>(find("wealth_atlas", find("wealth_panel").get()));
+    EXPECT_EQ(wealth->getString(), GameClientLibUtil::wealthConvertion(40000).value);
+}
+
+TEST_F(HallSceneTest, AListThatFitsIsACentredStillRowAndALongerOneScrollsSideways) {
+    struct Case {
+        int subs;
+        bool scrolls;
+    };
+    for (const Case c : {Case{4, false}, Case{12, true}}) {
+        root = std::make_shared<native::GameTreeNode>();
+        root->id = 1;
+        add(root, 1);
+        add(root, 2);
+        for (int i = 0; i < c.subs; ++i) add(root, 101 + i);
+        show();
+        tapNode(find("sub_btn_1", find("tGame_panel").get()));
+        auto view =
+            std::dynamic_pointer_cast<engine::ui::ScrollView>(find("game_ScrollView", hall->pageViewList().get()));
+        ASSERT_TRUE(view);
+        const auto& entries = view->getInnerChildren();
+        ASSERT_EQ(entries.size(), static_cast<size_t>(c.subs / 2));
+        EXPECT_EQ(view->isTouchEnabled(), c.scrolls) << c.subs;
+        EXPECT_EQ(view->getInnerContainerSize().width > view->getContentSize().width, c.scrolls) << c.subs;
+        if (!c.scrolls) {
+            const float w = entries[0]->getContentSize().width;
+            const float n = static_cast<float>(entries.size());
+            EXPECT_FLOAT_EQ(entries[0]->getPosition().x,
+                            std::floor((view->getContentSize().width - n * w - (n - 1) * 25) / 2));
+            EXPECT_FLOAT_EQ(entries[1]->getPosition().x - entries[0]->getPosition().x, w + 25);
+        }
+    }
 }
 
 TEST_F(HallSceneTest, ItsLayoutHasEveryNamedNode) {

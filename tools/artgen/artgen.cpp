@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -252,6 +253,134 @@ bool drawCardBack() {
     return c.save("images/Card/card_back.png");
 }
 
+// The card sheets of the table: per sheet one blank ("poke.png", the white
+// card), a face for every card code drawn on a transparent ground so that it
+// lies on the blank ("card_%02x.png"; card_00.png is empty and gives the
+// card size), and the back ("card_back.png"). The rank and suit stand in the
+// top-left corner, inside the strip a fanned card keeps visible.
+void drawBlank(Canvas& c) {
+    const int W = c.w(), H = c.h(), r = std::max(4, W / 10);
+    c.roundRect(0, 0, W, H, r, Rgba{110, 110, 110, 255}, Rgba{90, 90, 90, 255});
+    c.roundRect(1, 1, W - 2, H - 2, r - 1, Rgba{255, 255, 252, 255}, Rgba{240, 238, 230, 255});
+}
+
+void drawBack(Canvas& c) {
+    const int W = c.w(), H = c.h(), r = std::max(4, W / 10);
+    c.roundRect(0, 0, W, H, r, Rgba{90, 90, 90, 255}, Rgba{90, 90, 90, 255});
+    c.roundRect(1, 1, W - 2, H - 2, r - 1, Rgba{250, 250, 250, 255}, Rgba{250, 250, 250, 255});
+    const int b = std::max(3, W / 16);
+    c.roundRect(b, b, W - 2 * b, H - 2 * b, std::max(2, r - b), Rgba{178, 34, 52, 255}, Rgba{120, 16, 30, 255});
+    const float step = static_cast<float>(W) / 6.0f;
+    for (float y = b + step / 2; y < H - b; y += step)
+        for (float x = b + step / 2; x < W - b; x += step) c.circle(x, y, step / 5, Rgba{255, 215, 120, 90});
+    c.text("保", W / 2.0f, H / 2.0f, W / 3, Rgba{255, 220, 130, 255});
+}
+
+void drawFaceOfCard(Canvas& c, int code) {
+    const int W = c.w(), H = c.h();
+    const float u = static_cast<float>(W) / 72.0f;  // drawn for a 72 px card, scaled
+    const int suit = code & 0xF0, value = code & 0x0F;
+    const int corner = static_cast<int>(20 * u), pipSize = static_cast<int>(17 * u);
+    const float cx = 13 * u;
+    if (code == 110) {
+        // The guard card: a gold card with a shield, unlike any other face.
+        const int b = std::max(3, W / 14);
+        c.roundRect(b, b, W - 2 * b, H - 2 * b, std::max(2, W / 14), Rgba{252, 214, 96, 255}, Rgba{226, 168, 40, 255});
+        const Rgba ink{110, 50, 0, 255};
+        c.text("卫", cx + 2 * u, 17 * u, corner, ink);
+        c.text("士", cx + 2 * u, 38 * u, corner, ink);
+        c.circle(W * 0.58f, H * 0.55f, W * 0.24f, Rgba{140, 60, 10, 255});
+        c.circle(W * 0.58f, H * 0.55f, W * 0.20f, Rgba{255, 240, 200, 255});
+        c.text("侍卫", W * 0.58f, H * 0.55f, static_cast<int>(15 * u), ink, static_cast<int>(W * 0.38f));
+        c.text("GUARD", W * 0.56f, H - 10 * u, static_cast<int>(10 * u), ink);
+        return;
+    }
+    if (suit == 80) {
+        const bool big = value == 15;
+        const Rgba ink = big ? Rgba{205, 20, 30, 255} : Rgba{25, 25, 25, 255};
+        const char* letters[] = {"J", "O", "K", "E", "R"};
+        for (int i = 0; i < 5; ++i) c.text(letters[i], cx, (13 + 14 * i) * u, static_cast<int>(14 * u), ink);
+        if (big) {
+            c.circle(W * 0.6f, H * 0.42f, W * 0.2f, Rgba{230, 40, 40, 255});
+            c.circle(W * 0.6f, H * 0.42f, W * 0.12f, Rgba{255, 200, 60, 255});
+        } else {
+            c.circle(W * 0.6f, H * 0.42f, W * 0.2f, Rgba{70, 70, 70, 255});
+            c.circle(W * 0.6f, H * 0.42f, W * 0.12f, Rgba{200, 200, 200, 255});
+        }
+        c.text(big ? "大王" : "小王", W * 0.6f, H * 0.75f, static_cast<int>(16 * u), ink, static_cast<int>(W * 0.7f));
+        return;
+    }
+    static const char* ranks[] = {"", "A", "2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K"};
+    const bool red = suit == 16 || suit == 48;
+    const Rgba ink = red ? Rgba{205, 20, 30, 255} : Rgba{20, 20, 20, 255};
+    const char* pip = suit == 16 ? "♦" : suit == 32 ? "♣" : suit == 48 ? "♥" : "♠";
+    c.text(ranks[value], cx, 14 * u, corner, ink, static_cast<int>(24 * u));
+    c.text(pip, cx, 33 * u, pipSize, ink);
+    if (value >= 11) {
+        // Court cards: the letter large in a frame, with the suit below it.
+        c.roundRect(static_cast<int>(W * 0.36f), static_cast<int>(H * 0.2f), static_cast<int>(W * 0.56f),
+                    static_cast<int>(H * 0.62f), std::max(2, W / 20), shade(ink, 1.0f), shade(ink, 1.0f));
+        c.roundRect(static_cast<int>(W * 0.36f) + 2, static_cast<int>(H * 0.2f) + 2, static_cast<int>(W * 0.56f) - 4,
+                    static_cast<int>(H * 0.62f) - 4, std::max(2, W / 20), Rgba{255, 248, 225, 255},
+                    Rgba{245, 230, 190, 255});
+        c.text(ranks[value], W * 0.64f, H * 0.42f, static_cast<int>(30 * u), ink);
+        c.text(pip, W * 0.64f, H * 0.68f, static_cast<int>(20 * u), ink);
+    } else {
+        c.text(pip, W * 0.6f, H * 0.55f, static_cast<int>(40 * u), ink);
+    }
+    c.text(ranks[value], W - 12 * u, H - 12 * u, static_cast<int>(14 * u), ink, static_cast<int>(20 * u));
+}
+
+void blit(Canvas& dst, const Canvas& src, int x, int y) {
+    for (int j = 0; j < src.h(); ++j)
+        std::memcpy(static_cast<uint8_t*>(dst.s->pixels) + (y + j) * dst.s->pitch + x * 4,
+                    static_cast<const uint8_t*>(src.s->pixels) + j * src.s->pitch, static_cast<size_t>(src.w()) * 4);
+}
+
+// One sheet: "<folder>/<name>.png" and its frame list "<folder>/<name>.json"
+// (what the engine reads for "<name>.plist"); frames are named
+// "<folder>/<name>/<frame>" so that each sheet keeps its own.
+bool drawCardSheet(const std::string& folder, const std::string& name, int W, int H, bool faces) {
+    std::vector<std::pair<std::string, int>> frames;  // frame name, code (-1 blank, -2 back)
+    if (faces) {
+        frames.push_back({"poke.png", -1});
+        frames.push_back({"card_00.png", 0});
+        for (int suit : {16, 32, 48, 64})
+            for (int value = 1; value <= 13; ++value) frames.push_back({"", suit | value});
+        for (int code : {94, 95, 110}) frames.push_back({"", code});
+    }
+    frames.push_back({"card_back.png", -2});
+    const int cols = 10, rows = (static_cast<int>(frames.size()) + cols - 1) / cols;
+    Canvas sheet(cols * W, rows * H);
+    std::ostringstream json;
+    json << "{\"texture\": \"" << name << ".png\",\n \"frames\": {";
+    for (size_t i = 0; i < frames.size(); ++i) {
+        auto& [frame, code] = frames[i];
+        if (frame.empty()) {
+            char hex[16];
+            std::snprintf(hex, sizeof hex, "card_%02x.png", code);
+            frame = hex;
+        }
+        Canvas c(W, H);
+        if (code == -1)
+            drawBlank(c);
+        else if (code == -2)
+            drawBack(c);
+        else if (code > 0)
+            drawFaceOfCard(c, code);
+        const int x = static_cast<int>(i % cols) * W, y = static_cast<int>(i / cols) * H;
+        blit(sheet, c, x, y);
+        json << (i ? ",\n  " : "\n  ") << "\"" << folder << "/" << name << "/" << frame << "\": {\"rect\": [" << x
+             << ", " << y << ", " << W << ", " << H << "], \"sourceSize\": [" << W << ", " << H << "]}";
+    }
+    json << "\n }\n}\n";
+    if (!sheet.save(folder + "/" + name + ".png")) return false;
+    const std::filesystem::path p = std::filesystem::path(g_out) / folder / (name + ".json");
+    std::ofstream out(p);
+    out << json.str();
+    return static_cast<bool>(out);
+}
+
 bool drawFace(int id) {
     constexpr int S = 128;
     Canvas c(S, S);
@@ -342,11 +471,15 @@ int main(int argc, char** argv) {
         for (int value = 1; value <= 13; ++value) ok &= drawCard(suit | value), ++count;
     ok &= drawCard(94) && drawCard(95) && drawCard(110) && drawCardBack();
     for (int id = 0; id <= 20; ++id) ok &= drawFace(id);
+    // The hand's sheet, the rows' sheet and the backs alone.
+    ok &= drawCardSheet("baohuang/images/card", "card-52801", 120, 162, true);
+    ok &= drawCardSheet("baohuang/images/card", "card-52803", 72, 98, true);
+    ok &= drawCardSheet("baohuang/images/card", "card-custom", 120, 162, false);
     ok &= writeTone("sound/bgm.mp3", 4.0f, {261.6f, 329.6f, 392.0f}, 0.25f);
     ok &= writeTone("sound/click.mp3", 0.06f, {880.0f}, 0.5f);
     ok &= writeTone("sound/lottery.mp3", 0.8f, {523.3f, 659.3f}, 0.4f);
     ok &= writeTone("sound/rewards.mp3", 1.0f, {392.0f, 523.3f, 659.3f}, 0.4f);
     TTF_Quit();
-    std::cout << "artgen: " << count + 4 + 21 << " pictures and 4 sounds in " << g_out << "\n";
+    std::cout << "artgen: " << count + 4 + 21 << " pictures, 3 card sheets and 4 sounds in " << g_out << "\n";
     return ok ? 0 : 1;
 }

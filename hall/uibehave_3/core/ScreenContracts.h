@@ -36,16 +36,31 @@ public:
     virtual void hideBackBtn() = 0;
 };
 
-// "hall.uibehave_3.ui.RechargeScene"
+// "hall.uibehave_3.ui.RechargeScene": the shop opens on its wealth tab; each
+// call selects another tab and is made only when that tab exists. The shop
+// derives from both.
 class RechargeSceneContract {
 public:
     virtual ~RechargeSceneContract() = default;
     virtual void showVBPanel() = 0;
+};
+class RechargeSceneDiamondContract {
+public:
+    virtual ~RechargeSceneDiamondContract() = default;
+    virtual void showDiamondPanel() = 0;
+};
+
+// "hall.uibehave_3.ui.ExchangeLayer"
+class ExchangeLayerContract {
+public:
+    virtual ~ExchangeLayerContract() = default;
+    virtual void showWithAward() = 0;
 };
 
 // Module arguments:
 //   "hall.uibehave_3.ui.LoginScene": (bool switchAccount), none for a normal start
 //   "hall.uibehave_3.ui.DownloadProgressLayer": (engine::Color4B backdrop, int gameId)
 //   "hall.uibehave_3.ui.plugin.PluginTopLayer", "...PluginBottomLayer": (int scene), 0 the hall
+//   "hall.uibehave_3.ui.PropDetailsLayer": (native::ItemPrototype prototype), a copy of a known one
 
 }  // namespace hall

@@ -111,10 +111,18 @@ std::optional<NodePictures> nodePictures(const NodeFacts& node, PicturePlace pla
     const int64_t icon = getGameIconId(node.uiBehaveId);
     std::string img, title;
     switch (place) {
-    case PicturePlace::HallMain: img = "newMain/img/", title = "newMain/title/"; break;
-    case PicturePlace::HallSub: img = "newSub/img/", title = "newSub/title/"; break;
-    case PicturePlace::ListMain: img = "main/"; break;
-    case PicturePlace::ListSub: img = "sub/"; break;
+        case PicturePlace::HallMain:
+            img = "newMain/img/", title = "newMain/title/";
+            break;
+        case PicturePlace::HallSub:
+            img = "newSub/img/", title = "newSub/title/";
+            break;
+        case PicturePlace::ListMain:
+            img = "main/";
+            break;
+        case PicturePlace::ListSub:
+            img = "sub/";
+            break;
     }
     auto named = [&](const std::string& base, int64_t number) {
         const std::string file = std::to_string(number) + ".png";
@@ -128,14 +136,16 @@ std::optional<NodePictures> nodePictures(const NodeFacts& node, PicturePlace pla
     if (node.type == native::GameDefine::GTI_CATEGORY && node.hasCategory) {
         if (node.categoryType == native::GameDefine::CATEGORY_TYPE_MATCH) {
             switch (place) {
-            case PicturePlace::HallMain:
-                return NodePictures{"images/addin/category/newMain/img/match_main_img.png",
-                                    "images/addin/category/newMain/title/match_main_title.png"};
-            case PicturePlace::HallSub:
-                return NodePictures{"images/addin/category/newSub/img/match_sub_img.png",
-                                    "images/addin/category/newSub/title/match_sub_title.png"};
-            case PicturePlace::ListMain: return NodePictures{"images/addin/category/main/match_main_btn.png", {}};
-            case PicturePlace::ListSub: return NodePictures{"images/addin/category/main/match_sub_btn.png", {}};
+                case PicturePlace::HallMain:
+                    return NodePictures{"images/addin/category/newMain/img/match_main_img.png",
+                                        "images/addin/category/newMain/title/match_main_title.png"};
+                case PicturePlace::HallSub:
+                    return NodePictures{"images/addin/category/newSub/img/match_sub_img.png",
+                                        "images/addin/category/newSub/title/match_sub_title.png"};
+                case PicturePlace::ListMain:
+                    return NodePictures{"images/addin/category/main/match_main_btn.png", {}};
+                case PicturePlace::ListSub:
+                    return NodePictures{"images/addin/category/main/match_sub_btn.png", {}};
             }
         }
         return named("images/addin/category/", node.categoryId);

@@ -51,8 +51,7 @@ std::vector<std::string> splitChannels(const std::string& blackChannel);
 // True when the node is shown: the app channel is not one of its black
 // channels, and the wealth is inside its range (both ends belong to it; a
 // range without a minimum tests nothing).
-bool isNodeShown(const WealthRange& range, const std::string& blackChannel, const std::string& channel,
-                 int64_t wealth);
+bool isNodeShown(const WealthRange& range, const std::string& blackChannel, const std::string& channel, int64_t wealth);
 
 // Clears the entries the hall page puts in its slots: the first three of the
 // combined order when the box hall is hidden, else the first two.

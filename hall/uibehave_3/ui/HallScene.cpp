@@ -80,8 +80,7 @@ std::shared_ptr<engine::Node> makeModule(const std::string& name, const engine::
 
 // Puts a bar in place of its placeholder node.
 std::shared_ptr<engine::Node> replacePlaceholder(engine::Node* root, const std::string& placeholder,
-                                                 const std::shared_ptr<engine::Node>& content,
-                                                 engine::Node* parent) {
+                                                 const std::shared_ptr<engine::Node>& content, engine::Node* parent) {
     auto marker = GameClientLibUtil::seekChildByName(root, placeholder);
     if (!marker) return nullptr;
     if (content && parent) {
@@ -94,7 +93,8 @@ std::shared_ptr<engine::Node> replacePlaceholder(engine::Node* root, const std::
 
 void playTimeline(const std::shared_ptr<engine::Node>& node) {
     if (!node) return;
-    auto tl = std::dynamic_pointer_cast<engine::cocostudio::timeline::ActionTimeline>(node->getActionByTag(node->getTag()));
+    auto tl =
+        std::dynamic_pointer_cast<engine::cocostudio::timeline::ActionTimeline>(node->getActionByTag(node->getTag()));
     if (!tl) return;
     tl->setTimeSpeed(0.5f);
     tl->gotoFrameAndPlay(0, true);
@@ -272,12 +272,14 @@ void HallScene::runUpDownAniAndAddChild(NodeList show, NodeList hide, std::share
         if (!panel) return;
         const Vec2 away(orig.x, orig.y + dy);
         std::weak_ptr<Node> weak = panel;
-        out.push_back(TargetedAction::create(panel, Sequence::create(MoveTo::create(t, away), CallFunc::create([weak, away] {
-                                                                         if (auto p = weak.lock()) p->setPosition(away);
-                                                                     }))));
-        back.push_back(TargetedAction::create(panel, Sequence::create(MoveTo::create(t, orig), CallFunc::create([weak, orig] {
-                                                                          if (auto p = weak.lock()) p->setPosition(orig);
-                                                                      }))));
+        out.push_back(
+            TargetedAction::create(panel, Sequence::create(MoveTo::create(t, away), CallFunc::create([weak, away] {
+                                                               if (auto p = weak.lock()) p->setPosition(away);
+                                                           }))));
+        back.push_back(
+            TargetedAction::create(panel, Sequence::create(MoveTo::create(t, orig), CallFunc::create([weak, orig] {
+                                                               if (auto p = weak.lock()) p->setPosition(orig);
+                                                           }))));
     };
     move(_upperPanel, _origUpPanelPos, _upperPanel ? _upperPanel->getContentSize().height : 0);
     move(_belowPanel, _origBelowPanelPos, _belowPanel ? -_belowPanel->getContentSize().height : 0);
@@ -483,15 +485,16 @@ void HallScene::addMoreGameAni(engine::ui::Button* button) {
 }
 
 void HallScene::moveToListPage() {
-    runUpDownAniAndAddChild({_belowPanel, _backBtn, _upperPanel, _trumpetPanel}, {_headPanel}, _gamePanel,
-                            _gamePanel);
+    runUpDownAniAndAddChild({_belowPanel, _backBtn, _upperPanel, _trumpetPanel}, {_headPanel}, _gamePanel, _gamePanel);
 }
 
 void HallScene::newListPage() {
+    if (!_gamePanel) return;
     _pageViewList = _gamePageExample ? _gamePageExample->clone() : engine::ui::Layout::create();
     _pageViewList->setVisible(true);
     _gamePanel->addChild(_pageViewList);
-    _pageScrollView = GameClientLibUtil::seekChildByName<engine::ui::ScrollView>(_pageViewList.get(), "game_ScrollView").get();
+    _pageScrollView =
+        GameClientLibUtil::seekChildByName<engine::ui::ScrollView>(_pageViewList.get(), "game_ScrollView").get();
     _roomAniIndex = 1;
 }
 
@@ -644,16 +647,21 @@ void HallScene::onRoomBackHall(int step) {
 void HallScene::HallBtnClicked(const std::shared_ptr<engine::ui::Widget>& button, const NodePtr& node) {
     if (!node) return;
     switch (node->GetType()) {
-    case GD::GTI_STATION: return;
-    case GD::GTI_CATEGORY: {
-        auto info = native::Runtime::current() ? native::theScriptMgr().GetCategoryInfoPtr(node) : nullptr;
-        if (info && info->GetType() == GD::CATEGORY_TYPE_MATCH) return openTableRoad(kMatchListModule, button, node);
-        if (node->HasOption(GD::GT_NODE_OPT_SHOW_GAMEBOX)) return onGameBoxBtnClick();
-        return onNormalCategoryBtnClick(button, node);
-    }
-    case GD::GTI_ROOM: return openTableRoad("room", button, node);
-    case GD::GTI_GAME: return openTableRoad(kRoomListModule, button, node);
-    default: return;
+        case GD::GTI_STATION:
+            return;
+        case GD::GTI_CATEGORY: {
+            auto info = native::Runtime::current() ? native::theScriptMgr().GetCategoryInfoPtr(node) : nullptr;
+            if (info && info->GetType() == GD::CATEGORY_TYPE_MATCH)
+                return openTableRoad(kMatchListModule, button, node);
+            if (node->HasOption(GD::GT_NODE_OPT_SHOW_GAMEBOX)) return onGameBoxBtnClick();
+            return onNormalCategoryBtnClick(button, node);
+        }
+        case GD::GTI_ROOM:
+            return openTableRoad("room", button, node);
+        case GD::GTI_GAME:
+            return openTableRoad(kRoomListModule, button, node);
+        default:
+            return;
     }
 }
 
@@ -739,7 +747,7 @@ void HallScene::onEnter() {
         const int gameId = last[0].get<int>();
         auto node = findNodeById(native::theObjectMgr().GetGameTreeRoot(), last[1].get<int>());
         if (auto list = node ? makeRoomList(gameId, node) : nullptr) {
-            _gamePanel->setVisible(false);
+            if (_gamePanel) _gamePanel->setVisible(false);
             _rootUI->addChild(list);
             _roomScene = list;
             runUpDownAniAndAddChild({_belowPanel}, {_headPanel, _gamePanel, _backBtn}, nullptr, list, finish);
@@ -868,8 +876,7 @@ void HallScene::onKeyBack(engine::Event* event) {
 
 void HallScene::onAddWealthBtnClickEvent() {
     if (native::Runtime::current())
-        native::theAnalyticsMgr().LogEvent(AnalyticsEventDefineConstants::ANALYTICS_EVENT_ID_RECHARGE, "hall_scene",
-                                           0);
+        native::theAnalyticsMgr().LogEvent(AnalyticsEventDefineConstants::ANALYTICS_EVENT_ID_RECHARGE, "hall_scene", 0);
     if (auto recharge = makeModule(kRechargeModule)) addChild(recharge);
 }
 
@@ -953,10 +960,10 @@ void HallScene::initAdsPanel(const std::shared_ptr<engine::Node>& panel) {
     }));
     int every = theConfigMgr()._hallAdRepeatTime.value_or(10);
     if (every <= 0) every = 10;  // a zero would turn a page every frame
-    auto timer = engine::RepeatForever::create(engine::Sequence::create(
-        engine::DelayTime::create(static_cast<float>(every)), engine::CallFunc::create([weak] {
-            if (auto self = weak.lock()) self->adPageAutoTurning();
-        })));
+    auto timer = engine::RepeatForever::create(
+        engine::Sequence::create(engine::DelayTime::create(static_cast<float>(every)), engine::CallFunc::create([weak] {
+                                     if (auto self = weak.lock()) self->adPageAutoTurning();
+                                 })));
     timer->setTag(kAdTimerTag);
     _adsPage->runAction(timer);
 }
@@ -979,33 +986,33 @@ void HallScene::onAdClicked(const nlohmann::json& entry) {
     const auto tap = HallRules::adTapAction(entry);
     using Kind = HallRules::AdTap::Kind;
     switch (tap.kind) {
-    case Kind::None:
-        if (!tap.refused.empty()) engine::cclog("HallScene: " + tap.refused);
-        return;
-    case Kind::AppUrl:
-        if (HallContext::current()) theVeskClientLogic().processAppUrl(tap.value);
-        return;
-    case Kind::Module: {
-        auto scene = engine::Director::getInstance()->getRunningScene();
-        auto& registry = engine::ModuleRegistry::instance();
-        if (!scene || !registry.exists(tap.value)) {
-            engine::cclog("HallScene: advertisement screen " + tap.value + " is not there");
+        case Kind::None:
+            if (!tap.refused.empty()) engine::cclog("HallScene: " + tap.refused);
+            return;
+        case Kind::AppUrl:
+            if (HallContext::current()) theVeskClientLogic().processAppUrl(tap.value);
+            return;
+        case Kind::Module: {
+            auto scene = engine::Director::getInstance()->getRunningScene();
+            auto& registry = engine::ModuleRegistry::instance();
+            if (!scene || !registry.exists(tap.value)) {
+                engine::cclog("HallScene: advertisement screen " + tap.value + " is not there");
+                return;
+            }
+            if (auto screen = registry.create<engine::Node>(tap.value)) scene->addChild(screen);
             return;
         }
-        if (auto screen = registry.create<engine::Node>(tap.value)) scene->addChild(screen);
-        return;
-    }
-    case Kind::WebPage: {
-        // Only a page of the maker's own https hosts gets the user's
-        // placeholders, and never the session key.
-        if (!GameClientLibUtil::isWebPageAllowed(tap.value)) return;
-        auto scene = engine::Director::getInstance()->getRunningScene();
-        if (!scene || !native::Runtime::current()) return;
-        auto web = WebViewLayer::create();
-        web->loadURL(native::theAppDelegateBase().replaceUrl(HallRules::withoutSessionKey(tap.value)));
-        scene->addChild(web);
-        return;
-    }
+        case Kind::WebPage: {
+            // Only a page of the maker's own https hosts gets the user's
+            // placeholders, and never the session key.
+            if (!GameClientLibUtil::isWebPageAllowed(tap.value)) return;
+            auto scene = engine::Director::getInstance()->getRunningScene();
+            if (!scene || !native::Runtime::current()) return;
+            auto web = WebViewLayer::create();
+            web->loadURL(native::theAppDelegateBase().replaceUrl(HallRules::withoutSessionKey(tap.value)));
+            scene->addChild(web);
+            return;
+        }
     }
 }
 

@@ -116,8 +116,7 @@ private:
     // One road towards a table (a game, a room, a match list, the box hall):
     // the room list and the table entry are built on top of this scene; until
     // they are, each road logs what it would open.
-    void openTableRoad(const std::string& road, const std::shared_ptr<engine::ui::Widget>& button,
-                       const NodePtr& node);
+    void openTableRoad(const std::string& road, const std::shared_ptr<engine::ui::Widget>& button, const NodePtr& node);
     // The room list of one game, when that module is there.
     std::shared_ptr<engine::Node> makeRoomList(int gameId, const NodePtr& node);
     void emptyGamePanel();

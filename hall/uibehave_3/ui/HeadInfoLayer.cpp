@@ -120,8 +120,7 @@ void HeadInfoLayer::setNetworkLag() {
 
 void HeadInfoLayer::onHeadImgClickEvent() {
     if (native::Runtime::current())
-        native::theAnalyticsMgr().LogEvent(AnalyticsEventDefineConstants::ANALYTICS_EVENT_ID_HEAD_IMG, "hall_scene",
-                                           0);
+        native::theAnalyticsMgr().LogEvent(AnalyticsEventDefineConstants::ANALYTICS_EVENT_ID_HEAD_IMG, "hall_scene", 0);
     auto& registry = engine::ModuleRegistry::instance();
     auto scene = engine::Director::getInstance()->getRunningScene();
     if (!registry.exists(kUserInfoModule) || !scene) {

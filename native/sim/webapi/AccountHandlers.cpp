@@ -47,9 +47,18 @@ json guestUpgrade(WebCall& c) {
     if (!c.user->isGuest()) return refusal("Not a guest account");
     if (c.text("VerifyCode") != codeOf(c, "smsCode", "123456")) return refusal("Wrong SMS code");
     if (c.text("Password").empty()) return refusal("Missing password");
+    // The number becomes the account's user name: it must be one, and no
+    // other account's, or two accounts would answer to one login.
+    const std::string& tel = c.text("UserName");
+    if (tel.size() != 11 || !std::all_of(tel.begin(), tel.end(), ::isdigit)) return refusal("Wrong phone number");
+    for (const auto& [id, other] : c.store.users()) {
+        if (id != c.user->rec.id && (other.rec.account == tel || other.mobile == tel))
+            return refusal("The number belongs to another account");
+    }
     c.user->rec.userType = native::UserDefine::UT_NORMAL;
     c.user->rec.account = c.text("UserName");
     c.user->mobile = c.text("UserName");
+    c.user->rec.bindMobile = true;
     c.user->passwd = hashPassword(c.text("Password"));
     return ok();
 }

@@ -1,0 +1,52 @@
+#include "baohuang/views/CCSLayerLoaderBase.h"
+
+#include "engine/base/Director.h"
+#include "engine/cocostudio/CSLoader.h"
+#include "engine/ui/Helper.h"
+
+namespace baohuang {
+
+void CCSLayerLoaderBase::construct() {
+    engine::cclog("base ctor");
+    onInit();
+    loadNode();
+    onMemberAsigned();
+    onLinkBtnCallBack();
+    onNodeLoaded();
+    addNodeEvent();
+}
+
+void CCSLayerLoaderBase::loadNode() {
+    if (m_rootNode) {
+        m_rootNode->removeFromParent();
+        m_rootNode.reset();
+    }
+    if (!_resourceFilename) {
+        engine::cclog("*****error*****: please set you csb file");
+        return;
+    }
+    engine::cclog(std::string("load csb file = ") + _resourceFilename);
+    auto root = engine::CSLoader::createNode(_resourceFilename);
+    if (!root) return;  // the loader logged why
+    root->setContentSize(engine::Director::getInstance()->getWinSize());
+    engine::ui::Helper::doLayout(root.get());
+    addChild(root);
+    m_rootNode = root;
+}
+
+void CCSLayerLoaderBase::onEnter() {
+    engine::Layer::onEnter();
+    if (_nodeEvents) registEvent();
+}
+
+void CCSLayerLoaderBase::onExit() {
+    engine::Layer::onExit();
+    if (_nodeEvents) unregistEvent();
+}
+
+void CCSLayerLoaderBase::logMissingWidget(const std::string& name) const {
+    engine::cclog(std::string("layout error: ") + (_resourceFilename ? _resourceFilename : "(no layout)") +
+                  " has no widget " + name);
+}
+
+}  // namespace baohuang

@@ -1,0 +1,104 @@
+#include "baohuang/views/GameClockNode.h"
+
+#include <string>
+
+#include "baohuang/models/ViewManager.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/text/Clock.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/Text.h"
+
+namespace baohuang {
+
+namespace {
+constexpr const char* kTickKey = "GameClockNode.countdown";
+}
+
+void GameClockNode::onMemberAsigned() {
+    _textTime = findWidget<engine::ui::Text>("text_time");
+    _textTimeWhite = findWidget<engine::ui::Text>("text_time_white");
+    _bg = findWidget<engine::ui::ImageView>("Image_1");
+}
+
+void GameClockNode::onNodeLoaded() {
+    setVisible(false);
+    setAnchorPoint({0.5f, 0.5f});
+    setWhiteTextVisible(false);
+}
+
+void GameClockNode::startTimer(int seconds, std::function<void()> onTimeout) {
+    if (!isVisible()) setVisible(true);
+    closeTimer(false);
+    _countDownSec = seconds;
+    _surplusSec = seconds;
+    _onTimeout = std::move(onTimeout);
+    showSeconds(seconds);
+    _timeFlag = engine::Clock::time();
+    _counting = true;
+    schedule([this](float) { tick(); }, 1.0f, kTickKey);
+}
+
+void GameClockNode::tick() {
+    const int left = _countDownSec - static_cast<int>(engine::Clock::time() - _timeFlag);
+    _surplusSec = left;
+    if (left == kWarningAt && isVisible()) {
+        stopWarnings();
+        _sound_tb.push_back(engine::AudioEngine::getInstance().playEffect(kWarningSound, true));
+    }
+    if (left <= 0) {
+        showSeconds(0);
+        auto callback = std::move(_onTimeout);
+        _onTimeout = nullptr;
+        closeTimer(true);
+        if (callback) callback();
+        return;
+    }
+    showSeconds(left);
+}
+
+void GameClockNode::closeTimer(bool hide) {
+    if (_counting) {
+        unschedule(kTickKey);
+        _counting = false;
+        _countDownSec = 0;
+        _surplusSec = 0;
+        _timeFlag = 0;
+        _onTimeout = nullptr;
+        setVisible(!hide);
+    }
+    stopWarnings();
+}
+
+void GameClockNode::stopWarnings() {
+    auto& audio = engine::AudioEngine::getInstance();
+    for (unsigned int id : _sound_tb) audio.stopEffect(id);
+}
+
+void GameClockNode::showSeconds(int seconds) {
+    const std::string text = std::to_string(seconds);
+    if (_textTime && _textTime->isVisible()) _textTime->setString(text);
+    if (_textTimeWhite && _textTimeWhite->isVisible()) _textTimeWhite->setString(text);
+}
+
+void GameClockNode::setBgVisible(bool visible) {
+    if (_bg) _bg->setVisible(visible);
+}
+
+void GameClockNode::setWhiteTextVisible(bool white) {
+    if (_textTime) _textTime->setVisible(!white);
+    if (_textTimeWhite) _textTimeWhite->setVisible(white);
+}
+
+void GameClockNode::onEnter() {
+    CCSLayerLoaderBase::onEnter();
+    ViewManager::getInstance()->setView(ViewKey::GAME_CLOCK, shared_from_this());
+}
+
+void GameClockNode::onExit() {
+    CCSLayerLoaderBase::onExit();
+    // Only this clock's warning: a sound another layer plays goes on.
+    closeTimer(!isVisible());
+    ViewManager::getInstance()->setView(ViewKey::GAME_CLOCK, nullptr);
+}
+
+}  // namespace baohuang

@@ -1,0 +1,281 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "baohuang/Loader.h"
+#include "baohuang/models/ViewManager.h"
+#include "baohuang/views/CCSLayerLoaderBase.h"
+#include "baohuang/views/GameClockNode.h"
+#include "baohuang/views/GameTip.h"
+#include "engine/2d/Scene.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/Director.h"
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/text/Clock.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/Text.h"
+
+namespace {
+
+using namespace baohuang;
+
+// The director's virtual time and the wall clock move together, as they do
+// on a device.
+class TableWidgetsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::FileUtils::getInstance().setDefaultResourceRootPath(std::string(VESK_SOURCE_DIR) + "/res/");
+        engine::Director::resetInstance();
+        engine::AudioEngine::destroyInstance();
+        scene = engine::Scene::create();
+        engine::Director::getInstance()->runWithScene(scene);
+        engine::Director::getInstance()->step(0);
+        vesk().release();
+    }
+    void TearDown() override {
+        scene.reset();
+        vesk().release();
+        engine::Director::destroyInstance();
+        engine::AudioEngine::destroyInstance();
+    }
+    void advance(double seconds) {
+        // Frames of a quarter second (exact in binary), the wall clock in step.
+        while (seconds > 1e-9) {
+            const double dt = seconds < 0.25 ? seconds : 0.25;
+            clock.advance(dt);
+            engine::Director::getInstance()->step(dt);
+            seconds -= dt;
+        }
+    }
+    std::shared_ptr<GameClockNode> clockOnStage() {
+        auto c = GameClockNode::create();
+        scene->addChild(c);
+        return c;
+    }
+    std::string digits(const GameClockNode& c, const char* name = "text_time") {
+        return std::dynamic_pointer_cast<engine::ui::Text>(c.rootNode()->seekByName(name))->getString();
+    }
+    std::vector<unsigned int> warnings() const {
+        std::vector<unsigned int> out;
+        auto& audio = engine::AudioEngine::getInstance();
+        for (unsigned int id : audio.playingEffects())
+            if (audio.effectPath(id) == GameClockNode::kWarningSound) out.push_back(id);
+        return out;
+    }
+
+    struct Clock {
+        engine::ScopedFixedClock pin{1'700'000'000.0};
+        void advance(double s) { engine::Clock::advance(s); }
+    } clock;
+    std::shared_ptr<engine::Scene> scene;
+};
+
+TEST_F(TableWidgetsTest, CountdownsRunOutOnTheWallClockWithOneCallback) {
+    struct Case {
+        int seconds;
+        double warnAt;  // seconds after the start the warning starts, < 0: never
+        double outAt;   // when the callback runs
+    };
+    const Case cases[] = {{30, 25, 30}, {3, -1, 3}, {0, -1, 1}, {-2, -1, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.seconds);
+        auto clockNode = clockOnStage();
+        int calls = 0;
+        clockNode->startTimer(c.seconds, [&] { ++calls; });
+        EXPECT_TRUE(clockNode->isVisible());
+        EXPECT_EQ(digits(*clockNode), std::to_string(c.seconds));
+        double t = 0;
+        bool warned = false;
+        while (t < c.outAt - 0.05) {
+            advance(1);
+            t += 1;
+            if (!warnings().empty() && !warned) {
+                warned = true;
+                EXPECT_DOUBLE_EQ(t, c.warnAt);
+                EXPECT_EQ(digits(*clockNode), "5");
+            }
+        }
+        EXPECT_EQ(warned, c.warnAt >= 0);
+        EXPECT_EQ(calls, 1);
+        EXPECT_EQ(digits(*clockNode), "0");
+        EXPECT_FALSE(clockNode->isVisible());
+        EXPECT_FALSE(clockNode->isCounting());
+        EXPECT_TRUE(warnings().empty());
+        advance(3);
+        EXPECT_EQ(calls, 1);
+        clockNode->removeFromParent();
+    }
+}
+
+TEST_F(TableWidgetsTest, LateTicksShowTheTrueRemainderAndMissTheWarning) {
+    auto c = clockOnStage();
+    int calls = 0;
+    c->startTimer(10, [&] { ++calls; });
+    // The app was in the background: the wall clock ran on, no frames.
+    clock.advance(6.5);
+    advance(1);  // the first tick, one second of frames after the start
+    EXPECT_EQ(digits(*c), "3");
+    EXPECT_TRUE(warnings().empty());
+    advance(3);
+    EXPECT_EQ(calls, 1);
+}
+
+TEST_F(TableWidgetsTest, RestartDropsTheOldCallbackAndItsWarning) {
+    auto c = clockOnStage();
+    int first = 0, second = 0;
+    c->startTimer(6, [&] { ++first; });
+    advance(1);
+    ASSERT_EQ(warnings().size(), 1u);
+    c->startTimer(2, [&] { ++second; });
+    EXPECT_TRUE(warnings().empty());
+    advance(6);
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(second, 1);
+
+    // A callback may start the same clock again.
+    int rounds = 0;
+    std::function<void()> again = [&] {
+        if (++rounds < 3) c->startTimer(1, again);
+    };
+    c->startTimer(1, again);
+    advance(4);
+    EXPECT_EQ(rounds, 3);
+}
+
+TEST_F(TableWidgetsTest, AHiddenClockCountsOnSilentlyAndWhiteDigitsAloneChange) {
+    auto c = clockOnStage();
+    c->setWhiteTextVisible(true);
+    int calls = 0;
+    c->startTimer(7, [&] { ++calls; });
+    c->setVisible(false);
+    advance(3);
+    EXPECT_TRUE(warnings().empty());
+    EXPECT_EQ(digits(*c, "text_time_white"), "4");
+    EXPECT_EQ(digits(*c, "text_time"), "0");  // as the layout left it
+    advance(4);
+    EXPECT_EQ(calls, 1);
+}
+
+TEST_F(TableWidgetsTest, ACloseTimerShowsUnlessAskedToHideAndALeavingClockStopsOnlyItsOwnSound) {
+    auto c = clockOnStage();
+    c->startTimer(9);
+    c->closeTimer();
+    EXPECT_TRUE(c->isVisible());
+    c->startTimer(9);
+    c->closeTimer(true);
+    EXPECT_FALSE(c->isVisible());
+    c->closeTimer();  // idle: the visibility stays
+    EXPECT_FALSE(c->isVisible());
+
+    auto& audio = engine::AudioEngine::getInstance();
+    const unsigned int music = audio.playEffect("sound/other.mp3", true);
+    c->startTimer(6);
+    advance(1);
+    ASSERT_EQ(warnings().size(), 1u);
+    auto other = clockOnStage();
+    EXPECT_EQ(ViewManager::getInstance()->getView(ViewKey::GAME_CLOCK), other);
+    c->removeFromParent();
+    EXPECT_TRUE(warnings().empty());
+    EXPECT_TRUE(audio.isEffectPlaying(music));
+    // Any clock leaving clears the key, even with another still on screen.
+    EXPECT_EQ(ViewManager::getInstance()->getView(ViewKey::GAME_CLOCK), nullptr);
+}
+
+TEST_F(TableWidgetsTest, TheTipRisesStaysFadesAndIsGoneAfterThreePointNineSeconds) {
+    auto tip = GameTip::create();
+    scene->addChild(tip);
+    tip->showTip("abc");
+    auto bg = std::dynamic_pointer_cast<engine::ui::ImageView>(tip->rootNode()->seekByName("img_tip_bg"));
+    auto label = std::dynamic_pointer_cast<engine::ui::Text>(bg->getChildByName("label_tip"));
+    ASSERT_TRUE(bg && label);
+    EXPECT_FLOAT_EQ(bg->getContentSize().width, label->getContentSize().width + 250);
+    EXPECT_FLOAT_EQ(label->getPosition().x, bg->getContentSize().width / 2);
+    EXPECT_FLOAT_EQ(bg->getChildByName("img_bang")->getPosition().x, 70);
+    const float y0 = bg->getPosition().y;
+    advance(0.4);
+    EXPECT_NEAR(bg->getPosition().y, y0 + 140, 0.01);
+    advance(1.5);
+    EXPECT_EQ(bg->getOpacity(), 255);
+    advance(1.0);
+    EXPECT_EQ(bg->getOpacity(), 0);
+    EXPECT_TRUE(tip->getParent());
+    advance(1.1);
+    EXPECT_FALSE(tip->getParent());
+}
+
+TEST_F(TableWidgetsTest, TheTipsNodeHoldsItsKeyWhileOnStage) {
+    auto tips = GameTipsNode::create();
+    tips->setTipsText("hold to talk");
+    EXPECT_EQ(std::dynamic_pointer_cast<engine::ui::Text>(tips->rootNode()->seekByName("text_tips"))->getString(),
+              "hold to talk");
+    scene->addChild(tips);
+    EXPECT_EQ(ViewManager::getInstance()->getView(ViewKey::GAME_TIPS), tips);
+    tips->removeFromParent();
+    EXPECT_EQ(ViewManager::getInstance()->getView(ViewKey::GAME_TIPS), nullptr);
+}
+
+// A layer that writes down its hooks.
+class HookLayer : public CCSLayerLoaderBase {
+public:
+    using LoaderParent = CCSLayerLoaderBase;
+    static constexpr const char* RESOURCE_FILENAME = "baohuang/ui/GameTipsNode.csb";
+    std::vector<std::string> hooks;
+
+protected:
+    friend class CCSLayerLoaderBase;
+    void onInit() override { hooks.push_back(m_rootNode ? "onInit after load" : "onInit"); }
+    void onMemberAsigned() override { hooks.push_back(m_rootNode ? "onMemberAsigned" : "no layout"); }
+    void onLinkBtnCallBack() override { hooks.push_back("onLinkBtnCallBack"); }
+    void onNodeLoaded() override { hooks.push_back("onNodeLoaded"); }
+    void registEvent() override { hooks.push_back("registEvent"); }
+    void unregistEvent() override { hooks.push_back("unregistEvent"); }
+};
+
+// Under a base with a layout, but without one of its own.
+class NoLayoutLayer : public HookLayer {
+public:
+    using LoaderParent = HookLayer;
+};
+
+TEST_F(TableWidgetsTest, TheLayerBaseRunsItsHooksInOrderAndLoadsOnlyTheClassesOwnLayout) {
+    engine::LogCapture log;
+    auto layer = CCSLayerLoaderBase::create<HookLayer>();
+    EXPECT_EQ(layer->hooks,
+              (std::vector<std::string>{"onInit", "onMemberAsigned", "onLinkBtnCallBack", "onNodeLoaded"}));
+    EXPECT_TRUE(log.contains("base ctor"));
+    EXPECT_TRUE(log.contains("load csb file = baohuang/ui/GameTipsNode.csb"));
+    const auto win = engine::Director::getInstance()->getWinSize();
+    EXPECT_EQ(layer->rootNode()->getContentSize().width, win.width);
+    scene->addChild(layer);
+    layer->removeFromParent();
+    EXPECT_EQ(layer->hooks.back(), "unregistEvent");
+    EXPECT_EQ(layer->hooks[layer->hooks.size() - 2], "registEvent");
+
+    // A second load replaces the root node.
+    const auto first = layer->rootNode();
+    layer->loadNode();
+    EXPECT_NE(layer->rootNode(), first);
+    EXPECT_EQ(first->getParent(), nullptr);
+    EXPECT_EQ(layer->getChildrenCount(), 1u);
+
+    log.clear();
+    auto bare = CCSLayerLoaderBase::create<NoLayoutLayer>();
+    EXPECT_FALSE(bare->rootNode());
+    EXPECT_EQ(bare->hooks[1], "no layout");
+    EXPECT_TRUE(log.contains("*****error*****: please set you csb file"));
+}
+
+TEST_F(TableWidgetsTest, EveryWidgetTheClockAndTipsLookUpIsInTheirLayouts) {
+    engine::LogCapture log;
+    auto c = GameClockNode::create();
+    auto tip = GameTip::create();
+    auto tips = GameTipsNode::create();
+    ASSERT_TRUE(c->rootNode() && tip->rootNode() && tips->rootNode());
+    EXPECT_FALSE(log.contains("layout error"));
+    EXPECT_FALSE(c->isVisible());
+    EXPECT_FALSE(c->rootNode()->seekByName("text_time_white")->isVisible());
+}
+
+}  // namespace
