@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <stdexcept>
+#include <utility>
 
 #include "engine/base/Log.h"
 #include "engine/base/MainQueue.h"
@@ -87,6 +89,8 @@ std::shared_ptr<SimPlaza> SimPlaza::install(Runtime& rt, const std::string& resD
     if (!world) world = World::open(res, rt.writablePath());
     auto plaza = std::make_shared<SimPlaza>(rt, res + "sim/plaza.json", std::move(world));
     rt.setPlazaServer(plaza);
+    rt.configMgr().setSwitchOptions(plaza->_switchOptions);
+    for (const auto& [id, on] : plaza->_clientBools) rt.configMgr().setBoolConfig(id, on);
     return plaza;
 }
 
@@ -108,10 +112,27 @@ void SimPlaza::loadPrototypes(const json& w) {
     }
 }
 
+void SimPlaza::loadClientConfig(const json& w) {
+    const auto config = w.find("clientConfig");
+    if (config == w.end()) return;
+    if (!config->is_object()) throw std::runtime_error("plaza world: clientConfig must be an object");
+    _switchOptions = config->value("switchOptions", uint32_t(0));
+    if (const auto bools = config->find("bools"); bools != config->end() && bools->is_object()) {
+        for (auto it = bools->begin(); it != bools->end(); ++it) _clientBools[std::stoi(it.key())] = it->get<bool>();
+    }
+}
+
+void SimPlaza::loadGuestItems(const json& w) {
+    for (const auto& item : listOf(w, "guestItems"))
+        _guestItems.emplace_back(item.at("itemId").get<int>(), item.at("count").get<int64_t>());
+}
+
 void SimPlaza::loadWorld(const json& w) {
     _renameCardItemId = w.value("renameCardItemId", 3);
     _bigHornItemId = w.value("bigHornItemId", ITEM_ID_BIG_HORN);
     loadPrototypes(w);
+    loadClientConfig(w);
+    loadGuestItems(w);
     for (const auto& m : listOf(w, "sysMsgs")) {
         PlazaSysMsg msg;
         msg.content = m.value("content", "");
@@ -193,6 +214,7 @@ SimPlaza::Found SimPlaza::findGuest(const LoginIdentity& who) {
     g.rec.userType = UserDefine::UT_GUEST;
     g.rec.wealth = 5000;
     g.guestSerial = who.guestSerialId;
+    for (const auto& [itemId, count] : _guestItems) g.addItems(itemId, count);
     User& added = _world->addUser(std::move(g));
     added.rec.nickname = "游客" + std::to_string(added.rec.id);
     if (_world->save()) return {&added};

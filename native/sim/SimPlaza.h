@@ -70,6 +70,8 @@ public:
 
 private:
     void loadWorld(const nlohmann::json& w);
+    void loadClientConfig(const nlohmann::json& w);
+    void loadGuestItems(const nlohmann::json& w);
     void loadPrototypes(const nlohmann::json& w);
     // Keeps the change to u when the world is saved; otherwise puts u back as
     // it was and answers false, so no change is acknowledged that is not kept.
@@ -109,6 +111,11 @@ private:
     nlohmann::json _tree;
     int _renameCardItemId = 3;
     int _bigHornItemId = native::ITEM_ID_BIG_HORN;
+    // What the server hands every client: its switch options and settings
+    // by id ("clientConfig"), and the items a new guest starts with.
+    uint32_t _switchOptions = 0;
+    std::map<int, bool> _clientBools;
+    std::vector<std::pair<int, int64_t>> _guestItems;
     int64_t _current = 0;  // the logged-in user
     bool _bankLoggedIn = false;
 };

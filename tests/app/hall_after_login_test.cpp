@@ -73,7 +73,12 @@ protected:
         EXPECT_TRUE(pump([&] { return pc.isPlazaInitFinished(); }));
         pc.swithToHallScene();
         EXPECT_TRUE(pump([&] { return hallScene() != nullptr; }));
-        // Past the entry animation.
+        // Past the entry animation, and past the novice guide a new guest
+        // meets first.
+        for (int i = 0; i < 40; ++i) engine::Director::getInstance()->step(1 / 60.0f);
+        app::HeadlessDriver driver(std::cout);
+        EXPECT_TRUE(driver.execute("wait-for novice_boot_layer/goto_hall_btn"));
+        EXPECT_TRUE(driver.execute("tap novice_boot_layer/goto_hall_btn"));
         for (int i = 0; i < 40; ++i) engine::Director::getInstance()->step(1 / 60.0f);
         return hallScene();
     }

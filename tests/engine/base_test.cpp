@@ -77,6 +77,28 @@ TEST(ModuleRegistry, ScopedModuleIsGoneAfterScope) {
     EXPECT_FALSE(engine::ModuleRegistry::instance().exists("test.Scoped"));
 }
 
+// A double over a module the program registered gives the real one back.
+TEST(ModuleRegistry, ScopedModuleOverARegisteredModuleRestoresIt) {
+    using F = std::function<std::shared_ptr<Thing>(const engine::ModuleArgs&)>;
+    auto& reg = engine::ModuleRegistry::instance();
+    reg.add<Thing>("test.Real", F([](const engine::ModuleArgs&) {
+        auto t = std::make_shared<Thing>();
+        t->value = 1;
+        return t;
+    }));
+    {
+        engine::ScopedModule m("test.Real", F([](const engine::ModuleArgs&) {
+                                   auto t = std::make_shared<Thing>();
+                                   t->value = 2;
+                                   return t;
+                               }));
+        EXPECT_EQ(reg.create<Thing>("test.Real")->value, 2);
+    }
+    ASSERT_TRUE(reg.exists("test.Real"));
+    EXPECT_EQ(reg.create<Thing>("test.Real")->value, 1);
+    reg.remove("test.Real");
+}
+
 TEST(MainQueue, RunsPostsFromOtherThreadsOnDrainOnly) {
     auto& q = engine::MainQueue::instance();
     q.clear();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,10 @@ struct FilterCase {
     int64_t wealth;
     bool shown;
 };
+
+void PrintTo(const FilterCase& c, std::ostream* os) {
+    *os << "range '" << c.range << "' black '" << c.black << "' channel '" << c.channel << "' wealth " << c.wealth;
+}
 
 class NodeFilter : public ::testing::TestWithParam<FilterCase> {};
 
@@ -70,6 +75,10 @@ struct TrimCase {
     std::vector<int> subLeft;
 };
 
+void PrintTo(const TrimCase& c, std::ostream* os) {
+    *os << (c.boxHallHidden ? "three slots, " : "two slots, ") << c.mainCount << " main";
+}
+
 class Trim : public ::testing::TestWithParam<TrimCase> {};
 
 // Main entries are 1, 2, 3, ...; sub entries 101, 102, 103, 104.
@@ -105,6 +114,10 @@ struct PictureCase {
     PicturePlace place;
     std::optional<NodePictures> want;
 };
+
+void PrintTo(const PictureCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class Pictures : public ::testing::TestWithParam<PictureCase> {};
 
@@ -207,6 +220,10 @@ struct LagCase {
     const char* text;
 };
 
+void PrintTo(const LagCase& c, std::ostream* os) {
+    *os << c.delay << " ms";
+}
+
 class LagLevels : public ::testing::TestWithParam<LagCase> {};
 
 TEST_P(LagLevels, PickTheLevelColourAndText) {
@@ -232,6 +249,10 @@ struct TapCase {
     AdTap::Kind kind;
     std::string value;
 };
+
+void PrintTo(const TapCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class AdTaps : public ::testing::TestWithParam<TapCase> {};
 

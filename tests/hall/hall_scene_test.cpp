@@ -3,6 +3,7 @@
 #include <cmath>
 #include <map>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,8 @@ protected:
         setWealth(5000);
         // Logged in: the hall shows no waiting indicator over its pages.
         rt().plazaController().setPlazaInitFinished(true);
+        // A user who has seen the novice guide: no guide page over the hall.
+        theConfigMgr()._firstNoviceBootDate = "01/01/26";
     }
     void TearDown() override {
         hall.reset();
@@ -177,6 +180,10 @@ struct SlotCase {
     const char* third;      // "box", "hidden" or the id shown
     std::vector<int> more;  // empty: no more button
 };
+
+void PrintTo(const SlotCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class HallPageSlots : public HallSceneTest, public ::testing::WithParamInterface<SlotCase> {};
 
@@ -482,8 +489,10 @@ TEST_F(HallSceneTest, TapsTowardsATableLeaveTheHallAsItIsAndTheBoxCategoryOpensT
     show();
     engine::LogCapture log;
     tapNode(find("main_btn", find("fGame_panel").get()));
-    EXPECT_TRUE(log.contains("node 1"));
+    EXPECT_TRUE(log.contains("GameBtnClicked 1"));
+    EXPECT_TRUE(log.contains(HallScene::kRoomListModule)) << "no room list yet: the tap is logged";
     EXPECT_EQ(hall->_treeDeep, 0);
+    EXPECT_TRUE(visible("hall_panel"));
     fakeScene("hall.uibehave_3.ui.GameBoxHallScene");
     tapNode(find("main_btn", find("sGame_panel").get()));
     ASSERT_EQ(scenes.size(), 1u);
@@ -570,6 +579,20 @@ TEST_F(HallSceneOverlayTest, SingleGameModeShowsItsOwnGamesRoomListWithoutItsBac
     EXPECT_EQ(hall->_onlyroomScene, roomLists[1]);
 }
 
+TEST_F(HallSceneOverlayTest, AGameTapOpensTheGamesRoomListOverTheHall) {
+    add(root, 1);
+    auto game = add(root, 2);
+    show();
+    tapNode(find("main_btn", find("sGame_panel").get()));
+    ASSERT_EQ(roomLists.size(), 1u);
+    EXPECT_EQ(roomLists[0]->gameId, 2);
+    EXPECT_EQ(roomLists[0]->node, game);
+    EXPECT_EQ(hall->_roomScene, roomLists[0]);
+    EXPECT_TRUE(rt().callLog().contains("setSelectGameId(2)"));
+    EXPECT_FALSE(visible("head_info_layer"));
+    EXPECT_FALSE(visible("game_list_panel"));
+}
+
 TEST_F(HallSceneOverlayTest, ThePlusButtonsOpenTheRechargeSceneOnItsTabs) {
     rt().configMgr().setBoolConfig(ConfigBoolValues::CONFIG_BOOL_SHOW_RECHARGE, true);
     show();
@@ -634,6 +657,17 @@ TEST_F(HallSceneTest, AListThatFitsIsACentredStillRowAndALongerOneScrollsSideway
             EXPECT_FLOAT_EQ(entries[1]->getPosition().x - entries[0]->getPosition().x, w + 25);
         }
     }
+}
+
+TEST_F(HallSceneTest, AUsersFirstEntryShowsTheNoviceGuideInsteadOfTheDailyPopUps) {
+    writeRes("config/popup.json", R"({"popups":[{"event": "task", "sortId": 1}]})");
+    rt().configMgr().setBoolConfig(ConfigBoolValues::CONFIG_BOOL_SHOW_TASK, true);
+    setSwitches(HallConstants::SWITCH_OPT_POPUP_HIDE);
+    theHallEventMgr().registerPopUpHandler();
+    theConfigMgr()._firstNoviceBootDate.clear();
+    show();
+    EXPECT_TRUE(find("novice_boot_layer"));
+    EXPECT_TRUE(theHallEventMgr().popUpKinds().empty()) << "the first entry belongs to the guide";
 }
 
 TEST_F(HallSceneTest, ItsLayoutHasEveryNamedNode) {

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 
 #include "engine/2d/Sprite.h"
 #include "engine/ui/Button.h"
@@ -50,6 +51,10 @@ struct LagCase {
     const char* text;
     engine::Color4B colour;
 };
+
+void PrintTo(const LagCase& c, std::ostream* os) {
+    *os << c.delay << " ms, network " << c.netStatus;
+}
 
 class HeadInfoLag : public HeadInfoLayerTest, public ::testing::WithParamInterface<LagCase> {};
 

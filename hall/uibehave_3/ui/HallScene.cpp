@@ -38,6 +38,7 @@
 #include "hall/uibehave_3/mgrs/HallDataMgr.h"
 #include "hall/uibehave_3/mgrs/HallEventMgr.h"
 #include "hall/uibehave_3/ui/HeadInfoLayer.h"
+#include "hall/uibehave_3/ui/NoviceBootLayer.h"
 #include "hall/uibehave_3/ui/TrumpetLayer.h"
 #include "hall/uibehave_3/ui/WebViewLayer.h"
 #include "native/MessageBoxLayer.h"
@@ -659,7 +660,7 @@ void HallScene::HallBtnClicked(const std::shared_ptr<engine::ui::Widget>& button
         case GD::GTI_ROOM:
             return openTableRoad("room", button, node);
         case GD::GTI_GAME:
-            return openTableRoad(kRoomListModule, button, node);
+            return onGameBtnClickEvent(button, node->GetData(), node);
         default:
             return;
     }
@@ -671,6 +672,21 @@ void HallScene::openTableRoad(const std::string& road, const std::shared_ptr<eng
     // scene; a tap on their nodes opens nothing until they are there.
     engine::cclog("HallScene: tap on node " + std::to_string(node->GetId()) + " (" + node->GetName() +
                   "): the road to " + road + " is not there yet");
+}
+
+void HallScene::onGameBtnClickEvent(const std::shared_ptr<engine::ui::Widget>& button, int gameId,
+                                    const NodePtr& node) {
+    if (!button) return;
+    engine::cclog("GameBtnClicked " + std::to_string(gameId));
+    if (native::Runtime::current()) native::thePlazaController().setSelectGameId(gameId);
+    // The update check, the fast start and the download progress on the
+    // button come with the room list; this opens the list when it is there.
+    if (HallContext::current() && !theHallDataMgr().lastRoom.empty()) return;
+    auto list = makeRoomList(gameId, node);
+    if (!list) return;
+    _rootUI->addChild(list);
+    _roomScene = list;
+    runUpDownAniAndAddChild({_belowPanel}, {_headPanel, _backBtn}, _gamePanel, list);
 }
 
 std::shared_ptr<engine::Node> HallScene::makeRoomList(int gameId, const NodePtr& node) {
@@ -800,9 +816,9 @@ void HallScene::onAniPlayFinish() {
         cfg.writeIntUserConfig(ConfigUInt32Values::CONFIG_UINT32_LAST_HALL_SCENE);
     }
     if (_maskLayer) _maskLayer->removeFromParent();
-    // The novice guide decides first when it is there; the daily pop-ups
-    // follow.
-    theHallEventMgr().PopUpEvent();
+    // The novice guide decides first; without a guide page the daily
+    // pop-ups start.
+    startNoviceGuide(this);
 }
 
 void HallScene::onExit() {

@@ -71,6 +71,7 @@ public:
 
     // Every button of the pages lands here with its node.
     void HallBtnClicked(const std::shared_ptr<engine::ui::Widget>& button, const NodePtr& node);
+    void onGameBtnClickEvent(const std::shared_ptr<engine::ui::Widget>& button, int gameId, const NodePtr& node);
     void onGameBoxBtnClick();
     void gotoGameBoxScene();
 

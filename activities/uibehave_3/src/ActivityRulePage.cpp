@@ -1,0 +1,20 @@
+#include "activities/uibehave_3/src/ActivityRulePage.h"
+
+#include "engine/base/Director.h"
+#include "engine/ui/Helper.h"
+#include "engine/ui/ImageView.h"
+
+namespace activities {
+
+bool ActivityRulePage::init() {
+    engine::Layer::init();
+    // A layout that cannot be made leaves the page empty; the kit logs it.
+    _rootNode = _kit.loadLayout(_layout);
+    _rootNode->setContentSize(engine::Director::getInstance()->getWinSize());
+    engine::ui::Helper::doLayout(_rootNode.get());
+    addChild(_rootNode);
+    _kit.require<engine::ui::ImageView>("activity_img")->loadTexture(_image);
+    return true;
+}
+
+}  // namespace activities
