@@ -33,7 +33,8 @@ void ObjectMgr::setGameTree(std::shared_ptr<GameTreeNode> root, std::map<int, st
 }
 
 std::shared_ptr<RoomInfo> ScriptMgr::GetRoomInfoPtr(const std::shared_ptr<GameTreeNode>& node) const {
-    if (!node || node->GetType() != GameDefine::GTI_ROOM) return nullptr;
+    // A station is a way into one room too: its data is that room's id.
+    if (!node || (node->GetType() != GameDefine::GTI_ROOM && node->GetType() != GameDefine::GTI_STATION)) return nullptr;
     return _objects.GetRoom(node->GetData());
 }
 

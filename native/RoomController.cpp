@@ -41,18 +41,24 @@ void RoomController::FastStartGame(const std::shared_ptr<GameTreeNode>& gameNode
     _rt.callLog().record(objectName(), "FastStartGame", {std::to_string(gameNode ? gameNode->GetId() : 0)});
     if (!gameNode) return;
     const int64_t wealth = _rt.myself().GetWealth();
-    // The first room of the game, in tree order, that takes the user's wealth.
+    // The richest room of the game the user can afford: the highest entry
+    // minimum among the rooms that take the user's wealth; on a tie the first
+    // in tree order.
+    std::shared_ptr<RoomInfo> best;
     std::vector<std::shared_ptr<GameTreeNode>> todo{gameNode};
     for (size_t i = 0; i < todo.size(); ++i) {
         const auto n = todo[i];  // a copy: the list grows below
         if (n->GetType() == GameDefine::GTI_ROOM) {
             auto room = _rt.objectMgr().GetRoom(n->GetData());
-            if (room && wealthFits(*room, wealth)) {
-                EnterRoom(room);
-                return;
-            }
+            if (room && room->GetScoreType() != ScoreType::MATCH && wealthFits(*room, wealth) &&
+                (!best || room->GetMinScore() > best->GetMinScore()))
+                best = room;
         }
         for (size_t c = 0; c < n->GetChildCount(); ++c) todo.push_back(n->GetChild(c));
+    }
+    if (best) {
+        EnterRoom(best);
+        return;
     }
     PostEvent(EVENT_ADD_RECHARGE_MESSAGE_LAYER);
 }

@@ -659,3 +659,48 @@ TEST(XmlLoader, DeeplyNestedElementsAreAMalformedFile) {
 }
 
 }  // namespace
+
+// Fast start puts the user in the richest room the wealth affords, not the
+// first one that takes it; match rooms are the match list's.
+TEST_F(RuntimeTest, FastStartEntersTheRichestRoomTheUserCanAfford) {
+    auto game = std::make_shared<native::GameTreeNode>();
+    game->id = 1;
+    game->type = native::GameDefine::GTI_GAME;
+    std::map<int, std::shared_ptr<native::RoomInfo>> rooms;
+    const struct {
+        int id;
+        int scoreType;
+        int64_t min, max;
+    } table[] = {
+        {11, native::ScoreType::WEALTH, 0, 20000},       {12, native::ScoreType::WEALTH, 10000, 0},
+        {13, native::ScoreType::WEALTH, 50000, 0},       {14, native::ScoreType::MATCH, 30000, 0},
+        {15, native::ScoreType::WEALTH, 10000, 100000},
+    };
+    for (const auto& r : table) {
+        auto node = std::make_shared<native::GameTreeNode>();
+        node->id = 100 + r.id;
+        node->type = native::GameDefine::GTI_ROOM;
+        node->data = r.id;
+        game->addChild(node);
+        auto info = std::make_shared<native::RoomInfo>();
+        info->id = r.id;
+        info->scoreType = r.scoreType;
+        info->minScore = r.min;
+        info->maxScore = r.max;
+        rooms[r.id] = info;
+    }
+    rt.objectMgr().setGameTree(game, {}, rooms);
+    const struct {
+        int64_t wealth;
+        const char* entered;  // "" for none
+    } cases[] = {{40000, "EnterRoom(12)"}, {60000, "EnterRoom(13)"}, {5000, "EnterRoom(11)"}};
+    for (const auto& c : cases) {
+        native::UserRecord u;
+        u.id = 7;
+        u.wealth = c.wealth;
+        rt.myself().setRecord(u);
+        rt.callLog().clear();
+        rt.roomController().FastStartGame(game);
+        EXPECT_TRUE(rt.callLog().contains(c.entered)) << c.wealth << ": " << rt.callLog().dump();
+    }
+}

@@ -27,6 +27,31 @@ public:
     virtual void showWithDiamond() = 0;
 };
 
+// "hall.uibehave_3.ui.ExchangeLayer": opened on its award tab by the hall's
+// exchange button.
+class ExchangeLayerContract {
+public:
+    virtual ~ExchangeLayerContract() = default;
+    virtual void showWithAward() = 0;
+};
+
+// "hall.uibehave_3.ui.NoviceBootLayer": opened on its first page by the
+// hall's guide button.
+class NoviceBootLayerContract {
+public:
+    virtual ~NoviceBootLayerContract() = default;
+    virtual void showWithFirstPage() = 0;
+};
+
+// Every plug-in button module ("plugin.veskPlugin<N>.src[.64bit].<N>BtnLayer"):
+// the bars show a button only when it answers exactly true, and the button
+// may finish its own set-up while it answers.
+class PluginButtonContract {
+public:
+    virtual ~PluginButtonContract() = default;
+    virtual bool isShowBtn() = 0;
+};
+
 // "hall.uibehave_3.ui.RoomScene": the room list of one game, laid over the hall.
 class RoomSceneContract {
 public:
@@ -34,6 +59,13 @@ public:
     virtual void setGameTreeNodeInfo(int gameId, std::shared_ptr<native::GameTreeNode> node) = 0;
     // The back button of the room list (hidden in single-game mode).
     virtual void hideBackBtn() = 0;
+};
+
+// "hall.uibehave_3.ui.MatchScene": the match list of a match category.
+class MatchSceneContract {
+public:
+    virtual ~MatchSceneContract() = default;
+    virtual void setTreeNodeInfo(std::shared_ptr<native::GameTreeNode> node) = 0;
 };
 
 // "hall.uibehave_3.ui.RechargeScene": the shop opens on its wealth tab; each
@@ -48,13 +80,6 @@ class RechargeSceneDiamondContract {
 public:
     virtual ~RechargeSceneDiamondContract() = default;
     virtual void showDiamondPanel() = 0;
-};
-
-// "hall.uibehave_3.ui.ExchangeLayer"
-class ExchangeLayerContract {
-public:
-    virtual ~ExchangeLayerContract() = default;
-    virtual void showWithAward() = 0;
 };
 
 // Module arguments:

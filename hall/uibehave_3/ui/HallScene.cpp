@@ -59,7 +59,6 @@ constexpr const char* kBottomBarModule = "hall.uibehave_3.ui.plugin.PluginBottom
 constexpr const char* kRechargeModule = "hall.uibehave_3.ui.RechargeScene";
 constexpr const char* kMoreGameModule = "hall.uibehave_3.ui.MoreGameLayer";
 constexpr const char* kGameBoxHallModule = "hall.uibehave_3.ui.GameBoxHallScene";
-constexpr const char* kMatchListModule = "hall.uibehave_3.ui.MatchScene";
 
 int64_t intArg(const HallEventArgs& args, size_t i) {
     if (!args.has(i)) return 0;
@@ -652,41 +651,17 @@ void HallScene::HallBtnClicked(const std::shared_ptr<engine::ui::Widget>& button
             return;
         case GD::GTI_CATEGORY: {
             auto info = native::Runtime::current() ? native::theScriptMgr().GetCategoryInfoPtr(node) : nullptr;
-            if (info && info->GetType() == GD::CATEGORY_TYPE_MATCH)
-                return openTableRoad(kMatchListModule, button, node);
+            if (info && info->GetType() == GD::CATEGORY_TYPE_MATCH) return onMatchBtnClick(button, node);
             if (node->HasOption(GD::GT_NODE_OPT_SHOW_GAMEBOX)) return onGameBoxBtnClick();
             return onNormalCategoryBtnClick(button, node);
         }
         case GD::GTI_ROOM:
-            return openTableRoad("room", button, node);
+            return onRoomBtnClick(button, node);
         case GD::GTI_GAME:
             return onGameBtnClickEvent(button, node->GetData(), node);
         default:
             return;
     }
-}
-
-void HallScene::openTableRoad(const std::string& road, const std::shared_ptr<engine::ui::Widget>&,
-                              const NodePtr& node) {
-    // The room list, the match list and the table entry are built on this
-    // scene; a tap on their nodes opens nothing until they are there.
-    engine::cclog("HallScene: tap on node " + std::to_string(node->GetId()) + " (" + node->GetName() +
-                  "): the road to " + road + " is not there yet");
-}
-
-void HallScene::onGameBtnClickEvent(const std::shared_ptr<engine::ui::Widget>& button, int gameId,
-                                    const NodePtr& node) {
-    if (!button) return;
-    engine::cclog("GameBtnClicked " + std::to_string(gameId));
-    if (native::Runtime::current()) native::thePlazaController().setSelectGameId(gameId);
-    // The update check, the fast start and the download progress on the
-    // button come with the room list; this opens the list when it is there.
-    if (HallContext::current() && !theHallDataMgr().lastRoom.empty()) return;
-    auto list = makeRoomList(gameId, node);
-    if (!list) return;
-    _rootUI->addChild(list);
-    _roomScene = list;
-    runUpDownAniAndAddChild({_belowPanel}, {_headPanel, _backBtn}, _gamePanel, list);
 }
 
 std::shared_ptr<engine::Node> HallScene::makeRoomList(int gameId, const NodePtr& node) {
@@ -698,10 +673,6 @@ std::shared_ptr<engine::Node> HallScene::makeRoomList(int gameId, const NodePtr&
     }
     contract->setGameTreeNodeInfo(gameId, node);
     return list;
-}
-
-void HallScene::onGameBoxBtnClick() {
-    gotoGameBoxScene();
 }
 
 void HallScene::gotoGameBoxScene() {
@@ -734,7 +705,12 @@ void HallScene::onEnter() {
     on(HallEventType::EVENT_RECEIVE_GAME_TREE, &HallScene::handleReceiveGameTree);
     on(HallEventType::EVENT_USER_UPDATE, &HallScene::onUserUpdate);
     // The download progress on a tapped game button comes with the table road.
-    bus.registerUiHandler(HallEventType::EVENT_GAMEAPP_UPDATE_STATUS_CHANGED, self, [](const HallEventArgs&) {});
+    bus.registerUiHandler(HallEventType::EVENT_GAMEAPP_UPDATE_STATUS_CHANGED, self, [weak](const HallEventArgs& a) {
+        auto s = weak.lock();
+        if (!s || !a.has(0)) return;
+        if (const auto* info = std::any_cast<std::shared_ptr<native::GameAppInfo>>(&a.values()[0]))
+            s->onGameAppUpdateStatusChanged(*info);
+    });
     bus.registerUiHandler(HallEventType::EVENT_ROOM_BACK_HALL, self, [weak](const HallEventArgs& a) {
         if (auto s = weak.lock()) s->onRoomBackHall(static_cast<int>(intArg(a, 0)));
     });

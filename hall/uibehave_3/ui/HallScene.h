@@ -25,8 +25,9 @@ class Widget;
 }  // namespace engine
 
 namespace native {
+class GameAppInfo;
 class GameTreeNode;
-}
+}  // namespace native
 
 namespace hall {
 
@@ -72,6 +73,9 @@ public:
     // Every button of the pages lands here with its node.
     void HallBtnClicked(const std::shared_ptr<engine::ui::Widget>& button, const NodePtr& node);
     void onGameBtnClickEvent(const std::shared_ptr<engine::ui::Widget>& button, int gameId, const NodePtr& node);
+    void onRoomBtnClick(const std::shared_ptr<engine::ui::Widget>& button, const NodePtr& node);
+    void onMatchBtnClick(const std::shared_ptr<engine::ui::Widget>& button, const NodePtr& node);
+    void onGameAppUpdateStatusChanged(const std::shared_ptr<native::GameAppInfo>& info);
     void onGameBoxBtnClick();
     void gotoGameBoxScene();
 
@@ -114,10 +118,6 @@ public:
     engine::ui::PageView* adsPage() const { return _adsPage.get(); }
 
 private:
-    // One road towards a table (a game, a room, a match list, the box hall):
-    // the room list and the table entry are built on top of this scene; until
-    // they are, each road logs what it would open.
-    void openTableRoad(const std::string& road, const std::shared_ptr<engine::ui::Widget>& button, const NodePtr& node);
     // The room list of one game, when that module is there.
     std::shared_ptr<engine::Node> makeRoomList(int gameId, const NodePtr& node);
     void emptyGamePanel();

@@ -582,14 +582,15 @@ TEST_F(SimPlazaTest, EnteringRoomsStartsTheGameOnARoomSession) {
     rt->roomController().RegisterScriptHandler(native::RoomController::EVENT_ADD_RECHARGE_MESSAGE_LAYER,
                                                [&](const EventArgs&) { ++recharge; });
 
+    // Fast start takes the richest room alice can afford.
     rt->roomController().FastStartGame(rt->objectMgr().GetGame(528)->GetGameTreeNode());
     run();
     ASSERT_EQ(starts.size(), 1u);
     EXPECT_TRUE(eventArg<bool>(starts[0], 0));
-    EXPECT_EQ(eventArg<int64_t>(starts[0], 1), 52801);
+    EXPECT_EQ(eventArg<int64_t>(starts[0], 1), 52802);
     EXPECT_EQ(eventArg<int64_t>(starts[0], 2), 528);
     ASSERT_TRUE(app.GetRoomSession());
-    EXPECT_EQ(app.GetRoomSession()->GetId(), 52801);
+    EXPECT_EQ(app.GetRoomSession()->GetId(), 52802);
     EXPECT_EQ(app.GetRoomSession()->GetGameRoom()->GetScoreType(), native::ScoreType::WEALTH);
     EXPECT_TRUE(app.IsStarted());
     app.Exit();

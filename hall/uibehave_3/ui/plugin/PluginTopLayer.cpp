@@ -1,0 +1,43 @@
+#include "hall/uibehave_3/ui/plugin/PluginTopLayer.h"
+
+#include "engine/base/ModuleRegistry.h"
+#include "engine/ui/Helper.h"
+#include "engine/ui/ListView.h"
+#include "hall/HallContext.h"
+#include "hall/uibehave_3/config/ConfigMgr.h"
+#include "hall/uibehave_3/ui/plugin/PluginBarRules.h"
+
+namespace hall {
+
+std::shared_ptr<PluginTopLayer> PluginTopLayer::create(int scene) {
+    auto layer = std::make_shared<PluginTopLayer>();
+    layer->init();
+    layer->build(scene);
+    return layer;
+}
+
+void PluginTopLayer::build(int scene) {
+    _scene = scene;
+    auto root = _kit.loadLayout("ui/ui_3/topBtns_layer.csb");
+    addChild(root);
+    setContentSize(root->getContentSize());
+    _list = _kit.require<engine::ui::ListView>("above_btn_panel");
+    auto model = _kit.require<engine::ui::Widget>("example");
+    // The cell model is a template, not a cell.
+    auto cellModel = model->cloneWidget();
+    _list->removeAllItems();
+    _list->setScrollBarEnabled(false);
+    _list->setItemsMargin(10);
+    for (auto& button : PluginBarRules::chooseButtons(theConfigMgr().getTopBtnsJson(), scene, false)) {
+        auto cell = cellModel->cloneWidget();
+        cell->setVisible(true);
+        cell->addChild(button.node);
+        _list->pushBackCustomItem(cell);
+    }
+    _list->refreshView();
+}
+
+VESK_REGISTER_MODULE("hall.uibehave_3.ui.plugin.PluginTopLayer", engine::Node,
+                     [](const engine::ModuleArgs& a) { return PluginTopLayer::create(engine::moduleArg<int>(a, 0, 0)); });
+
+}  // namespace hall
