@@ -490,9 +490,14 @@ TEST_F(HallSceneTest, TapsTowardsATableLeaveTheHallAsItIsAndTheBoxCategoryOpensT
     engine::LogCapture log;
     tapNode(find("main_btn", find("fGame_panel").get()));
     EXPECT_TRUE(log.contains("GameBtnClicked 1"));
-    EXPECT_TRUE(log.contains(HallScene::kRoomListModule)) << "no room list yet: the tap is logged";
+    ASSERT_TRUE(hall->_roomScene) << "the game's room list opens over the hall";
     EXPECT_EQ(hall->_treeDeep, 0);
-    EXPECT_TRUE(visible("hall_panel"));
+    // Its back key brings the hall page back.
+    dispatcher()->dispatchBackKey();
+    advance(1);
+    EXPECT_FALSE(hall->_roomScene);
+    // With the private-room behaviour the box category opens the box hall.
+    rt().configMgr().setUInt32Config(ConfigUInt32Values::CONFIG_UINT32_UI_BEHAVE, UIBehaveType::UI_BEHAVE_LUA);
     fakeScene("hall.uibehave_3.ui.GameBoxHallScene");
     tapNode(find("main_btn", find("sGame_panel").get()));
     ASSERT_EQ(scenes.size(), 1u);

@@ -84,7 +84,12 @@ std::shared_ptr<engine::Node> replacePlaceholder(engine::Node* root, const std::
     auto marker = GameClientLibUtil::seekChildByName(root, placeholder);
     if (!marker) return nullptr;
     if (content && parent) {
-        content->setPosition(marker->getPosition());
+        // The marker may sit in a sub-panel: its place is taken over in the
+        // space of the parent the content joins.
+        engine::Vec2 at = marker->getPosition();
+        if (auto* holder = marker->getParent(); holder && holder != parent)
+            at = parent->convertToNodeSpace(holder->convertToWorldSpace(at));
+        content->setPosition(at);
         parent->addChild(content);
     }
     marker->removeFromParent();

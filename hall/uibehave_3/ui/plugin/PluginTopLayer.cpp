@@ -31,6 +31,10 @@ void PluginTopLayer::build(int scene) {
     for (auto& button : PluginBarRules::chooseButtons(theConfigMgr().getTopBtnsJson(), scene, false)) {
         auto cell = cellModel->cloneWidget();
         cell->setVisible(true);
+        // The hall turns the whole bar by 180 degrees so that it fills from
+        // its right end; each cell turns back, so the buttons stand upright.
+        cell->setRotationSkewX(180);
+        cell->setRotationSkewY(180);
         cell->addChild(button.node);
         _list->pushBackCustomItem(cell);
     }
