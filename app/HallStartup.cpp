@@ -1,6 +1,8 @@
 #include "app/HallStartup.h"
 
 #include <filesystem>
+#include <fstream>
+#include <random>
 #include <map>
 #include <stdexcept>
 
@@ -88,6 +90,27 @@ void applyShellSettings(native::Runtime& rt, const std::string& resDir) {
     }
 }
 
+// A desktop has no device id of its own to give: each install draws one at
+// its first start and keeps it in its data folder, so two installs are two
+// devices to the servers (a guest's account belongs to one of them).
+void useInstallDeviceId(native::Runtime& rt) {
+    if (rt.writablePath().empty()) return;
+    const std::string path = rt.writablePath() + "device_id";
+    std::string id;
+    if (std::ifstream in(path); in) std::getline(in, id);
+    const bool wellFormed = id.size() == 32 && id.find_first_not_of("0123456789abcdef") == std::string::npos;
+    if (!wellFormed) {
+        std::random_device rd;
+        static const char* hex = "0123456789abcdef";
+        id.clear();
+        for (int i = 0; i < 32; ++i) id += hex[rd() % 16];
+        std::ofstream out(path, std::ios::trunc);
+        out << id << "\n";
+        if (!out) engine::cclog("hall start-up: the device id could not be kept; it is new at every start");
+    }
+    rt.appDelegate().setDeviceId("vesk-" + id);
+}
+
 std::string withSlash(std::string dir) {
     if (!dir.empty() && dir.back() != '/') dir += '/';
     return dir;
@@ -172,6 +195,7 @@ StartupResult runHallStartup(StartupOptions options) {
     if (!native::Runtime::current()) result.runtime = std::make_unique<native::Runtime>();
     native::Runtime& rt = *native::Runtime::current();
     if (rt.writablePath().empty()) rt.setWritablePath(engine::FileUtils::getInstance().getWritablePath());
+    useInstallDeviceId(rt);
 
     // The plaza is always the simulated one; the web API may be another. The
     // simulated ones share one world of users.

@@ -48,7 +48,9 @@ protected:
         rt().configMgr().SaveAccount(a);
     }
     void tapOn(const std::string& name) { press(layer.get(), name); }
-    std::shared_ptr<engine::ui::EditBox> box(const char* name) { return widget<engine::ui::EditBox>(layer.get(), name); }
+    std::shared_ptr<engine::ui::EditBox> box(const char* name) {
+        return widget<engine::ui::EditBox>(layer.get(), name);
+    }
     template <typename T>
     std::shared_ptr<T> childOf() {
         for (const auto& c : layer->getChildren())
@@ -285,7 +287,11 @@ TEST_F(LoginLayerTest, SmsAnswersLogInTheOneAccountOpenTheChooserOrToastAndAlway
     } cases[] = {
         {"one account", true, {{"IsSuccess", true}, {"UserInfos", one}, {"Token", "tok"}}, 1, false, ""},
         {"two accounts", true, {{"IsSuccess", true}, {"UserInfos", two}, {"Token", "tok"}}, 0, true, ""},
-        {"no account", true, {{"IsSuccess", true}, {"UserInfos", json::array()}}, 0, false,
+        {"no account",
+         true,
+         {{"IsSuccess", true}, {"UserInfos", json::array()}},
+         0,
+         false,
          ClientString::get("STRING_MOBILE_PHONE_NO_BIND")},
         {"a refusal", true, {{"IsSuccess", false}, {"Message", "验证码错误"}}, 0, false, "验证码错误"},
         {"no answer", false, nullptr, 0, false, ClientString::get("STRING_GET_ACCOUNT_LIST_FAILED")},
@@ -307,8 +313,8 @@ TEST_F(LoginLayerTest, SmsAnswersLogInTheOneAccountOpenTheChooserOrToastAndAlway
         EXPECT_EQ(static_cast<bool>(childOf<AccountListLayer>()), c.chooser);
         EXPECT_EQ(toast(), c.toast);
         if (c.connects) {
-            const std::vector<std::string> order{"setUserId", "setAccessToken", "setLoginMobilephoneNum", "setLoginType",
-                                                 "connectPlaza"};
+            const std::vector<std::string> order{"setUserId", "setAccessToken", "setLoginMobilephoneNum",
+                                                 "setLoginType", "connectPlaza"};
             EXPECT_EQ(plazaMethods(), order);
             EXPECT_EQ(rt().plazaController().identity().mobilephoneNum, "13800000001");
             EXPECT_EQ(rt().plazaController().identity().loginType, LOGIN_T_MOBILE);

@@ -35,14 +35,12 @@ TEST(LoginRules, ButtonsAreLaidOutInEqualColumnsForEachFlagCombination) {
     const Case cases[] = {
         {"all three: 1364 / 6 floors to 227", f(true, true, true, true, false, false), 227, 681, 1135},
         {"account alone stands at the centre", f(true, false, false, false, false, false), -1, 682, -1},
-        {"nothing counted: the account button where the layout has it", f(false, false, false, false, false, false),
-         -1, -2, -1},
+        {"nothing counted: the account button where the layout has it", f(false, false, false, false, false, false), -1,
+         -2, -1},
         {"guest and account", f(true, false, false, true, false, false), 341, 1023, -1},
         {"the government examination hides the guest", f(true, false, false, true, true, false), -1, 682, -1},
-        {"a plug-in without the WeChat switch is not counted", f(true, true, false, true, false, false), 341, 1023,
-         -1},
-        {"the WeChat switch without a plug-in is not counted", f(true, false, true, true, false, false), 341, 1023,
-         -1},
+        {"a plug-in without the WeChat switch is not counted", f(true, true, false, true, false, false), 341, 1023, -1},
+        {"the WeChat switch without a plug-in is not counted", f(true, false, true, true, false, false), 341, 1023, -1},
         {"never a third-platform button on Windows", f(true, true, true, true, false, true), 341, 1023, -1},
         {"guest and third-platform", f(false, true, true, true, false, false), 341, -1, 1023},
     };
@@ -79,8 +77,8 @@ TEST(LoginRules, AutomaticLoginTakesTheFirstRoadThatHolds) {
     } cases[] = {
         {"third-platform token with a plug-in", true, rec(LOGIN_T_THIRD_PLATFORM, "t"), true,
          LR::AutoLogin::ThirdPlatform},
-        {"third-platform token without a plug-in falls to the saved account", false,
-         rec(LOGIN_T_THIRD_PLATFORM, "t"), true, LR::AutoLogin::SavedAccount},
+        {"third-platform token without a plug-in falls to the saved account", false, rec(LOGIN_T_THIRD_PLATFORM, "t"),
+         true, LR::AutoLogin::SavedAccount},
         {"third-platform record without a token", true, rec(LOGIN_T_THIRD_PLATFORM, ""), true,
          LR::AutoLogin::SavedAccount},
         {"mobile token", false, rec(LOGIN_T_MOBILE, "m"), true, LR::AutoLogin::MobileToken},
@@ -110,12 +108,21 @@ TEST(LoginRules, GuestRegistrationAnswersLeadToAnOfferALoginOrAToast) {
     } cases[] = {
         {"accounts", true, {{"IsSuccess", true}, {"UserInfos", two}}, LR::GuestAnswer::OfferAccounts, ""},
         {"only a new user id", true, {{"IsSuccess", true}, {"UserId", 9}}, LR::GuestAnswer::LoginWithDeviceId, ""},
-        {"an empty list with a user id", true, {{"IsSuccess", true}, {"UserInfos", json::array()}, {"UserId", 9}},
-         LR::GuestAnswer::LoginWithDeviceId, ""},
+        {"an empty list with a user id",
+         true,
+         {{"IsSuccess", true}, {"UserInfos", json::array()}, {"UserId", 9}},
+         LR::GuestAnswer::LoginWithDeviceId,
+         ""},
         {"success with neither", true, {{"IsSuccess", true}}, LR::GuestAnswer::Toast, failed},
-        {"refusal with a message", true, {{"IsSuccess", false}, {"Message", "设备被封"}}, LR::GuestAnswer::Toast,
+        {"refusal with a message",
+         true,
+         {{"IsSuccess", false}, {"Message", "设备被封"}},
+         LR::GuestAnswer::Toast,
          "设备被封"},
-        {"refusal with an empty message", true, {{"IsSuccess", false}, {"Message", ""}}, LR::GuestAnswer::Toast,
+        {"refusal with an empty message",
+         true,
+         {{"IsSuccess", false}, {"Message", ""}},
+         LR::GuestAnswer::Toast,
          failed},
         {"refusal without a message", true, {{"IsSuccess", false}}, LR::GuestAnswer::Toast, failed},
         {"transport failure", false, nullptr, LR::GuestAnswer::Toast, failed},
@@ -138,7 +145,7 @@ TEST(LoginRules, TheNextSceneFollowsTheHallBehaviourAndTheLastHallScene) {
         int last;
         std::optional<std::string> next;
     } cases[] = {
-        {2, 0, "HallScene"},        {2, 1, "GameBoxHallScene"}, {0, 0, "HallScene"}, {0, 1, "HallScene"},
+        {2, 0, "HallScene"},        {2, 1, "GameBoxHallScene"}, {0, 0, "HallScene"},  {0, 1, "HallScene"},
         {1, 0, "GameBoxHallScene"}, {1, 1, "GameBoxHallScene"}, {3, 0, std::nullopt}, {99, 1, std::nullopt},
     };
     for (const auto& c : cases)

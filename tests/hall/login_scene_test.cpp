@@ -43,7 +43,7 @@ protected:
         advance(0.1);
     }
     void pressButton(const char* name) { press(scene.get(), name); }
-    bool shown(const char* name) { return widget(scene.get(), name)->isVisible(); }
+    bool shown(const char* name) { return widget<engine::Node>(scene.get(), name)->isVisible(); }
     float xOf(const char* name) { return widget(scene.get(), name)->getPositionX(); }
     void settleWeb() {
         for (int i = 0; i < 3; ++i) advance(0);
@@ -115,10 +115,10 @@ TEST_F(LoginSceneTest, AStoredGuestSerialLogsInAtOnceWithoutAWebRequest) {
 
 TEST_F(LoginSceneTest, AGuestRegistrationWithTwoAccountsOpensTheChooserAndPressingAgainReopensIt) {
     answerFor = [](const engine::HttpRequest&) {
-        return json{{"IsSuccess", true},
-                    {"UserInfos",
-                     json::array({{{"UserId", 1}, {"NickName", "a"}, {"LoginRight", 1}, {"SerialId", "s1"}},
-                                  {{"UserId", 2}, {"NickName", "b"}, {"LoginRight", 1}, {"SerialId", "s2"}}})}};
+        return json{
+            {"IsSuccess", true},
+            {"UserInfos", json::array({{{"UserId", 1}, {"NickName", "a"}, {"LoginRight", 1}, {"SerialId", "s1"}},
+                                       {{"UserId", 2}, {"NickName", "b"}, {"LoginRight", 1}, {"SerialId", "s2"}}})}};
     };
     show(true);
     scene->onGuestBtnClick();
@@ -146,8 +146,10 @@ TEST_F(LoginSceneTest, GuestAnswersLogInWithTheOneAccountOrTheDeviceIdOrToast) {
         std::string serial;  // empty: no login
         std::string toast;
     } cases[] = {
-        {"one account", {{"IsSuccess", true}, {"UserInfos", json::array({{{"UserId", 5}, {"SerialId", "s5"}}})}},
-         "s5", ""},
+        {"one account",
+         {{"IsSuccess", true}, {"UserInfos", json::array({{{"UserId", 5}, {"SerialId", "s5"}}})}},
+         "s5",
+         ""},
         {"a new user id only", {{"IsSuccess", true}, {"UserId", 6}}, "device-7", ""},
         {"a refusal", {{"IsSuccess", false}, {"Message", "no"}}, "", "no"},
         {"a transport failure", nullptr, "", ClientString::get("STRING_GET_ACCOUNT_LIST_FAILED")},
@@ -317,6 +319,57 @@ TEST_F(LoginSceneTest, ALoneZoltEditionAsksToBeStartedFromThePlaza) {
     ASSERT_TRUE(native::MessageBoxLayer::current());
     EXPECT_EQ(native::MessageBoxLayer::current()->getText(), ClientString::get("STRING_START_FROM_PLAZA"));
     EXPECT_FALSE(shown("guest_login_btn"));
+}
+
+TEST_F(LoginSceneTest, TheDurnelEditionOnWindowsLogsInThroughTheShellsWebDialog) {
+    fakeLayer("hall.uibehave_3.ui.LoginLayer");
+    engine::Device::setTargetPlatform(engine::TargetPlatform::Windows);
+    services().setAppType(HallConstants::APP_CLIENT_DURNEL);
+    show(true);
+    pressButton("account_login_btn");
+    EXPECT_EQ(argsOf("theAppDelegateBase", "openWebDlg"),
+              (std::vector<std::string>{"\"\"", std::to_string(ConfigWebDlgType::WUIWEBDLG_TYPE_LOGIN)}));
+    EXPECT_TRUE(made.empty());
+}
+
+TEST_F(LoginSceneTest, TheBackgroundAndThePresentBadgeFollowTheSwitches) {
+    struct Case {
+        bool animation;
+        uint32_t switches;
+        bool badge;
+    } cases[] = {
+        {false, HallConstants::SWITCH_OPT_3RD_LOGIN_PRESENT, true},
+        {true, HallConstants::SWITCH_OPT_3RD_LOGIN_PRESENT | HallConstants::SWITCH_OPT_DIAMOND_HIDE, false},
+        {true, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.switches);
+        rt().configMgr().setBoolConfig(ConfigBoolValues::CONFIG_BOOL_SHOW_ANIMATION, c.animation);
+        rt().configMgr().setSwitchOptions(c.switches);
+        show(true);
+        EXPECT_EQ(shown("bg_ani"), c.animation);
+        EXPECT_EQ(shown("beauty_ani"), c.animation);
+        EXPECT_TRUE(shown("bg_img"));
+        auto badge = widget<engine::Node>(widget(scene.get(), "3rd_login_btn").get(), "register_present_img");
+        EXPECT_EQ(static_cast<bool>(badge), c.badge);
+        if (badge) {
+            EXPECT_EQ(badge->getPosition(), engine::Vec2(300, 80));
+            EXPECT_GT(badge->getNumberOfRunningActions(), 0u);
+        }
+        scene.reset();
+    }
+}
+
+TEST_F(LoginSceneTest, AZoltEditionWithAHandedOverUserLogsItInAtOnce) {
+    engine::Device::setTargetPlatform(engine::TargetPlatform::Windows);
+    services().setAppType(HallConstants::APP_CLIENT_ZOLT);
+    rt().plazaController().setUserId(42);
+    show();
+    EXPECT_TRUE(native::WaitingLayer::isShown());
+    EXPECT_EQ(calls("theAppDelegateBase", "login"), 1);
+    EXPECT_EQ(calls("thePlazaController", "connectPlaza"), 1);
+    EXPECT_FALSE(shown("account_login_btn"));
+    EXPECT_EQ(calls("thePlazaController", "setUserInfoForPlugin"), 0);
 }
 
 TEST_F(LoginSceneTest, IsMadeByItsModuleNameWithTheSwitchFlag) {

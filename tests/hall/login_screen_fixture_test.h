@@ -14,10 +14,10 @@
 #include "hall/uibehave_3/config/ConfigMgr.h"
 #include "hall/uibehave_3/mgrs/HallDataMgr.h"
 #include "native/MessageBoxLayer.h"
+#include "native/WaitingLayer.h"
 #include "native/sim/SimPlaza.h"
 #include "native/sim/World.h"
 #include "native/sim/webapi/WebApiServer.h"
-#include "native/WaitingLayer.h"
 #include "screen_fixture_test.h"
 
 namespace hall::test {
@@ -94,6 +94,8 @@ protected:
         sim::WebApiServer::Options o;
         o.world = sim::WebApiServer::loadWorld(res + "sim/webapi/world.json").value_or(nlohmann::json::object());
         o.store = world;
+        rt().configMgr().setAppFacts(o.world.value("appId", 0), o.world.value("gameId", 0),
+                                     o.world.value("appName", std::string()), 0, false, true);
         webApi = std::make_unique<sim::WebApiServer>(std::move(o));
         answerFor = [this](const engine::HttpRequest& r) -> nlohmann::json {
             const auto at = r.url.find("/v2/");

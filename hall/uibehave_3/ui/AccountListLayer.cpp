@@ -114,11 +114,9 @@ void AccountListLayer::onClose() {
     onCancelBtnClick();
 }
 
-VESK_REGISTER_MODULE("hall.uibehave_3.ui.AccountListLayer", engine::Node,
-                     [](const engine::ModuleArgs& a) {
-                         auto token = engine::moduleArg<std::string>(a, 0, std::string());
-                         return AccountListLayer::createWithData(token.empty() ? std::nullopt
-                                                                               : std::optional<std::string>(token));
-                     });
+VESK_REGISTER_MODULE("hall.uibehave_3.ui.AccountListLayer", engine::Node, [](const engine::ModuleArgs& a) {
+    auto token = engine::moduleArg<std::string>(a, 0, std::string());
+    return AccountListLayer::createWithData(token.empty() ? std::nullopt : std::optional<std::string>(token));
+});
 
 }  // namespace hall

@@ -29,8 +29,8 @@
 
 namespace hall {
 
-using nlohmann::json;
 using engine::ui::EditBox;
+using nlohmann::json;
 
 namespace {
 constexpr engine::Color4B kPlaceholderColour{202, 163, 124, 255};
@@ -89,8 +89,8 @@ void LoginLayer::onCreate() {
 
     using Mode = EditBox::InputMode;
     using Flag = EditBox::InputFlag;
-    _accountBox = boxFrom(require<engine::ui::TextField>("account_textfield"), 16, Mode::SINGLE_LINE,
-                          Flag::INITIAL_CAPS_WORD);
+    _accountBox =
+        boxFrom(require<engine::ui::TextField>("account_textfield"), 16, Mode::SINGLE_LINE, Flag::INITIAL_CAPS_WORD);
     _pwdBox = boxFrom(require<engine::ui::TextField>("pwd_textfield"), 18, Mode::SINGLE_LINE, Flag::PASSWORD);
     _phoneBox = boxFrom(require<engine::ui::TextField>("mobile_textfield"), 11, Mode::PHONE_NUMBER);
     _smsBox = boxFrom(require<engine::ui::TextField>("sms_verify_textfield"), 8, Mode::SINGLE_LINE);
@@ -286,8 +286,8 @@ void LoginLayer::onLoginBtnClick() {
     if (_pwdBox->getText().empty()) return toastKey("STRING_USER_INFO_HELP_104");
     native::WaitingLayer::show(true, true, 0);
     auto& plaza = native::thePlazaController();
-    const std::string kept =
-        _pwdString.toSend(_pwdBox->getText(), [&plaza](const std::string& typed) { return plaza.getUserPassword(typed); });
+    const std::string kept = _pwdString.toSend(
+        _pwdBox->getText(), [&plaza](const std::string& typed) { return plaza.getUserPassword(typed); });
     plaza.setUserName(account);
     plaza.setUserPwd(kept);
     plaza.setLoginType(native::GlobalDef::LOGIN_T_USER_NAME);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/2d/Sprite.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
@@ -11,7 +12,6 @@
 #include "engine/event/Event.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/2d/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Helper.h"
 #include "engine/ui/ImageView.h"
@@ -101,8 +101,8 @@ void LoginScene::setUpBackground() {
     if (native::theConfigMgr().GetBoolConfig(ConfigBoolValues::CONFIG_BOOL_SHOW_ANIMATION)) {
         const float width = engine::Director::getInstance()->getWinSize().width;
         _bgAni->setScaleX(width / kDesignWidth);
-        for (const auto& [node, file] : {std::pair{_bgAni, "ui/login_bg_ani.csb"},
-                                         std::pair{_beautyAni, "ui/login_beauty_ani.csb"}}) {
+        for (const auto& [node, file] :
+             {std::pair{_bgAni, "ui/login_bg_ani.csb"}, std::pair{_beautyAni, "ui/login_beauty_ani.csb"}}) {
             auto timeline = engine::CSLoader::createTimeline(file);
             if (!timeline) continue;
             node->runAction(timeline);
@@ -283,8 +283,7 @@ void LoginScene::onGuestBtnClick() {
         return;
     }
     native::WaitingLayer::show(true, false);
-    theVeskApiRequestLua().requestGuestRegister(
-        LoginRules::guestClientKey(native::theAppDelegateBase().getDeviceId()));
+    theVeskApiRequestLua().requestGuestRegister(LoginRules::guestClientKey(native::theAppDelegateBase().getDeviceId()));
 }
 
 void LoginScene::onGuestRegister(bool ok, const nlohmann::json& data) {
@@ -328,7 +327,8 @@ void LoginScene::on3rdBtnClick() {
     if (onWindows() || !_userPlugin) return;
     auto& plaza = native::thePlazaController();
     plaza.setLoginType(native::GlobalDef::LOGIN_T_THIRD_PLATFORM);
-    if (const auto saved = native::theConfigMgr().GetLastLoginAccountByType(native::GlobalDef::LOGIN_T_THIRD_PLATFORM)) {
+    if (const auto saved =
+            native::theConfigMgr().GetLastLoginAccountByType(native::GlobalDef::LOGIN_T_THIRD_PLATFORM)) {
         int64_t expires = 0;
         try {
             expires = std::stoll(plaza.formatTimeToString(saved->tokenExpireTime));

@@ -173,11 +173,10 @@ void LoginVerifyLayer::onTouchEnded(engine::Touch* touch, engine::Event*) {
     if (_guard.closesOn(!_bg->getBoundingBox().containsPoint(local))) onClose();
 }
 
-VESK_REGISTER_MODULE("hall.uibehave_3.ui.LoginVerifyLayer", engine::Node,
-                     [](const engine::ModuleArgs& a) {
-                         auto layer = LoginVerifyLayer::create();
-                         layer->setTelNum(engine::moduleArg<std::string>(a, 0, std::string("0")));
-                         return layer;
-                     });
+VESK_REGISTER_MODULE("hall.uibehave_3.ui.LoginVerifyLayer", engine::Node, [](const engine::ModuleArgs& a) {
+    auto layer = LoginVerifyLayer::create();
+    layer->setTelNum(engine::moduleArg<std::string>(a, 0, std::string("0")));
+    return layer;
+});
 
 }  // namespace hall
