@@ -15,6 +15,8 @@
 namespace plugin {
 
 void PluginBtnLayer::loadTemplate(const std::string& file, const std::string& picture) {
+    // Named after its class, so that a driver script finds each button.
+    setName(getTypeName());
     _root = _kit.loadLayout(file);
     addChild(_root);
     setContentSize(_root->getContentSize());
