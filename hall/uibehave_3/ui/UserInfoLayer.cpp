@@ -604,6 +604,15 @@ int64_t codeOf(const HallEventArgs& a) {
 }
 }  // namespace
 
+void UserInfoLayer::releaseSlot(int slotId) {
+    for (auto it = _equip_item.begin(); it != _equip_item.end(); ++it) {
+        if (it->first != slotId) continue;
+        setEquipMark(it->second, false);
+        _equip_item.erase(it);
+        return;
+    }
+}
+
 void UserInfoLayer::handleEquipSlotEquip(const HallEventArgs& a) {
     _useBtn->setEnabled(true);
     if (codeOf(a) != 0) {
@@ -611,12 +620,7 @@ void UserInfoLayer::handleEquipSlotEquip(const HallEventArgs& a) {
         return;
     }
     if (_pending) {
-        for (auto it = _equip_item.begin(); it != _equip_item.end(); ++it) {
-            if (it->first != _pending->slotId) continue;
-            setEquipMark(it->second, false);
-            _equip_item.erase(it);
-            break;
-        }
+        releaseSlot(_pending->slotId);
         setEquipMark(_pending->itemId, true);
         _equip_item.emplace_back(_pending->slotId, _pending->itemId);
         _pending.reset();
@@ -632,12 +636,7 @@ void UserInfoLayer::handleEquipSlotUnwield(const HallEventArgs& a) {
         return;
     }
     if (_pending) {
-        for (auto it = _equip_item.begin(); it != _equip_item.end(); ++it) {
-            if (it->first != _pending->slotId) continue;
-            setEquipMark(it->second, false);
-            _equip_item.erase(it);
-            break;
-        }
+        releaseSlot(_pending->slotId);
         _pending.reset();
     }
     ToastLayer::show(ClientString::get("STRING_UNEQUIP_SUCCEED"), 3);

@@ -74,6 +74,8 @@ private:
     void initDetailPanel(const native::UserItem& item, const native::ItemPrototype& proto);
     std::shared_ptr<engine::Node> cellOf(int itemId) const;
     void setEquipMark(int itemId, bool shown);
+    // The item worn in the slot loses its mark and its place.
+    void releaseSlot(int slotId);
     void openOnThis(const std::string& module);
     void openShop(const char* panel);
     void removeNow();
