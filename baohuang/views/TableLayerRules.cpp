@@ -70,6 +70,12 @@ FlightCurve flightCurve(engine::Vec2 from, engine::Vec2 to) {
     return {from, corner, to};
 }
 
+std::optional<std::string> itemResultText(int result) {
+    if (result == 1) return std::string(GameCore::kItemUseFailed);
+    if (result < 1 || result > static_cast<int>(GameString::STRING_USE_ITEM.size())) return std::nullopt;
+    return std::string(GameString::STRING_USE_ITEM[static_cast<size_t>(result - 1)]);
+}
+
 bool boxShouldJump(const std::vector<GameTaskMgr::CompletedTask>& completed) {
     for (const auto& t : completed)
         if (!t.isReward) return true;

@@ -55,6 +55,9 @@ struct FlightCurve {
 };
 // The item leaves towards the corner point and arrives from it.
 FlightCurve flightCurve(engine::Vec2 from, engine::Vec2 to);
+// The box text for a failed throw; nothing for a result without a text. The
+// result 1 has always had an empty text, so it gets the generic failure.
+std::optional<std::string> itemResultText(int result);
 
 // --- treasure box ---
 // The box jumps while a finished task waits to be claimed.
