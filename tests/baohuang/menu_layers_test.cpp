@@ -272,10 +272,7 @@ TEST_F(SoundDialogTest, SwitchesSetBothToAllOrNothing) {
     EXPECT_EQ(effectsPlayed(SettingLayer::kButtonSound), 4);
 }
 
-class BackgroundTest : public testsupport::TableLayerFixture {
-protected:
-    engine::ScopedFixedClock pin{1'700'000'000.0};
-};
+using BackgroundTest = testsupport::TableLayerFixture;
 
 TEST_F(BackgroundTest, TheWornUnexpiredThemeIsLaidOverTheTable) {
     auto& myself = native::theMyself();

@@ -10,6 +10,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/text/Clock.h"
 #include "engine/ui/Widget.h"
 #include "native/MessageBoxLayer.h"
 #include "PacketBuilder.h"
@@ -41,6 +42,7 @@ protected:
     void advance(double seconds) {
         while (seconds > 1e-9) {
             const double dt = std::min(seconds, 0.25);
+            engine::Clock::advance(dt);
             engine::Director::getInstance()->step(static_cast<float>(dt));
             seconds -= dt;
         }
@@ -80,6 +82,9 @@ protected:
         client->DeliverScenePacket(baohuang::GameShare::GAME_SCENE_FREE, b.packet(0));
     }
     std::shared_ptr<native::MessageBoxLayer> box() const { return native::MessageBoxLayer::current(); }
+
+    // The wall clock moves with the director's, as on a device.
+    engine::ScopedFixedClock pin{1'700'000'000.0};
 };
 
 }  // namespace testsupport
