@@ -213,7 +213,6 @@ TEST_F(BoxLayersTest, TheShareWritesOneFixedPictureAndShowsTheOutcome) {
     for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(path).parent_path()))
         if (e.path().extension() == ".jpg") ++jpgs;
     EXPECT_EQ(jpgs, 1u);
-    std::filesystem::remove(path);
 }
 
 TEST_F(BoxLayersTest, TheTotalResultsExitStandsUpAndLeaves) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <filesystem>
 #include <any>
 #include <memory>
 #include <string>
@@ -26,9 +27,14 @@ protected:
         TableVisitFixture::SetUp();
         engine::FileUtils::getInstance().setDefaultResourceRootPath(std::string(VESK_SOURCE_DIR) + "/res/");
         engine::AudioEngine::destroyInstance();
+        // Each test writes into its own folder.
+        std::filesystem::create_directories(_root / "data");
+        _savedWritable = engine::FileUtils::getInstance().getWritablePath();
+        engine::FileUtils::getInstance().setWritablePath((_root / "data").string() + "/");
         client->ClearRequests();
     }
     void TearDown() override {
+        engine::FileUtils::getInstance().setWritablePath(_savedWritable);
         engine::AudioEngine::destroyInstance();
         TableVisitFixture::TearDown();
     }
@@ -83,6 +89,7 @@ protected:
     }
     std::shared_ptr<native::MessageBoxLayer> box() const { return native::MessageBoxLayer::current(); }
 
+    std::string _savedWritable;
     // The wall clock moves with the director's, as on a device.
     engine::ScopedFixedClock pin{1'700'000'000.0};
 };
