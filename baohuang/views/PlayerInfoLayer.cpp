@@ -620,6 +620,9 @@ void PlayerInfoLayer::onGameInit(engine::EventCustom*) {
 void PlayerInfoLayer::handleFrameInitComplete() {
     nextRoleStep();
     hideClock();
+    // A panel of a step the table has left (a reconnect in a later step)
+    // must not stay; the rebuild shows the current step's.
+    hideChoicePanels();
     updataPlayersInfo();
     if (!_client) return;
     const int scene = _client->GetGameScene();
