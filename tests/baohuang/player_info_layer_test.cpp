@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Text.h"
+#include "native/Myself.h"
+#include "native/Records.h"
 #include "support/SeatTableFixture.h"
 
 namespace {
@@ -507,6 +511,43 @@ TEST_F(PlayerInfoLayerTest, HeadsOpenThePlayerCardAndLeavingClosesIt) {
         }
     }
     EXPECT_EQ(got, (std::vector<std::pair<std::string, int>>{{GameEvents::E_SHOW_USERINFO, 1}, {GameEvents::E_HIDE_USERINFO, 2}}));
+}
+
+// The tools every seat wears (packet 216): chair -> {slot, tool, expiry}.
+native::ClientPacket toolsWorn(const std::map<int, std::array<uint32_t, 3>>& worn) {
+    Body b;
+    for (int c = 0; c < 5; ++c) {
+        auto it = worn.find(c);
+        if (it == worn.end()) {
+            b.u16(0);
+        } else {
+            b.u16(1).u32(it->second[0]).u32(it->second[1]).u32(it->second[2]);
+        }
+    }
+    return b.packet(216);
+}
+
+TEST_F(PlayerInfoLayerTest, HeadFramesFollowWhatEachSeatWears) {
+    auto frames = [&](int view) { return w("head_avatar" + std::to_string(view))->getChildrenCount(); };
+    // Chair 3 (view 1) wears the spring frame for good, chair 4 (view 2) one
+    // that ran out.
+    feed(toolsWorn({{3, {23002, 2201, 0}}, {4, {23002, 2202, 1'600'000'000}}}));
+    rt->myself().setItems({{2202, native::UserItem{2202, 1, native::NativeTime{0}}}});
+    rt->myself().setEquipped({{23002, 2202}});
+    postEvent(GameEvents::E_ALL_USE_TOOLS);
+    EXPECT_EQ(frames(1), 1u);
+    EXPECT_EQ(frames(2), 0u);
+    EXPECT_EQ(frames(0), 1u);
+    postEvent(GameEvents::E_ALL_USE_TOOLS);
+    EXPECT_EQ(frames(1), 1u);  // rebuilt, not added twice
+    EXPECT_EQ(frames(0), 1u);
+
+    // The seat takes its frame off; I wear none now, and mine stays.
+    feed(toolsWorn({}));
+    rt->myself().setEquipped({});
+    postEvent(GameEvents::E_ALL_USE_TOOLS);
+    EXPECT_EQ(frames(1), 0u);
+    EXPECT_EQ(frames(0), 1u);
 }
 
 TEST_F(PlayerInfoLayerTest, ItIsAModuleThatHandsOverTheHandPanel) {
