@@ -241,6 +241,19 @@ TEST_F(PlayerInfoLayerTest, AChoiceIsSentOnceAndTheClockSendsNothing) {
     EXPECT_EQ(sent(), (decltype(sent()){{5, {0}}}));
 }
 
+TEST_F(PlayerInfoLayerTest, AnInitDuringTheDealDropsTheDelayedAscendStep) {
+    start(2);
+    advance(2.0);
+    SceneState s;
+    s.curKing = 4, s.leftTime = 9;
+    init(101, s);
+    ASSERT_TRUE(clockAt(2));
+    advance(2.5);  // past the round start's 4.2 s
+    EXPECT_TRUE(clockAt(2));
+    EXPECT_EQ(roleClock().surplusSec(), 7);
+    EXPECT_TRUE(visiblePanels().empty());
+}
+
 TEST_F(PlayerInfoLayerTest, AYieldMovesThePanelAndRestartsTheFullClock) {
     start(2);
     advance(4.25);
