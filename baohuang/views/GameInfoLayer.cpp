@@ -498,6 +498,7 @@ void GameInfoLayer::onDisCard() {
                 self->unschedule(kDealKey);
                 self->_dealing = false;
                 hand.setTouchEnabled(true);
+                engine::cclog("GameInfoLayer: dealt " + std::to_string(self->_dealCards.size()) + " cards");
                 return;
             }
             play(kDealSound);
@@ -531,6 +532,7 @@ void GameInfoLayer::createNewHandCardView() {
     _nClickPromptCnt = 0;
     _handCardView = CardViewEx::create();
     _handCardView->setMaxWidth(getContentSize().width > 0 ? getContentSize().width : winSize().width);
+    _handCardView->setIgnoreAnchorPointForPosition(false);
     _handCardView->setAnchorPoint({0.5f, 0});
     _handCardView->setTag(99);
     _handCardView->setName("hand_cards");
@@ -547,6 +549,7 @@ void GameInfoLayer::createOutCardViews() {
         if (!_outCardViews[v]) continue;
         _outCardViews[v]->setName("out_cards" + std::to_string(v));
         _outCardViews[v]->setPosition(pos_outcardview[v]);
+        _outCardViews[v]->setVisible(false);  // until the seat plays
         cardsParent()->addChild(_outCardViews[v]);
     }
 }
@@ -575,6 +578,7 @@ void GameInfoLayer::resetOutCardNodePosForTwo() {
 }
 
 void GameInfoLayer::onGameResult(engine::EventCustom*) {
+    engine::cclog("GameInfoLayer: the round is over");
     unschedule(kDealKey);
     _dealing = false;
     stopClock();
@@ -987,6 +991,7 @@ void GameInfoLayer::onOutCard(engine::EventCustom* e) {
     if (!p || !_client || !isChair(p->chairId)) return;
     if (_textDifeng) _textDifeng->setString(std::to_string(_client->GetBaseScore()));
     if (p->chairId == myChair()) {
+        engine::cclog("GameInfoLayer: my play of " + std::to_string(p->cardList.size()) + " cards");
         showMyHand();
         show(_imgNoBigger, false);
     } else if (_client->GetHandCardCount(p->chairId) <= kWarnAtCards && !_is_card_min_10[p->chairId]) {
@@ -1021,6 +1026,7 @@ void GameInfoLayer::onPass(engine::EventCustom* e) {
     if (_handCardView) _handCardView->resethints();
     NotOutCardTime();
     if (isChair(p->chairiD)) showPass(_client->chairToView(p->chairiD));
+    if (isChair(p->chairiD) && p->chairiD == myChair()) engine::cclog("GameInfoLayer: my pass");
     const int win = _client->GetTurnWinChairId();
     const int cur = _client->GetCurChairId();
     if (win == kNone) {
