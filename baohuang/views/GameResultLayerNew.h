@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "baohuang/views/CCSLayerLoaderBase.h"
+#include "baohuang/views/TableLayerContracts.h"
 
 namespace engine {
 class EventCustom;
@@ -29,7 +30,7 @@ class GameClient;
 // (its close button, the play layer on ready or change table, a dismissed
 // box): the table scene holds a system kick back only while it is in use,
 // and hears E_EVENT_ON_RET_CLOSED when it goes.
-class GameResultLayerNew : public CCSLayerLoaderBase {
+class GameResultLayerNew : public CCSLayerLoaderBase, public ResultLayerContract {
 public:
     using LoaderParent = CCSLayerLoaderBase;
     static constexpr const char* RESOURCE_FILENAME = "baohuang/ui/GameResultLayerNew.csb";
@@ -41,7 +42,7 @@ public:
     static std::shared_ptr<GameResultLayerNew> create() { return CCSLayerLoaderBase::create<GameResultLayerNew>(); }
     const char* getTypeName() const override { return "GameResultLayerNew"; }
 
-    bool isUsage() const { return _isUsage; }
+    bool isUsage() const override { return _isUsage; }
     void hideGameResult();
     void runShowAction();
     void updateGameEndUI(const std::vector<int64_t>& scores);
