@@ -58,11 +58,13 @@ void GameChatLayer::onMemberAsigned() {
         }
         if (!_layoutEmoj) continue;
         s.emoj = engine::Sprite::create(emojImage(1));
+        s.emoj->setName("emoj_sprite_" + std::to_string(v));
         s.emoj->setScale(2);
         s.emoj->setVisible(false);
         s.emoj->setPosition(s.anchor);
         _layoutEmoj->addChild(s.emoj);
         s.backing = engine::Sprite::create("baohuang/images/chat/biaoqing.png");
+        s.backing->setName("emoj_back_" + std::to_string(v));
         s.backing->setVisible(false);
         s.backing->setPosition(s.anchor);
         _layoutEmoj->addChild(s.backing, -1);

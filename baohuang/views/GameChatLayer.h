@@ -5,6 +5,7 @@
 #include <string>
 
 #include "baohuang/views/CCSLayerLoaderBase.h"
+#include "baohuang/views/TableLayerContracts.h"
 
 namespace engine {
 class EventCustom;
@@ -25,7 +26,7 @@ namespace baohuang {
 // The table chat: quick phrases, the history and the emoticon grid in one
 // panel with a text box, and for each seat a speech bubble and an emoticon
 // pop-up.
-class GameChatLayer : public CCSLayerLoaderBase {
+class GameChatLayer : public CCSLayerLoaderBase, public ChatLayerContract {
 public:
     using LoaderParent = CCSLayerLoaderBase;
     static constexpr const char* RESOURCE_FILENAME = "baohuang/ui/GameChatLayer.csb";
@@ -36,7 +37,7 @@ public:
     static std::shared_ptr<GameChatLayer> create() { return CCSLayerLoaderBase::create<GameChatLayer>(); }
     const char* getTypeName() const override { return "GameChatLayer"; }
 
-    void showChatLayer();
+    void showChatLayer() override;
     void closeChatLayer();
     bool isPanelOpen() const;
 

@@ -21,6 +21,7 @@ std::string ItemAniBase::hitSound(const GameItems::Interactive& row) {
 std::shared_ptr<ItemAniBase> ItemAniBase::create(const GameItems::Interactive& row) {
     auto self = std::make_shared<ItemAniBase>();
     self->init();
+    self->setName("ItemAniBase");
     self->build(row);
     return self;
 }

@@ -282,7 +282,11 @@ void SimTableServer::useInteractiveItem(RoomSessionTable& link, int itemId, int6
         if (!to) return refuse(kItemUnknown);  // no target: the thrower hears of it without one
         if (!item) return refuse(kItemUnknown);
         if (payWithWealth) {
-            if (from->GetWealth() < item->price) return refuse(kItemNoWealth);
+            if (from->GetWealth() < item->price) {
+                engine::cclogf("sim table %d: chair %d has %lld wealth, item %d costs %lld", t._opt.tableId, chair,
+                               static_cast<long long>(from->GetWealth()), itemId, static_cast<long long>(item->price));
+                return refuse(kItemNoWealth);
+            }
             from->SetWealth(from->GetWealth() - item->price);
         }
         to->SetCharm(to->GetCharm() + item->charm);
