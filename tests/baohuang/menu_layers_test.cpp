@@ -7,6 +7,7 @@
 #include "baohuang/views/GameBgLayer.h"
 #include "baohuang/views/GameSetLayer.h"
 #include "baohuang/views/SettingLayer.h"
+#include "engine/base/ModuleRegistry.h"
 #include "engine/event/EventListener.h"
 #include "engine/text/Clock.h"
 #include "engine/ui/CheckBox.h"
@@ -194,6 +195,21 @@ TEST_F(MenuLayersTest, SettingsShowTheSoundDialog) {
     EXPECT_FALSE(menu->isMenuOpen());
     tap(dialog->rootNode().get(), "btn_close");
     EXPECT_FALSE(dialog->isVisible());
+}
+
+TEST_F(MenuLayersTest, TasksOpenTheHallsTaskCentreOverTheMenu) {
+    tap(root(), "btn_down");
+    tap(root(), "btn_task");  // no task centre in this build: the menu only closes
+    EXPECT_FALSE(menu->isMenuOpen());
+    auto centre = engine::Node::create();
+    centre->setName("task_centre");
+    engine::ScopedModule module(GameSetLayer::kTaskCentre, std::function<std::shared_ptr<engine::Node>(
+                                                               const engine::ModuleArgs&)>(
+                                                               [centre](const engine::ModuleArgs&) { return centre; }));
+    tap(root(), "btn_down");
+    tap(root(), "btn_task");
+    EXPECT_EQ(centre->getParent(), menu.get());
+    EXPECT_FALSE(menu->isMenuOpen());
 }
 
 class SoundDialogTest : public testsupport::TableLayerFixture {
