@@ -83,6 +83,19 @@ TEST_F(TableLayersAtSimTable, MyPhraseAndEmoticonComeBackAtMySeat) {
     EXPECT_EQ(emoticonsShown(), 2);  // the emoticon and its backing at view 0
 }
 
+TEST_F(TableLayersAtSimTable, ABotsLineShowsAtTheBotsSeat) {
+    // The table's bots do not talk; a line from one arrives as the table
+    // would hand it on.
+    auto line = std::make_shared<native::GameFrame::UserChat>();
+    line->msg = "淡定！别慌";
+    line->sendUser = server->table()->GetChair(4);  // view 2 for me on chair 2
+    ASSERT_TRUE(line->sendUser);
+    link->deliverEvent(native::GameFrame::EVENT_USER_CHAT, {line});
+    EXPECT_TRUE(bubble(2));
+    EXPECT_EQ(bubbleText(2), "淡定！别慌");
+    EXPECT_FALSE(bubble(0));
+}
+
 TEST_F(TableLayersAtSimTable, AnItemThrownAtABotFliesToItsSeatAndChangesItsCharm) {
     const auto bot = server->table()->GetChair(3);
     ASSERT_TRUE(bot);
