@@ -154,7 +154,7 @@ void GameChatLayer::onNodeLoaded() {
         _panelTouch->setTouchEnabled(true);
     }
     if (_btnSend) _btnSend->setLocalZOrder(99);
-    if (_listCommon) {
+    if (_listCommon && m_rootNode) {
         _listCommon->setItemsMargin(20);
         for (int n = 1; n <= 10; ++n) {
             auto item = std::dynamic_pointer_cast<engine::ui::Text>(m_rootNode->seekByName("text_list" + std::to_string(n)));
