@@ -81,6 +81,38 @@ bool saveSurfacePng(SDL_Surface* surface, const std::string& file, std::string* 
     return true;
 }
 
+bool saveRgbaJpeg(const std::vector<uint8_t>& rgba, int width, int height, const std::string& file,
+                  std::string* error) {
+    if (width <= 0 || height <= 0 || rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
+        if (error) *error = "not a picture of that size";
+        return false;
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 24, SDL_PIXELFORMAT_RGB24);
+    if (!surface) {
+        if (error) *error = std::string("no surface: ") + SDL_GetError();
+        return false;
+    }
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* src = rgba.data() + static_cast<size_t>(height - 1 - y) * static_cast<size_t>(width) * 4;
+        auto* dst = static_cast<uint8_t*>(surface->pixels) + static_cast<ptrdiff_t>(y) * surface->pitch;
+        for (int x = 0; x < width; ++x) {
+            dst[x * 3] = src[x * 4];
+            dst[x * 3 + 1] = src[x * 4 + 1];
+            dst[x * 3 + 2] = src[x * 4 + 2];
+        }
+    }
+    const std::string part = file + ".part";
+    bool ok = IMG_SaveJPG(surface, part.c_str(), 90) == 0;
+    if (!ok && error) *error = "cannot write " + file + ": " + IMG_GetError();
+    SDL_FreeSurface(surface);
+    if (ok && std::rename(part.c_str(), file.c_str()) != 0) {
+        if (error) *error = "cannot write " + file + ": " + std::strerror(errno);
+        ok = false;
+    }
+    if (!ok) std::remove(part.c_str());
+    return ok;
+}
+
 bool OffscreenTarget::savePng(const std::string& file, std::string* error) const {
     if (!_surface) {
         if (error) *error = "no drawing surface";

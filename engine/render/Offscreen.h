@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/base/GLView.h"
 #include "engine/base/Types.h"
@@ -45,6 +46,11 @@ private:
 
 // Saves an SDL surface as a PNG next to the file, then moves it in place.
 bool saveSurfacePng(SDL_Surface* surface, const std::string& file, std::string* error);
+
+// Saves an RGBA picture, 8 bits a channel, bottom row first (a render
+// texture's), as a JPEG without alpha; written whole or not at all.
+bool saveRgbaJpeg(const std::vector<uint8_t>& rgba, int width, int height, const std::string& file,
+                  std::string* error);
 
 // The director's running scene, drawn offscreen at its view's frame size,
 // saved as a PNG. False and the reason when there is no scene or the file

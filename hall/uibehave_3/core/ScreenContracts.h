@@ -25,6 +25,9 @@ class RechargeLayerContract {
 public:
     virtual ~RechargeLayerContract() = default;
     virtual void showWithDiamond() = 0;
+    // Opens the dialog on its first package list (the table after a kick for
+    // too little wealth); a dialog without a wealth list shows its diamonds.
+    virtual void showWithWealth() { showWithDiamond(); }
 };
 
 // "hall.uibehave_3.ui.ExchangeLayer": opened on its award tab by the hall's

@@ -250,4 +250,48 @@ void SimTableServer::userChat(RoomSessionTable& link, int target, const std::str
     });
 }
 
+namespace {
+// The table's throwable items: charm change for the target, price in wealth.
+struct ThrowableItem {
+    int id;
+    int charm;
+    int64_t price;
+};
+constexpr ThrowableItem kThrowables[] = {{1011, 1, 100}, {1012, -1, 100}, {1013, 2, 200},
+                                         {1014, -2, 200}, {1015, 3, 300}, {1016, -3, 300}};
+// Results as the card game reads them: 0 done, 2 not enough wealth, 3 no such item.
+constexpr int64_t kItemDone = 0, kItemNoWealth = 2, kItemUnknown = 3;
+}  // namespace
+
+void SimTableServer::useInteractiveItem(RoomSessionTable& link, int itemId, int64_t targetUserId,
+                                        bool payWithWealth) {
+    std::weak_ptr<RoomSessionTable> weak = RoomSessionTable::of(link.session());
+    enqueue(link, [weak, itemId, targetUserId, payWithWealth](SimTableServer& t, int chair) {
+        auto l = weak.lock();
+        if (!l || chair < 0) return;
+        const auto from = t._seats[chair].user;
+        std::shared_ptr<TableUser> to;
+        for (const auto& s : t._seats)
+            if (s.user && s.user->GetId() == targetUserId) to = s.user;
+        const ThrowableItem* item = nullptr;
+        for (const auto& i : kThrowables)
+            if (i.id == itemId) item = &i;
+        const auto refuse = [&](int64_t result) {
+            l->deliverEvent(GameFrame::EVENT_INTERACTIVE_ITEM2, {result, from, to, int64_t{itemId}});
+        };
+        if (!to) return refuse(kItemUnknown);  // no target: the thrower hears of it without one
+        if (!item) return refuse(kItemUnknown);
+        if (payWithWealth) {
+            if (from->GetWealth() < item->price) {
+                engine::cclogf("sim table %d: chair %d has %lld wealth, item %d costs %lld", t._opt.tableId, chair,
+                               static_cast<long long>(from->GetWealth()), itemId, static_cast<long long>(item->price));
+                return refuse(kItemNoWealth);
+            }
+            from->SetWealth(from->GetWealth() - item->price);
+        }
+        to->SetCharm(to->GetCharm() + item->charm);
+        t.deliverEvent(GameFrame::EVENT_INTERACTIVE_ITEM2, {kItemDone, from, to, int64_t{itemId}});
+    });
+}
+
 }  // namespace sim

@@ -97,6 +97,10 @@ public:
     void getReady(native::RoomSessionTable& link) override;
     void safeStandUp(native::RoomSessionTable& link) override;
     void userChat(native::RoomSessionTable& link, int target, const std::string& text, int flags) override;
+    // A thrown item changes the target's charm (a paid one costs the thrower
+    // its price first) and every seat is told; a refusal goes to the thrower.
+    void useInteractiveItem(native::RoomSessionTable& link, int itemId, int64_t targetUserId,
+                            bool payWithWealth) override;
 
     // The clock. update runs what falls due within dt; runNext jumps to the
     // next pending task and runs it (false when nothing is pending).

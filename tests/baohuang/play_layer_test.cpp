@@ -1,0 +1,330 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "baohuang/models/pkui/OutCardView.h"
+#include "baohuang/views/CardViewEx.h"
+#include "baohuang/views/GameAniLayer.h"
+#include "baohuang/views/GameClockNode.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/Text.h"
+#include "hall/uibehave_3/mgrs/HallDataMgr.h"
+#include "native/ConfigMgr.h"
+#include "native/Defines.h"
+#include "native/MessageBoxLayer.h"
+#include "support/PlayLayerFixture.h"
+
+namespace {
+
+using baohuang::GameInfoLayer;
+using baohuang::GameOpcode;
+using testsupport::PlayLayerFixture;
+
+// 3 3 4 7 7 7 10 K: leads of every size, and something over an 8.
+const std::vector<uint8_t> kHand{0x13, 0x23, 0x14, 0x17, 0x27, 0x37, 0x1A, 0x1D};
+
+class PlayLayerTest : public PlayLayerFixture {
+protected:
+    void SetUp() override {
+        PlayLayerFixture::SetUp();
+        mount();
+    }
+    bool shown(const char* name) const {
+        auto n = layer->rootNode()->seekByName(name);
+        return n && n->isVisible();
+    }
+    float groupX() const { return layer->rootNode()->seekByName("node_outcard")->getPositionX(); }
+    std::vector<uint8_t> raised() const { return layer->handCardView()->getSelectCard().first; }
+};
+
+TEST_F(PlayLayerTest, TheDealLaysOneCardPerTenthOfASecondAndTakesTouchesAfterTheLast) {
+    std::vector<uint8_t> hand;
+    for (int i = 0; i < 33; ++i) hand.push_back(static_cast<uint8_t>(0x10 * (1 + i % 4) + 1 + i % 13));
+    feed(testsupport::gameStart(100, 0, hand, {33, 33, 33, 33, 33}));
+    auto view = layer->handCardView();
+    ASSERT_TRUE(view);
+    advance(3.3, 0.1);
+    EXPECT_EQ(view->entries().size(), 33u);
+    EXPECT_EQ(effectCount("sound/assigncard.mp3"), 33);
+    EXPECT_FALSE(view->isTouchEnabled());
+    advance(0.1, 0.1);  // tick 34, at 3.4 s
+    EXPECT_TRUE(view->isTouchEnabled());
+    EXPECT_EQ(effectCount("sound/assigncard.mp3"), 33);
+}
+
+// The four button states of a turn, each entered by the packets that lead there.
+TEST_F(PlayLayerTest, EachTurnSituationHasItsButtonsAndClock) {
+    struct Case {
+        const char* name;
+        std::function<void()> reach;
+        bool tip, out, pass, noBigger;
+        bool twoButtons;
+        int clock;        // seconds of the user's clock, 0: not at the user's row
+        bool passAtTipX;  // the pass button stands where tip stands
+    };
+    const std::vector<Case> cases{
+        {"another seat on turn", [this] { startRound(kHand, 1); }, false, false, false, false, false,
+         0, false},
+        {"leading", [this] { startRound(kHand, 2); }, true, true, false, false, true, 30, false},
+        {"following, something beats",
+         [this] {
+             startRound(kHand, 1);
+             play(1, {0x18});
+         },
+         true, true, true, false, false, 30, false},
+        {"following, nothing beats",
+         [this] {
+             startRound(kHand, 1);
+             play(1, {0x5F});
+         },
+         false, false, true, true, false, 5, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        c.reach();
+        EXPECT_EQ(shown("btn_tip"), c.tip);
+        EXPECT_EQ(shown("btn_outcard"), c.out);
+        EXPECT_EQ(shown("btn_noout"), c.pass);
+        EXPECT_EQ(shown("img_noBigger"), c.noBigger);
+        if (c.out) {
+            EXPECT_FALSE(widget<engine::ui::Button>("btn_outcard")->isEnabled()) << "nothing is raised yet";
+        }
+        EXPECT_FLOAT_EQ(groupX(), c.twoButtons ? 682 - 150 : 682);
+        auto pass = widget<engine::ui::Button>("btn_noout");
+        auto tip = widget<engine::ui::Button>("btn_tip");
+        EXPECT_FLOAT_EQ(pass->getPositionX(), c.passAtTipX ? tip->getPositionX() : -300);
+        if (c.clock) {
+            EXPECT_TRUE(layer->clock()->isVisible());
+            EXPECT_EQ(layer->clock()->surplusSec(), c.clock);
+            EXPECT_EQ(layer->clock()->getPosition(), layer->rowPoint(0));
+        } else {
+            EXPECT_NE(layer->clock()->getPosition(), layer->rowPoint(0));
+        }
+    }
+}
+
+TEST_F(PlayLayerTest, TipCyclesThroughTheHintsWrapsAndStartsAgainAtTheNextTurn) {
+    startRound(kHand, 1);
+    play(1, {0x18});  // an 8: the 10 and the K beat it, and bigger plays too
+    const auto hints = hintsNow();
+    ASSERT_GE(hints.size(), 2u);
+    auto tip = [&] { layer->onBtnTipClick(); };
+    for (size_t i = 0; i < hints.size(); ++i) {
+        tip();
+        EXPECT_EQ(raised(), baohuang::GameLogic::OrderByHand(hints[i], raised())) << "press " << i + 1;
+        std::vector<uint8_t> want = hints[i], got = raised();
+        std::sort(want.begin(), want.end());
+        std::sort(got.begin(), got.end());
+        EXPECT_EQ(got, want) << "press " << i + 1;
+        EXPECT_TRUE(widget<engine::ui::Button>("btn_outcard")->isEnabled());
+    }
+    tip();  // past the last hint: the first again
+    std::vector<uint8_t> first = hints[0], got = raised();
+    std::sort(first.begin(), first.end());
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(got, first);
+
+    // Two presses, then the trick goes round and an equal play reaches me
+    // again with the same hand: the first press of the new turn raises the
+    // first hint, not the third.
+    tip();
+    tip();
+    passBy(2, 1);
+    play(3, {0x19}, 4);
+    passBy(4, 3);
+    passBy(0, 3);
+    play(1, {0x1B}, 2);  // a J
+    const auto later = hintsNow();
+    ASSERT_FALSE(later.empty());
+    tip();
+    std::vector<uint8_t> want = later[0];
+    got = raised();
+    std::sort(want.begin(), want.end());
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(got, want);
+}
+
+TEST_F(PlayLayerTest, OutSendsTheRaisedCardsAndPassSendsAPass) {
+    startRound(kHand, 2);
+    layer->onBtnTipClick();
+    const auto hint = raised();
+    layer->onBtnOutCardClick();
+    auto s = sent();
+    ASSERT_EQ(s.size(), 1u);
+    EXPECT_EQ(s[0].sub, GameOpcode::SUB_C_OUT_CARD);
+    auto cards = cardsOf(s[0]), want = hint;
+    std::sort(cards.begin(), cards.end());
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(cards, want);
+
+    client->ClearRequests();
+    play(2, hint, 3);
+    play(3, {0x2D}, 4);
+    passBy(4, 3);
+    passBy(0, 3);
+    passBy(1, 3, 2);
+    layer->onBtnNoOutClick();
+    s = sent();
+    ASSERT_EQ(s.size(), 1u);
+    EXPECT_EQ(s[0].sub, GameOpcode::SUB_C_PASS);
+}
+
+// What a turn that runs out sends: a pass, and the auto-play request when
+// something would have beaten the table.
+TEST_F(PlayLayerTest, ATurnThatRunsOutPassesAndAsksForAutoPlayWhenItCouldHaveBeaten) {
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> table;  // empty: the user leads
+        double runsOutAfter;
+        std::vector<int> sends;
+    };
+    const std::vector<Case> cases{
+        {"something beats", {0x18}, 30, {GameOpcode::SUB_C_PASS, GameOpcode::SUB_C_DELEGATE}},
+        {"nothing beats", {0x5F}, 5, {GameOpcode::SUB_C_PASS}},
+        {"leading: the pass is refused", {}, 30, {GameOpcode::SUB_C_DELEGATE}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        startRound(kHand, c.table.empty() ? 2 : 1);
+        if (!c.table.empty()) play(1, c.table);
+        client->ClearRequests();
+        advance(c.runsOutAfter - 0.5);
+        EXPECT_TRUE(sent().empty());
+        advance(1);
+        std::vector<int> subs;
+        for (const auto& s : sent()) subs.push_back(s.sub);
+        EXPECT_EQ(subs, c.sends);
+    }
+}
+
+TEST_F(PlayLayerTest, AnAutoPlayStepLeadsTheFirstHintOfTheHandItFindsAndDiesWithTheTurn) {
+    startRound(kHand, 2);
+    setTuoGuan(kMe, true);  // turned on while my controls are up
+    client->ClearRequests();
+    advance(2.9);
+    EXPECT_TRUE(sent().empty());
+    advance(0.2);
+    auto s = sent();
+    ASSERT_EQ(s.size(), 1u);
+    EXPECT_EQ(s[0].sub, GameOpcode::SUB_C_OUT_CARD);
+    std::vector<std::vector<uint8_t>> lead;
+    baohuang::GameLogic::PromptOutCard(client->GetHandCards(kMe), {}, lead);
+    auto cards = cardsOf(s[0]);
+    std::sort(cards.begin(), cards.end());
+    std::sort(lead[0].begin(), lead[0].end());
+    EXPECT_EQ(cards, lead[0]);
+
+    // A step scheduled in one turn sends nothing in the next one.
+    TearDown();
+    SetUp();
+    startRound(kHand, 1);
+    play(1, {0x18});  // my turn, following
+    setTuoGuan(kMe, true);
+    passBy(2, 1);     // the server passed for me before my step fired
+    play(3, {0x1C}, 4);
+    passBy(4, 3);
+    passBy(0, 3);
+    play(1, {0x2C}, 2);  // the turn is mine again: a new step is due in 3 s
+    client->ClearRequests();
+    advance(2.0);
+    EXPECT_TRUE(sent().empty()) << "the step of the last turn is gone";
+    advance(1.1);
+    ASSERT_EQ(sent().size(), 1u);
+    EXPECT_EQ(sent()[0].sub, GameOpcode::SUB_C_PASS);
+}
+
+TEST_F(PlayLayerTest, ImmediateAutoPlaySendsTheFirstHintNotWhatTheUserRaised) {
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> table;
+        int sub;
+    };
+    const std::vector<Case> cases{
+        {"a hint beats the table", {0x18}, GameOpcode::SUB_C_OUT_CARD},
+        {"nothing beats the table", {0x5F}, GameOpcode::SUB_C_PASS},
+        {"a free lead", {}, GameOpcode::SUB_C_OUT_CARD},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        startRound(kHand, c.table.empty() ? 2 : 1);
+        if (!c.table.empty()) play(1, c.table);
+        layer->handCardView()->setSelectCard({0x13, 0x14});  // no play at all
+        client->ClearRequests();
+        const auto hints = hintsNow();
+        baohuang::postEvent(baohuang::GameEvents::E_EVENT_AUTO);
+        auto s = sent();
+        ASSERT_EQ(s.size(), 1u);
+        EXPECT_EQ(s[0].sub, c.sub);
+        if (c.sub == GameOpcode::SUB_C_OUT_CARD) {
+            auto cards = cardsOf(s[0]);
+            auto want = hints.at(0);
+            std::sort(cards.begin(), cards.end());
+            std::sort(want.begin(), want.end());
+            EXPECT_EQ(cards, want);
+        }
+    }
+}
+
+TEST(PlayLayerRules, TheLowestLeadIsTheLowestCardTheRulesLetLead) {
+    EXPECT_EQ(GameInfoLayer::lowestLead({0x1D, 0x13, 0x5F}), uint8_t{0x13});
+    // A six leads only from a hand of sixes alone.
+    EXPECT_EQ(GameInfoLayer::lowestLead({0x16, 0x1A}), uint8_t{0x1A});
+    EXPECT_EQ(GameInfoLayer::lowestLead({0x16, 0x26}), uint8_t{0x16});
+    EXPECT_EQ(GameInfoLayer::lowestLead({}), std::nullopt);
+}
+
+TEST_F(PlayLayerTest, ASeatDroppingToTenCardsWarnsOncePerRound) {
+    startRound(kHand, 1);
+    // Chair 3 holds 20: 9 down to 11, then 2 down to 9, then one more.
+    play(1, {0x18});
+    passBy(2, 1);
+    play(3, {0x19, 0x29, 0x39, 0x49, 0x1A, 0x2A, 0x3A, 0x4A, 0x1B}, 4);
+    EXPECT_EQ(effectCount("sound/warning.mp3"), 0);
+    passBy(4, 3);
+    passBy(0, 3);
+    passBy(1, 3);
+    passBy(2, 3, 3);
+    play(3, {0x1C, 0x2C}, 4);
+    EXPECT_EQ(effectCount("sound/warning.mp3"), 1);
+    passBy(4, 3);
+    passBy(0, 3);
+    passBy(1, 3);
+    passBy(2, 3, 3);
+    play(3, {0x3C}, 4);
+    EXPECT_EQ(effectCount("sound/warning.mp3"), 1);
+}
+
+TEST_F(PlayLayerTest, AKingOfMyOwnLeadsWithTwoButtonsAndMyRowShowsMyPlay) {
+    startRound(kHand, 2);
+    layer->onBtnTipClick();
+    const auto hint = raised();
+    play(2, hint, 3);
+    ASSERT_TRUE(layer->outCardView(0));
+    EXPECT_TRUE(layer->outCardView(0)->isVisible());
+    EXPECT_EQ(layer->outCardView(0)->getAllCards().size(), hint.size());
+    EXPECT_EQ(layer->handCardView()->entries().size(), kHand.size() - hint.size());
+    EXPECT_FALSE(shown("btn_tip"));
+    // The trick ends with everyone passing: rows and pass images clear.
+    passBy(3, 2);
+    EXPECT_TRUE(layer->passImage(1)->isVisible()) << "chair 3 sits in view 1";
+    passBy(4, 2);
+    passBy(0, 2);
+    feed(testsupport::pass(2, 1, 65535));
+    for (int v = 0; v < 5; ++v) {
+        EXPECT_FALSE(layer->outCardView(v)->isVisible()) << v;
+        EXPECT_FALSE(layer->passImage(v)->isVisible()) << v;
+    }
+    EXPECT_TRUE(shown("btn_tip"));
+    EXPECT_FALSE(shown("btn_noout"));
+}
+
+}  // namespace
