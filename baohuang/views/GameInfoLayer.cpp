@@ -246,7 +246,14 @@ void GameInfoLayer::setHandCardLayout(const std::shared_ptr<engine::Node>& layou
 
 std::shared_ptr<engine::Node> GameInfoLayer::cardsParent() {
     if (_handcard_layout) return _handcard_layout;
-    return shared_from_this();
+    // Without a seat layer the cards still lie behind every control, so a
+    // touch on a button never reaches the hand first.
+    if (!_ownCardsPanel) {
+        _ownCardsPanel = engine::Node::create();
+        _ownCardsPanel->setName("own_hand_panel");
+        addChild(_ownCardsPanel, -1);
+    }
+    return _ownCardsPanel;
 }
 
 void GameInfoLayer::onEnter() {
@@ -867,12 +874,16 @@ void GameInfoLayer::onBtnOutCardClick() {
     playClick();
     if (myTuoGuan()) _client->SendTuoGuan(false);
     _nClickPromptCnt = 0;
-    if (_handCardView) _client->SendOutCard(_handCardView->getSelectCard().first);
+    if (!_handCardView) return;
+    const auto cards = _handCardView->getSelectCard().first;
+    engine::cclog("GameInfoLayer: out pressed with " + std::to_string(cards.size()) + " cards");
+    _client->SendOutCard(cards);
 }
 
 void GameInfoLayer::onBtnTipClick() {
     playClick();
     if (!_client) return;
+    engine::cclog("GameInfoLayer: tip pressed");
     if (myTuoGuan()) _client->SendTuoGuan(false);
     const auto list = hints(_client->GetTurnWinCardInfo());
     if (!list.empty()) {
@@ -901,6 +912,7 @@ void GameInfoLayer::onBtnTipClick() {
 void GameInfoLayer::onBtnNoOutClick() {
     playClick();
     if (!_client) return;
+    engine::cclog("GameInfoLayer: pass pressed");
     if (myTuoGuan()) _client->SendTuoGuan(false);
     if (_handCardView) {
         _handCardView->restatus();
