@@ -17,6 +17,7 @@
 #include "baohuang/views/GameScene.h"
 #include "baohuang/views/GameTip.h"
 #include "baohuang/views/TableLayerContracts.h"
+#include "engine/2d/Animation.h"
 #include "engine/2d/Scene.h"
 #include "engine/2d/Sprite.h"
 #include "engine/2d/SpriteFrameCache.h"
@@ -652,7 +653,16 @@ void GameInfoLayer::onVoiceTouch(int phase) {
         removeMic();
         auto* frames = engine::SpriteFrameCache::getInstance();
         frames->addSpriteFramesWithFile(kVoiceSheet);
-        auto mic = engine::Sprite::create();
+        std::vector<std::shared_ptr<engine::SpriteFrame>> micFrames;
+        for (int n = 1; n <= 4; ++n) {
+            if (auto f = frames->getSpriteFrameByName("baohuang/images/voice/mic_" + std::to_string(n) + ".png"))
+                micFrames.push_back(f);
+        }
+        auto mic = micFrames.empty() ? engine::Sprite::create() : engine::Sprite::createWithSpriteFrame(micFrames[0]);
+        if (micFrames.size() == 4) {
+            mic->runAction(engine::RepeatForever::create(
+                engine::Animate::create(engine::Animation::createWithSpriteFrames(micFrames, 0.2f))));
+        }
         mic->setName("voice_mic");
         mic->setPosition({winSize().width / 2, winSize().height / 2 + 50});
         mic->setScale(0.8f);

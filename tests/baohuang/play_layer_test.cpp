@@ -11,7 +11,10 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Text.h"
+#include "baohuang/models/VoiceModule.h"
 #include "baohuang/views/GameScene.h"
+#include "engine/event/Event.h"
+#include "engine/event/EventDispatcher.h"
 #include "hall/uibehave_3/ui/ToastLayer.h"
 #include "native/ConfigMgr.h"
 #include "native/Defines.h"
@@ -675,6 +678,38 @@ TEST_F(RestoreTest, AutoPlayResumesAfterAReInitWithTheHandOfTheLatestOne) {
     EXPECT_EQ(cards, lead[0]);
     advance(2);
     EXPECT_EQ(sent().size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FreePhaseTest, TheVoiceButtonRecordsWhileHeldAndSendsTheUploadedLine) {
+    init(30, true);
+    auto voice = widget<engine::ui::Button>("btn_voice");
+    ASSERT_TRUE(voice && voice->isVisible());
+    const auto at = voice->convertToWorldSpace({voice->getContentSize().width / 2, voice->getContentSize().height / 2});
+    auto* dispatcher = engine::Director::getInstance()->getEventDispatcher();
+    auto& audio = engine::AudioEngine::getInstance();
+    audio.playBackgroundMusic("sound/bgm.mp3", true);
+    dispatcher->dispatchTouch(engine::EventTouch::EventCode::BEGAN, at);
+    ASSERT_TRUE(layer->getChildByName("voice_mic"));
+    EXPECT_TRUE(audio.isMusicPaused());
+    dispatcher->dispatchTouch(engine::EventTouch::EventCode::ENDED, at);
+    EXPECT_FALSE(layer->getChildByName("voice_mic"));
+    EXPECT_FALSE(audio.isMusicPaused());
+
+    dispatcher->dispatchTouch(engine::EventTouch::EventCode::BEGAN, at);
+    dispatcher->dispatchTouch(engine::EventTouch::EventCode::CANCELLED, at);
+    EXPECT_FALSE(layer->getChildByName("voice_mic"));
+    EXPECT_FALSE(audio.isMusicPaused());
+
+    client->ClearRequests();
+    baohuang::postEvent(baohuang::VoiceModule::Event,
+                        baohuang::VoiceEventPayload{baohuang::VoiceModule::kVoiceUploadSuccess, "",
+                                                    std::string("/voicehttps://voice.example.com/a.amr")});
+    ASSERT_EQ(client->GetRequests().size(), 1u);
+    EXPECT_EQ(client->GetRequests()[0].name, "SendUserChat");
 }
 
 }  // namespace

@@ -17,6 +17,8 @@
 #include "engine/base/ModuleRegistry.h"
 #include "hall/uibehave_3/core/ScreenContracts.h"
 #include "hall/uibehave_3/core/VeskClientLogic.h"
+#include "hall/uibehave_3/mgrs/AudioMgr.h"
+#include "hall/HallContext.h"
 #include "native/MessageBoxLayer.h"
 #include "support/PlayLayerFixture.h"
 
@@ -150,6 +152,25 @@ TEST_F(TableSceneTest, EnteringSendsEitherTheSitDownOrTheInit) {
         EXPECT_EQ(requests("SendFrameInit"), c.inits);
         EXPECT_EQ(baohuang::ViewManager::getInstance()->getView(baohuang::ViewKey::GAME_SCENE), tableScene);
     }
+}
+
+TEST_F(TableSceneTest, TheTablePlaysItsMusicWhileShownAndEndsTheGameWhenItCloses) {
+    auto& audio = engine::AudioEngine::getInstance();
+    hall::theAudioMgr().setBGMSwitch(true);
+    enter();
+    EXPECT_EQ(audio.currentMusic(), GameScene::kMusic);
+    EXPECT_TRUE(audio.isBackgroundMusicLooped());
+    tableScene->removeFromParent();
+    EXPECT_FALSE(audio.isBackgroundMusicPlaying());
+    EXPECT_FALSE(baohuang::ViewManager::getInstance()->getView(baohuang::ViewKey::GAME_SCENE));
+    EXPECT_EQ(exits(), 1);
+
+    TearDown();
+    SetUp();
+    hall::theAudioMgr().setBGMSwitch(false);
+    audio.stopBackgroundMusic();
+    enter();
+    EXPECT_FALSE(audio.isBackgroundMusicPlaying());
 }
 
 TEST_F(TableSceneTest, AReInitSendsTheInitAtATableAndASitDownWithout) {
