@@ -10,6 +10,8 @@
 #include "baohuang/views/GameClockNode.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
+#include "engine/ui/Slider.h"
+#include "native/AppDelegateBase.h"
 #include "engine/ui/Text.h"
 #include "baohuang/models/VoiceModule.h"
 #include "baohuang/views/GameScene.h"
@@ -710,6 +712,29 @@ TEST_F(FreePhaseTest, TheVoiceButtonRecordsWhileHeldAndSendsTheUploadedLine) {
                                                     std::string("/voicehttps://voice.example.com/a.amr")});
     ASSERT_EQ(client->GetRequests().size(), 1u);
     EXPECT_EQ(client->GetRequests()[0].name, "SendUserChat");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FreePhaseTest, TheTimeOfDayAndTheBatteryFollowTheDevice) {
+    // 1'700'000'000 is 22:13:20 UTC; a minute later the label follows.
+    auto& device = native::AppDelegateBase::getInstance();
+    const int before = device.getBatteryLevel();
+    struct Restore {
+        native::AppDelegateBase& d;
+        int level;
+        ~Restore() { d.setBatteryLevel(level); }
+    } restore{device, before};
+    device.setBatteryLevel(40);
+    advance(1);
+    EXPECT_EQ(widget<engine::ui::Text>("text_time")->getString(), "22:13");
+    EXPECT_FLOAT_EQ(widget<engine::ui::LoadingBar>("bar_cell")->getPercent(), 40);
+    native::AppDelegateBase::getInstance().setBatteryLevel(85);
+    advance(60);
+    EXPECT_EQ(widget<engine::ui::Text>("text_time")->getString(), "22:14");
+    EXPECT_FLOAT_EQ(widget<engine::ui::LoadingBar>("bar_cell")->getPercent(), 85);
 }
 
 }  // namespace
