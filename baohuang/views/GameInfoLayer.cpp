@@ -229,12 +229,6 @@ void GameInfoLayer::onNodeLoaded() {
     resetOutCardNodePosForThree();
     clearAllPass();
     updateTimeAndBattery();
-    auto weak = weakSelf();
-    schedule(
-        [weak](float) {
-            if (auto self = weak.lock()) self->updateTimeAndBattery();
-        },
-        1.0f, kTimeKey);
 }
 
 void GameInfoLayer::setHandCardLayout(const std::shared_ptr<engine::Node>& layout) {
@@ -291,6 +285,13 @@ void GameInfoLayer::registEvent() {
         addEvent(GameEvents::E_EVENT_AUTO, this, &L::onEventAutoPosted);
     }
     ViewManager::getInstance()->setView(ViewKey::GAME_INFO, shared_from_this());
+    // The exit hook stops the time entry; each entry of the stage starts it.
+    auto weak = weakSelf();
+    schedule(
+        [weak](float) {
+            if (auto self = weak.lock()) self->updateTimeAndBattery();
+        },
+        1.0f, kTimeKey);
 }
 
 void GameInfoLayer::unregistEvent() {
