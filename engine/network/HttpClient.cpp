@@ -27,7 +27,10 @@ std::mutex& instanceMutex() {
 }
 
 bool isSecretName(std::string_view name) {
-    static const char* exact[] = {"Key", "key", "SessionKey", "SignKey", "ClientKey", "Password", "OrderInfo"};
+    // A validate code logs its holder in (the SMS login) or binds a phone,
+    // so it is a credential like a password.
+    static const char* exact[] = {"Key",      "key",       "SessionKey", "SignKey",
+                                  "ClientKey", "Password", "OrderInfo",  "ValidateCode"};
     for (const char* e : exact) {
         if (name == e) return true;
     }

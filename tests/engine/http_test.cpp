@@ -468,6 +468,7 @@ TEST(HttpMask, MasksOnlySecretNames) {
         {"Keys=1&MyKey=2", "Keys=1&MyKey=2"},
         {"a=1&&Key=2&", "a=1&&Key=***&"},
         {"BankPassword=1&Token=2&flag", "BankPassword=***&Token=***&flag"},
+        {"Tel=13900000002&ValidateCode=123456", "Tel=13900000002&ValidateCode=***"},
     };
     for (const auto& [in, want] : cases) EXPECT_EQ(engine::maskSecretParams(in), want) << in;
     EXPECT_EQ(engine::maskUrl("http://h/p?Key=1"), "http://h/p?Key=***");

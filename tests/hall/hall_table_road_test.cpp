@@ -127,5 +127,17 @@ TEST_F(HallTableRoadTest, TheFirstButtonTappedWhileThePackageDownloadsShowsThePr
     EXPECT_EQ(hall->_updateGames.count(528), 0u);
 }
 
+TEST_F(HallTableRoadTest, AFailedDownloadOnlyHidesTheProgressAndTheNextTapTriesAgain) {
+    rt().plazaController().addGameApp(app(1));
+    hall->HallBtnClicked(button, game);
+    hall->onGameAppUpdateStatusChanged(app(1, 10));
+    hall->onGameAppUpdateStatusChanged(app(2));
+    EXPECT_FALSE(button->getChildByName("loadingbar_bg")->isVisible());
+    EXPECT_EQ(hall->_updateGames.count(528), 0u);
+    auto other = engine::ui::Button::create();
+    hall->HallBtnClicked(other, game);
+    EXPECT_EQ(hall->_updateGames[528], other) << "the next tap is remembered again";
+}
+
 }  // namespace
 }  // namespace hall::test

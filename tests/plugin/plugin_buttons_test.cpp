@@ -15,16 +15,18 @@
 #include "hall/uibehave_3/ui/ShareSelectLayer.h"
 #include "hall/uibehave_3/ui/ToastLayer.h"
 #include "hall/uibehave_3/ui/WebViewLayer.h"
+#include "hall/common/ScreenHelpers.h"
+#include "engine/ui/WebView.h"
 #include "native/ConfigMgr.h"
 #include "native/Myself.h"
 #include "plugin/veskPluginActivity/src/ActivityBtnLayer.h"
 #include "plugin/veskPluginFirstRecharge/src/FirstRechargeBtnLayer.h"
-#include "plugin/veskPluginGameHelp/src/GameHelpBtnLayer.h"
 #include "plugin/veskPluginLottery/src/LotteryBtnLayer.h"
 #include "plugin/veskPluginMessage/src/MessageBtnLayer.h"
 #include "plugin/veskPluginRecommend/src/RecommendBtnLayer.h"
 #include "plugin/veskPluginShare/src/ShareBtnLayer.h"
 #include "plugin/veskPluginTask/src/TaskBtnLayer.h"
+#include "plugin/veskPluginWebActivity/src/WebActivityBtnLayer.h"
 
 namespace plugin::test {
 namespace {
@@ -40,6 +42,11 @@ const char* const kButtons[] = {"Activity", "Bank", "CollectionLottery", "Exchan
 class PluginButtonsTest : public hall::test::ScreenFixture {
 public:
     using BridgeFixture::rt;
+    void res(const std::string& rel, const std::string& text) { writeRes(rel, text); }
+    std::shared_ptr<engine::Node> makeButton(const std::string& name) { return make(name); }
+    void tapButton(engine::Node& node) { click(node); }
+    engine::Scene* scene() { return _scene.get(); }
+    void step(double seconds) { advance(seconds); }
 
 protected:
     void SetUp() override {
@@ -135,6 +142,37 @@ TEST_F(PluginButtonsTest, TheWebActivityNeedsBothItsPictureAndItsAddress) {
     writeRes("images/addin/hall/extra_activity/extra_activity.json",
              R"({"extraActivity": [{"channel": "all", "imgPath": "images/addin/hall/extra_activity/extra_activity.png"}]})");
     EXPECT_FALSE(shows("WebActivity")) << "no url";
+}
+
+// The pages the web activity loaded, after a tap on it with `url`.
+std::vector<std::string> webActivityLoads(PluginButtonsTest& t, const std::string& url) {
+    t.rt().configMgr().setBoolConfig(Bool::CONFIG_BOOL_SHOW_EXTRA_ACTIVITY, true);
+    t.rt().configMgr().setUrl(hall::ConfigUrlIndex::CONFIG_URL_ACTIVITY, "https://www.example.com/activity/");
+    t.rt().myself().setSessionKey("s3ss10n");
+    t.res("images/addin/hall/extra_activity/extra_activity.json",
+          nlohmann::json{{"extraActivity",
+                          {{{"channel", "all"}, {"imgPath", "images/addin/hall/extra_activity/extra_activity.png"},
+                            {"url", url}}}}}
+              .dump());
+    auto button = std::static_pointer_cast<WebActivityBtnLayer>(t.makeButton("WebActivity"));
+    EXPECT_TRUE(button->isShowBtn());
+    button->onWebActivityBtnClick(url);
+    t.step(0.5);
+    std::vector<std::string> loads;
+    std::function<void(engine::Node&)> walk = [&](engine::Node& n) {
+        if (auto* view = dynamic_cast<engine::ui::WebView*>(&n))
+            for (const auto& l : view->loads()) loads.push_back(l);
+        for (const auto& c : n.getChildren()) walk(*c);
+    };
+    // Screens go on the scene that is showing, or about to.
+    walk(*targetScene());
+    return loads;
+}
+
+TEST_F(PluginButtonsTest, TheWebActivityOfAnotherHostOpensNoPage) {
+    engine::LogCapture log;
+    EXPECT_TRUE(webActivityLoads(*this, "https://elsewhere.example.org/a?key=$SessionKey$").empty());
+    EXPECT_TRUE(log.contains("the activity's address is not on an allowed host"));
 }
 
 TEST_F(PluginButtonsTest, TheActivityDotShowsOnANewDayAndAClickHidesItAndStoresToday) {
@@ -293,24 +331,6 @@ TEST_F(PluginButtonsTest, TheShareChooserGetsOneRecordPerPlatform) {
     EXPECT_EQ(busPosts(EVENT_MORE_BOTTOM_BTN_CLICK), 1);
     EXPECT_EQ(shareResultText(hall::AppShare::kShareTimeOut), hall::ClientString::get("STRING_SHARE_NETWORK_REEOR"));
     EXPECT_EQ(shareResultText(99), "");
-}
-
-TEST(GameRuleAddressTest, EveryMainGameIsOneValueOfTheQuery) {
-    const struct {
-        std::vector<int64_t> ids;
-        const char* tail;
-    } cases[] = {
-        {{}, "?gameid="},
-        {{225}, "?gameid=225"},
-        {{225, 528}, "?gameid=225%2C528"},
-        {{1, 2, 3, 4, 5, 6}, "?gameid=1%2C2%2C3%2C4%2C5%2C6"},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(gameRuleAddress("https://m.example.com/", 7, c.ids),
-                  std::string("https://m.example.com/gamerule/7.html") + c.tail);
-    }
-    EXPECT_EQ(mainGameIds(nlohmann::json::parse(R"([225, {"gameId": 528}, "x", {"id": 9}])")),
-              (std::vector<int64_t>{225, 528, 9}));
 }
 
 }  // namespace

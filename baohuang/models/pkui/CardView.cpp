@@ -339,4 +339,28 @@ VESK_REGISTER_MODULE("baohuang.models.pkui.CardView", CardView, [](const engine:
     return CardView::createWithFile(engine::moduleArg<std::string>(a, 0));
 });
 
+std::optional<CardView::CardList> CardView::getCardsByValue(const std::optional<std::vector<uint8_t>>& cards) const {
+    if (!cards) return std::nullopt;
+    CardList out;
+    std::vector<bool> taken(_cardsVector.size(), false);
+    for (uint8_t code : *cards) {
+        for (size_t k = 0; k < _cardsVector.size(); ++k) {
+            if (!taken[k] && _cardsVector[k]->getCard() == code) {
+                taken[k] = true;
+                out.push_back(_cardsVector[k]);
+                break;
+            }
+        }
+    }
+    return out;
+}
+
+std::optional<CardView::CardList> CardView::getCardsSpriteByValue(const std::optional<int>& card) const {
+    if (!card) return std::nullopt;
+    CardList out;
+    for (const auto& c : _cardsVector)
+        if (c->getCard() == *card) out.push_back(c);
+    return out;
+}
+
 }  // namespace baohuang

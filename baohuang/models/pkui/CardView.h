@@ -75,6 +75,11 @@ public:
     void setCardShootCallBack(std::function<void(bool)> fn) { _cardShootCallBack = std::move(fn); }
 
     int getCardsCount() const { return static_cast<int>(_cardsVector.size()); }
+    // The cards showing these codes, one card per code in the list's order
+    // (a code listed twice takes two equal cards); nothing without a list.
+    std::optional<CardList> getCardsByValue(const std::optional<std::vector<uint8_t>>& cards) const;
+    // Every card showing this code; nothing without a code.
+    std::optional<CardList> getCardsSpriteByValue(const std::optional<int>& card) const;
     // 1-based; nullptr outside the row.
     std::shared_ptr<CardSprite> getCardSpxByIndex(int i) const;
     // The card size of the row's sheet (the face frame of code 0).

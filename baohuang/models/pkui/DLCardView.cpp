@@ -193,30 +193,6 @@ void DLCardView::setAllCardsDisabled() {
     }
 }
 
-std::optional<CardView::CardList> DLCardView::getCardsByValue(const std::optional<std::vector<uint8_t>>& cards) const {
-    if (!cards) return std::nullopt;
-    CardList out;
-    std::vector<bool> taken(_cardsVector.size(), false);
-    for (uint8_t code : *cards) {
-        for (size_t k = 0; k < _cardsVector.size(); ++k) {
-            if (!taken[k] && _cardsVector[k]->getCard() == code) {
-                taken[k] = true;
-                out.push_back(_cardsVector[k]);
-                break;
-            }
-        }
-    }
-    return out;
-}
-
-std::optional<CardView::CardList> DLCardView::getCardsSpriteByValue(const std::optional<int>& card) const {
-    if (!card) return std::nullopt;
-    CardList out;
-    for (const auto& c : _cardsVector)
-        if (c->getCard() == *card) out.push_back(c);
-    return out;
-}
-
 void DLCardView::removeCards(const CardList& cards) {
     for (const auto& given : cards) {
         if (!given) continue;

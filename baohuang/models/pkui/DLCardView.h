@@ -50,8 +50,6 @@ public:
     std::vector<uint8_t> getAllCardsValue() const;
     void setAllCardsabled();
     void setAllCardsDisabled();
-    std::optional<CardList> getCardsByValue(const std::optional<std::vector<uint8_t>>& cards) const;
-    std::optional<CardList> getCardsSpriteByValue(const std::optional<int>& card) const;
     using CardView::removeCards;
     void removeCards(const CardList& cards);
     void removeCardsByValue(const std::vector<uint8_t>& cards);

@@ -41,30 +41,6 @@ int OutCardView::checkRows(int n) const {
     return n <= 0 ? 0 : 1;
 }
 
-std::optional<CardView::CardList> OutCardView::getCardsByValue(const std::optional<std::vector<uint8_t>>& cards) const {
-    if (!cards) return std::nullopt;
-    CardList out;
-    std::vector<bool> taken(_cardsVector.size(), false);
-    for (uint8_t code : *cards) {
-        for (size_t k = 0; k < _cardsVector.size(); ++k) {
-            if (!taken[k] && _cardsVector[k]->getCard() == code) {
-                taken[k] = true;
-                out.push_back(_cardsVector[k]);
-                break;
-            }
-        }
-    }
-    return out;
-}
-
-std::optional<CardView::CardList> OutCardView::getCardsSpriteByValue(const std::optional<int>& card) const {
-    if (!card) return std::nullopt;
-    CardList out;
-    for (const auto& c : _cardsVector)
-        if (c->getCard() == *card) out.push_back(c);
-    return out;
-}
-
 void OutCardView::setCardsValue(const std::optional<std::vector<uint8_t>>& cards,
                                 const std::optional<engine::Vec2>& position) {
     clearCards();

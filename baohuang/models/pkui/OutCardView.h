@@ -32,8 +32,6 @@ public:
     void setOutCardDirection(int dir) { _outCardDirector = dir; }
     std::optional<int> getOutCardDirection() const { return _outCardDirector; }
     int checkRows(int n) const override;
-    std::optional<CardList> getCardsByValue(const std::optional<std::vector<uint8_t>>& cards) const;
-    std::optional<CardList> getCardsSpriteByValue(const std::optional<int>& card) const;
     void setCardsValue(const std::optional<std::vector<uint8_t>>& cards,
                        const std::optional<engine::Vec2>& position = std::nullopt);
     void setCardLogo();

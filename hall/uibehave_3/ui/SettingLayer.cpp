@@ -1,5 +1,7 @@
 #include "hall/uibehave_3/ui/SettingLayer.h"
 
+#include "hall/uibehave_3/ui/AccountSites.h"
+
 #include "engine/2d/Scene.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
@@ -22,6 +24,9 @@
 #include "hall/uibehave_3/ui/CheckVerLayer.h"
 #include "hall/uibehave_3/ui/ToastLayer.h"
 #include "hall/uibehave_3/ui/WebViewLayer.h"
+#include "native/Defines.h"
+#include "native/ObjectMgr.h"
+#include "native/Records.h"
 #include "native/Runtime.h"
 
 namespace hall {
@@ -29,12 +34,39 @@ namespace hall {
 using nlohmann::json;
 using namespace AnalyticsEventDefineConstants;
 
+namespace {
+// The configured mobile site, else the maker's own.
+std::string mobileSite() {
+    const std::string configured = AccountSites::mobileSite();
+    return configured.empty() ? std::string(kMobileSite) : configured;
+}
+
+std::shared_ptr<native::GameTreeNode> findTreeNode(const std::shared_ptr<native::GameTreeNode>& root, int id) {
+    std::vector<std::shared_ptr<native::GameTreeNode>> todo{root};
+    for (size_t i = 0; i < todo.size(); ++i) {
+        const auto n = todo[i];
+        if (n->GetId() == id) return n;
+        for (size_t c = 0; c < n->GetChildCount(); ++c)
+            if (auto child = n->GetChild(c)) todo.push_back(child);
+    }
+    return nullptr;
+}
+}  // namespace
+
 std::vector<int64_t> mainGameIds(const json& games) {
     std::vector<int64_t> ids;
     if (!games.is_array()) return ids;
+    // The hall keeps tree node ids in its lists: with the tree at hand a
+    // node id reads as its game's id, and a category is no game.
+    auto root = native::Runtime::current() ? native::theObjectMgr().GetGameTreeRoot() : nullptr;
     for (const auto& g : games) {
         if (g.is_number_integer()) {
-            ids.push_back(g.get<int64_t>());
+            if (!root) {
+                ids.push_back(g.get<int64_t>());
+                continue;
+            }
+            if (auto node = findTreeNode(root, g.get<int>()); node && node->GetType() == native::GameDefine::GTI_GAME)
+                ids.push_back(node->GetData());
             continue;
         }
         if (!g.is_object()) continue;
@@ -232,19 +264,19 @@ void SettingLayer::openPage(const char* analyticsId, const std::string& url) {
 void SettingLayer::onHelpBtnClick() {
     auto* rt = native::Runtime::current();
     const int64_t appId = rt ? rt->configMgr().GetAppId() : 0;
-    openPage(ANALYTICS_EVENT_ID_HELP, helpPageUrl(kMobileSite, appId, mainGameIds(theHallDataMgr().hallMainGame)));
+    openPage(ANALYTICS_EVENT_ID_HELP, helpPageUrl(mobileSite(), appId, mainGameIds(theHallDataMgr().hallMainGame)));
 }
 
 void SettingLayer::onUserAgreeBtnClick() {
-    openPage(ANALYTICS_EVENT_ID_USER_AGREE, std::string(kMobileSite) + "/notice/userargeement.html");
+    openPage(ANALYTICS_EVENT_ID_USER_AGREE, mobileSite() + "/notice/userargeement.html");
 }
 
 void SettingLayer::onPrivacyClauseBtnClick() {
-    openPage(ANALYTICS_EVENT_ID_PRIVACY_CLAUSE, std::string(kMobileSite) + "/notice/privacyclause.html");
+    openPage(ANALYTICS_EVENT_ID_PRIVACY_CLAUSE, mobileSite() + "/notice/privacyclause.html");
 }
 
 void SettingLayer::onParentCustodyBtnClick() {
-    openPage(ANALYTICS_EVENT_ID_PARENT_CUSTODY, std::string(kMobileSite) + "/notice/jh.html");
+    openPage(ANALYTICS_EVENT_ID_PARENT_CUSTODY, mobileSite() + "/notice/jh.html");
 }
 
 void SettingLayer::onCheckVerBtnClick() {

@@ -3,7 +3,10 @@
 #include "engine/2d/Scene.h"
 #include "engine/2d/Sprite.h"
 #include "engine/ui/Button.h"
+#include "engine/base/Log.h"
 #include "hall/HallContext.h"
+#include "hall/common/ScreenHelpers.h"
+#include "hall/uibehave_3/ui/HallRules.h"
 #include "hall/uibehave_3/config/ConfigMgr.h"
 #include "hall/uibehave_3/ui/WebViewLayer.h"
 #include "native/AppDelegateBase.h"
@@ -42,9 +45,15 @@ bool WebActivityBtnLayer::isShowBtn() {
 
 void WebActivityBtnLayer::onWebActivityBtnClick(const std::string& url) {
     auto scene = targetScene();
-    if (!scene) return;
+    if (!scene || !native::Runtime::current()) return;
+    // The address comes from resource data: only a page of the maker's own
+    // https hosts gets the user's placeholders, and never the session key.
+    if (!hall::GameClientLibUtil::isWebPageAllowed(url)) {
+        engine::cclog("WebActivityBtnLayer: the activity's address is not on an allowed host; no page opens");
+        return;
+    }
     auto web = hall::WebViewLayer::create();
-    web->loadURL(native::theAppDelegateBase().replaceUrl(url));
+    web->loadURL(native::theAppDelegateBase().replaceUrl(hall::HallRules::withoutSessionKey(url)));
     scene->addChild(web);
 }
 
