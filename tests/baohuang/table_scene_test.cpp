@@ -290,6 +290,9 @@ TEST_F(TableSceneTest, TheCustomerServiceTextNamesTheContactOfTheSetting) {
     const std::string text = GameScene::kickText(baohuang::GameDefine::KICKED_OUT_TABLE_NO_PLAY_WEALTH_RIGHT);
     EXPECT_NE(text.find("400-800-1234"), std::string::npos) << text;
     EXPECT_EQ(text.find("$CustomerService$"), std::string::npos) << text;
+    writeRes("config/config.ini", "[Public]\n");
+    EXPECT_EQ(GameScene::kickText(baohuang::GameDefine::KICKED_OUT_TABLE_NO_PLAY_WEALTH_RIGHT).find("$CustomerService$"),
+              std::string::npos);
 }
 
 TEST_F(TableSceneTest, AppUrlsAtTheTable) {
