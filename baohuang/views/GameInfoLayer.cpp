@@ -17,6 +17,7 @@
 #include "baohuang/views/GameScene.h"
 #include "baohuang/views/GameTip.h"
 #include "baohuang/views/TableLayerContracts.h"
+#include "engine/2d/Animation.h"
 #include "engine/2d/Scene.h"
 #include "engine/2d/Sprite.h"
 #include "engine/2d/SpriteFrameCache.h"
@@ -228,12 +229,6 @@ void GameInfoLayer::onNodeLoaded() {
     resetOutCardNodePosForThree();
     clearAllPass();
     updateTimeAndBattery();
-    auto weak = weakSelf();
-    schedule(
-        [weak](float) {
-            if (auto self = weak.lock()) self->updateTimeAndBattery();
-        },
-        1.0f, kTimeKey);
 }
 
 void GameInfoLayer::setHandCardLayout(const std::shared_ptr<engine::Node>& layout) {
@@ -246,7 +241,14 @@ void GameInfoLayer::setHandCardLayout(const std::shared_ptr<engine::Node>& layou
 
 std::shared_ptr<engine::Node> GameInfoLayer::cardsParent() {
     if (_handcard_layout) return _handcard_layout;
-    return shared_from_this();
+    // Without a seat layer the cards still lie behind every control, so a
+    // touch on a button never reaches the hand first.
+    if (!_ownCardsPanel) {
+        _ownCardsPanel = engine::Node::create();
+        _ownCardsPanel->setName("own_hand_panel");
+        addChild(_ownCardsPanel, -1);
+    }
+    return _ownCardsPanel;
 }
 
 void GameInfoLayer::onEnter() {
@@ -283,6 +285,13 @@ void GameInfoLayer::registEvent() {
         addEvent(GameEvents::E_EVENT_AUTO, this, &L::onEventAutoPosted);
     }
     ViewManager::getInstance()->setView(ViewKey::GAME_INFO, shared_from_this());
+    // The exit hook stops the time entry; each entry of the stage starts it.
+    auto weak = weakSelf();
+    schedule(
+        [weak](float) {
+            if (auto self = weak.lock()) self->updateTimeAndBattery();
+        },
+        1.0f, kTimeKey);
 }
 
 void GameInfoLayer::unregistEvent() {
@@ -645,7 +654,16 @@ void GameInfoLayer::onVoiceTouch(int phase) {
         removeMic();
         auto* frames = engine::SpriteFrameCache::getInstance();
         frames->addSpriteFramesWithFile(kVoiceSheet);
-        auto mic = engine::Sprite::create();
+        std::vector<std::shared_ptr<engine::SpriteFrame>> micFrames;
+        for (int n = 1; n <= 4; ++n) {
+            if (auto f = frames->getSpriteFrameByName("baohuang/images/voice/mic_" + std::to_string(n) + ".png"))
+                micFrames.push_back(f);
+        }
+        auto mic = micFrames.empty() ? engine::Sprite::create() : engine::Sprite::createWithSpriteFrame(micFrames[0]);
+        if (micFrames.size() == 4) {
+            mic->runAction(engine::RepeatForever::create(
+                engine::Animate::create(engine::Animation::createWithSpriteFrames(micFrames, 0.2f))));
+        }
         mic->setName("voice_mic");
         mic->setPosition({winSize().width / 2, winSize().height / 2 + 50});
         mic->setScale(0.8f);
@@ -867,12 +885,16 @@ void GameInfoLayer::onBtnOutCardClick() {
     playClick();
     if (myTuoGuan()) _client->SendTuoGuan(false);
     _nClickPromptCnt = 0;
-    if (_handCardView) _client->SendOutCard(_handCardView->getSelectCard().first);
+    if (!_handCardView) return;
+    const auto cards = _handCardView->getSelectCard().first;
+    engine::cclog("GameInfoLayer: out pressed with " + std::to_string(cards.size()) + " cards");
+    _client->SendOutCard(cards);
 }
 
 void GameInfoLayer::onBtnTipClick() {
     playClick();
     if (!_client) return;
+    engine::cclog("GameInfoLayer: tip pressed");
     if (myTuoGuan()) _client->SendTuoGuan(false);
     const auto list = hints(_client->GetTurnWinCardInfo());
     if (!list.empty()) {
@@ -901,6 +923,7 @@ void GameInfoLayer::onBtnTipClick() {
 void GameInfoLayer::onBtnNoOutClick() {
     playClick();
     if (!_client) return;
+    engine::cclog("GameInfoLayer: pass pressed");
     if (myTuoGuan()) _client->SendTuoGuan(false);
     if (_handCardView) {
         _handCardView->restatus();

@@ -166,6 +166,7 @@ private:
 
     std::shared_ptr<GameClient> _client;
     std::shared_ptr<engine::Node> _handcard_layout;
+    std::shared_ptr<engine::Node> _ownCardsPanel;
     std::shared_ptr<CardViewEx> _handCardView;
     std::array<std::shared_ptr<OutCardView>, 5> _outCardViews{};
     std::array<engine::Vec2, 5> pos_outcardview{};

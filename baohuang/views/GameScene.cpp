@@ -235,8 +235,9 @@ std::string GameScene::kickText(int code) {
     const std::string_view* text = GameString::get(GameDefine::kickTextKey(code));
     if (!text) text = GameString::get("STRING_FRAME_KICKED_OUT_BY_SYSTEM");
     std::string out = text ? std::string(*text) : std::string();
-    const std::string contact = customerService();
-    if (!contact.empty()) replaceAll(out, "$CustomerService$", contact);
+    // Without a contact in the settings the sentence still reads ("contact
+    // our customer service"); the placeholder itself is never shown.
+    replaceAll(out, "$CustomerService$", customerService());
     return out;
 }
 

@@ -10,8 +10,14 @@
 #include "baohuang/views/GameClockNode.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
+#include "engine/ui/Slider.h"
+#include "native/AppDelegateBase.h"
 #include "engine/ui/Text.h"
-#include "hall/uibehave_3/mgrs/HallDataMgr.h"
+#include "baohuang/models/VoiceModule.h"
+#include "baohuang/views/GameScene.h"
+#include "engine/event/Event.h"
+#include "engine/event/EventDispatcher.h"
+#include "hall/uibehave_3/ui/ToastLayer.h"
 #include "native/ConfigMgr.h"
 #include "native/Defines.h"
 #include "native/MessageBoxLayer.h"
@@ -325,6 +331,410 @@ TEST_F(PlayLayerTest, AKingOfMyOwnLeadsWithTwoButtonsAndMyRowShowsMyPlay) {
     }
     EXPECT_TRUE(shown("btn_tip"));
     EXPECT_FALSE(shown("btn_noout"));
+}
+
+}  // namespace
+
+namespace {
+
+// The scene packet of a free table: ready time, out-card time, box mode.
+native::ClientPacket freeScene(int readyTime, bool box = false, uint32_t base = 100) {
+    testsupport::Body b;
+    b.u32(base).u16(readyTime).u32(0).u16(30).b(box).u32(600).u32(0).u16(10).u16(10).u16(10).i32x5({});
+    return b.packet(0);
+}
+
+class FreePhaseTest : public PlayLayerTest {
+protected:
+    void init(int readyTime, bool box = false) {
+        client->DeliverScenePacket(baohuang::GameShare::GAME_SCENE_FREE, freeScene(readyTime, box));
+        step(0);
+    }
+    std::vector<std::shared_ptr<hall::ToastLayer>> toasts() const {
+        std::vector<std::shared_ptr<hall::ToastLayer>> out;
+        for (const auto& c : scene->getChildren())
+            if (auto t = std::dynamic_pointer_cast<hall::ToastLayer>(c)) out.push_back(t);
+        return out;
+    }
+};
+
+TEST_F(FreePhaseTest, TheFirstReadyCountdownIsShortenedByTheStayButNeverBelowThreeSeconds) {
+    struct Case {
+        double stayed;
+        int first;
+    };
+    for (const Case& c : {Case{0, 30}, Case{7.5, 23}, Case{40, 3}}) {
+        SCOPED_TRACE(c.stayed);
+        TearDown();
+        SetUp();
+        advance(c.stayed);
+        init(30);
+        EXPECT_TRUE(shown("btn_ready"));
+        EXPECT_TRUE(shown("btn_changeTable"));
+        EXPECT_TRUE(layer->clock()->isVisible());
+        EXPECT_EQ(layer->clock()->surplusSec(), c.first);
+        // Later countdowns take the full time.
+        init(30);
+        EXPECT_EQ(layer->clock()->surplusSec(), 30);
+    }
+}
+
+TEST_F(FreePhaseTest, ReadyIsSentOnceAndTheCountdownStandsTheUserUpWhenItRunsOut) {
+    init(12);
+    layer->onBtnReadyClick();
+    EXPECT_EQ(std::count_if(client->GetRequests().begin(), client->GetRequests().end(),
+                            [](const auto& r) { return r.name == "SendGetReady"; }),
+              1);
+    EXPECT_FALSE(shown("btn_ready"));
+    EXPECT_FALSE(layer->clock()->isVisible());
+
+    TearDown();
+    SetUp();
+    init(12);
+    advance(12.5);
+    EXPECT_EQ(std::count_if(client->GetRequests().begin(), client->GetRequests().end(),
+                            [](const auto& r) { return r.name == "SendSafeStandUp"; }),
+              1);
+}
+
+TEST_F(FreePhaseTest, ABoxTableHasNoCountdownNoChangeTableAndTheVoiceButton) {
+    init(30, true);
+    EXPECT_TRUE(shown("btn_ready"));
+    EXPECT_FALSE(shown("btn_changeTable"));
+    EXPECT_TRUE(shown("btn_voice"));
+    EXPECT_FALSE(layer->clock()->isVisible());
+}
+
+TEST_F(FreePhaseTest, TheRoundsEndBringsBackReadyWithTheReadyTimeLessOne) {
+    init(20);
+    startRound(kHand, 2);
+    EXPECT_FALSE(shown("btn_ready"));
+    testsupport::Body end;
+    end.u8(0);
+    for (int i = 0; i < 5; ++i) end.cards({});
+    end.i32x5({}).i32x5({});
+    client->HandleGameOpcode(end.packet(baohuang::GameOpcode::SUB_S_GAME_END));
+    EXPECT_FALSE(shown("btn_tip"));
+    EXPECT_FALSE(layer->handCardView()->isVisible());
+    step(0);
+    EXPECT_TRUE(shown("btn_ready"));
+    EXPECT_TRUE(shown("btn_changeTable"));
+    EXPECT_EQ(layer->clock()->surplusSec(), 19);
+}
+
+// Every sit-down answer: seated sends the init; a refusal shows its text and
+// leads back to the hall; a code without a text gets the general failure.
+TEST_F(FreePhaseTest, SitDownAnswers) {
+    rt->configMgr().setClientString(26, "您的$ScoreType$不足，$ScoreType$场无法游戏");
+    rt->configMgr().setClientString(45, "没有空桌($ScoreType$)");
+    struct Case {
+        int code;
+        int scoreType;
+        std::optional<std::string> text;  // none: no box
+        size_t inits;
+    };
+    const std::vector<Case> cases{
+        {0, native::ScoreType::WEALTH, std::nullopt, 1},
+        {11, native::ScoreType::WEALTH, "您的金蛋不足，金蛋场无法游戏", 0},
+        {3, native::ScoreType::PRACTICE, "没有空桌(积分)", 0},
+        {27, native::ScoreType::PRACTICE, std::string(baohuang::GameScene::kSitDownFailed), 0},  // no text stored
+        {28, native::ScoreType::WEALTH, std::string(baohuang::GameScene::kSitDownFailed), 0},
+        {-1, native::ScoreType::WEALTH, std::string(baohuang::GameScene::kSitDownFailed), 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        TearDown();
+        SetUp();
+        rt->configMgr().setClientString(26, "您的$ScoreType$不足，$ScoreType$场无法游戏");
+        rt->configMgr().setClientString(45, "没有空桌($ScoreType$)");
+        session->GetGameRoom()->info->scoreType = c.scoreType;
+        client->ClearRequests();
+        baohuang::postEvent(baohuang::GameEvents::E_EVENT_USER_SITDOWN, baohuang::SitDownPayload{c.code});
+        EXPECT_EQ(std::count_if(client->GetRequests().begin(), client->GetRequests().end(),
+                                [](const auto& r) { return r.name == "SendFrameInit"; }),
+                  static_cast<long>(c.inits));
+        std::shared_ptr<native::MessageBoxLayer> box;
+        for (const auto& n : scene->getChildren())
+            if (auto b = std::dynamic_pointer_cast<native::MessageBoxLayer>(n)) box = b;
+        ASSERT_EQ(box != nullptr, c.text.has_value());
+        if (!box) continue;
+        EXPECT_EQ(box->getText(), *c.text);
+        EXPECT_EQ(box->getType(), native::MSGBOX_TYPE_OK);
+        box->onOkBtnClick();
+        EXPECT_EQ(exits(), 1);
+    }
+}
+
+TEST_F(FreePhaseTest, TheTableFeeIsShownInWealthRoomsOutsideBoxes) {
+    struct Fee {
+        uint32_t base;
+        int fee;
+    };
+    for (const Fee& f : {Fee{200, 60}, Fee{1000, 500}, Fee{3000, 900}, Fee{100, 100}, Fee{500, 250}, Fee{2000, 0}})
+        EXPECT_EQ(GameInfoLayer::tableFee(f.base), f.fee) << f.base;
+
+    struct Case {
+        int scoreType;
+        bool box;
+        uint32_t base;
+        std::optional<std::string> toast;
+    };
+    const std::vector<Case> cases{
+        {native::ScoreType::WEALTH, false, 3000, "本局台费900金蛋"},
+        {native::ScoreType::WEALTH, false, 2000, std::nullopt},
+        {native::ScoreType::WEALTH, true, 3000, std::nullopt},
+        {native::ScoreType::PRACTICE, false, 3000, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.base);
+        TearDown();
+        SetUp();
+        session->GetGameRoom()->info->scoreType = c.scoreType;
+        init(30, c.box);
+        feed(testsupport::gameStart(c.base, 0, kHand, {20, 20, 8, 20, 20}));
+        const auto shownToasts = toasts();
+        ASSERT_EQ(shownToasts.size(), c.toast ? 1u : 0u);
+        if (c.toast) {
+            EXPECT_EQ(shownToasts[0]->text(), *c.toast);
+        }
+    }
+}
+
+TEST_F(FreePhaseTest, ChangeTableSitsDownAgainAfterAPauseUnlessInPlay) {
+    init(30);
+    rt->callLog().clear();
+    layer->onBtnChangeTableClick();
+    EXPECT_TRUE(client->getIsChangeTable());
+    EXPECT_FALSE(shown("btn_ready"));
+    advance(0.5);
+    size_t sits = 0;
+    for (const auto& c : rt->callLog().calls()) sits += c.method == "SendSitdown";
+    EXPECT_EQ(sits, 0u);
+    advance(0.2);
+    for (const auto& c : rt->callLog().calls()) sits += c.method == "SendSitdown";
+    EXPECT_EQ(sits, 1u);
+
+    TearDown();
+    SetUp();
+    init(30);
+    client->GetMyself()->SetUserState(native::TableUser::US_PLAY);
+    layer->onBtnChangeTableClick();
+    EXPECT_FALSE(client->getIsChangeTable());
+    EXPECT_EQ(effectCount("sound/button.mp3"), 1);
+}
+
+// The effects layer: ten kinds, their sounds, and the image pop-up.
+TEST_F(FreePhaseTest, EffectsPlayTheirKindWithItsSounds) {
+    auto ani = layer->aniLayer();
+    ASSERT_TRUE(ani);
+    for (int kind = 1; kind <= 10; ++kind) {
+        ASSERT_TRUE(ani->aniNode(kind)) << kind;
+        EXPECT_FALSE(ani->aniNode(kind)->isVisible()) << kind;
+    }
+    EXPECT_FALSE(ani->aniNode(0));
+    EXPECT_FALSE(ani->aniNode(11));
+    // Drawn in their creation order: super bomb first, doubling last.
+    EXPECT_LT(ani->aniNode(7)->getOrderOfArrival(), ani->aniNode(1)->getOrderOfArrival());
+    EXPECT_LT(ani->aniNode(9)->getOrderOfArrival(), ani->aniNode(10)->getOrderOfArrival());
+
+    engine::AudioEngine::getInstance().clearCalls();
+    ani->showAniForType(baohuang::BaoHuangAniType::EFFECT_FANBEI);
+    EXPECT_TRUE(ani->aniNode(10)->isVisible());
+    EXPECT_EQ(ani->aniNode(10)->getPosition(), ani->defaultPoint());
+    EXPECT_TRUE(engine::AudioEngine::getInstance().calls().empty());
+
+    ani->showAniForType(baohuang::BaoHuangAniType::EFFECT_SUPERBOMB, engine::Vec2(100, 200));
+    EXPECT_EQ(ani->aniNode(7)->getPosition(), engine::Vec2(100, 200));
+    EXPECT_EQ(effectCount("sound/m_bomb.mp3"), 1);
+    EXPECT_EQ(effectCount("sound/bomb.mp3"), 0);
+    advance(0.5);
+    EXPECT_EQ(effectCount("sound/bomb.mp3"), 1);
+    advance(1);
+    EXPECT_EQ(effectCount("sound/bomb.mp3"), 1);
+
+    engine::AudioEngine::getInstance().clearCalls();
+    const auto children = ani->getChildrenCount();
+    ani->showAniForType(0);
+    ani->showAniForType(11);
+    ani->showAniFromFile("baohuang/images/ani/none.png");
+    EXPECT_TRUE(engine::AudioEngine::getInstance().calls().empty());
+    EXPECT_EQ(ani->getChildrenCount(), children);
+    ani->showAniFromFile("baohuang/images/ani/fanbei.png");
+    EXPECT_EQ(ani->getChildrenCount(), children + 1);
+    advance(2);
+    EXPECT_EQ(ani->getChildrenCount(), children) << "gone after its fade";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FreePhaseTest, DelayedStepsDieWithTheLayer) {
+    init(30);
+    rt->callLog().clear();
+    layer->onBtnChangeTableClick();
+    layer->removeFromParent();
+    layer.reset();
+    advance(1);
+    for (const auto& c : rt->callLog().calls()) EXPECT_NE(c.method, "SendSitdown");
+    // Nor does a game event reach it.
+    baohuang::postEvent(baohuang::GameEvents::E_EVENT_USER_SITDOWN, baohuang::SitDownPayload{0});
+    EXPECT_TRUE(client->GetRequests().empty() ||
+                std::none_of(client->GetRequests().begin(), client->GetRequests().end(),
+                             [](const auto& r) { return r.name == "SendFrameInit"; }));
+}
+
+}  // namespace
+
+namespace {
+
+// The scene packet of a table in the out-card scene, with me on chair 2.
+struct OutCardScene {
+    std::array<bool, 5> tuoGuan{};
+    int cur = 2;
+    int king = 1;
+    int turnWin = 65535;
+    std::vector<uint8_t> table;  // the play to beat, by turnWin
+    std::vector<uint8_t> myHand;
+    int leftTime = 12;
+
+    native::ClientPacket packet() const {
+        testsupport::Body b;
+        b.u32(100).u16(30).u32(0).u16(30).b(false).u32(600).u32(0).u16(10).u16(10).u16(10).i32x5({});
+        b.bx5(tuoGuan).u16(king).u16(cur).u16(king);
+        baohuang::CardTypeInfo info;
+        if (!table.empty()) baohuang::GameLogic::GetCardType(table, info);
+        b.info(info.keyCount, info.keyValue, info.jokerCount, info.topJoker).u16(turnWin).cards(myHand);
+        std::array<int, 5> counts{20, 20, 20, 20, 20};
+        counts[2] = static_cast<int>(myHand.size());
+        b.u16x5(counts);
+        for (int c = 0; c < 5; ++c) b.cards(c == turnWin ? table : std::vector<uint8_t>{});
+        b.u8x5({}).u8x5({}).b(false).b(false).u16(3).u16(leftTime).bx5({}).bx5({});
+        return b.packet(0);
+    }
+};
+
+class RestoreTest : public PlayLayerTest {
+protected:
+    void reinit(const OutCardScene& s) {
+        client->DeliverScenePacket(baohuang::GameShare::GAME_SCENE_OUT_CARD, s.packet());
+        step(0);
+    }
+};
+
+TEST_F(RestoreTest, AReInitInTheOutCardSceneBringsBackTheHandTheRowsAndTheTurn) {
+    OutCardScene s;
+    s.turnWin = 1;
+    s.table = {0x18};
+    s.myHand = kHand;
+    reinit(s);
+    EXPECT_EQ(layer->handCardView()->entries().size(), kHand.size());
+    const int view = client->chairToView(1);
+    EXPECT_TRUE(layer->outCardView(view)->isVisible());
+    EXPECT_EQ(layer->outCardView(view)->getAllCards().size(), s.table.size());
+    EXPECT_TRUE(shown("btn_tip"));
+    EXPECT_TRUE(shown("btn_noout"));
+    EXPECT_EQ(layer->clock()->surplusSec(), 12);
+    EXPECT_EQ(layer->clock()->getPosition(), layer->rowPoint(0));
+    // The restored turn runs out: pass, auto-play asked, controls down.
+    client->ClearRequests();
+    advance(12.5);
+    std::vector<int> subs;
+    for (const auto& x : sent()) subs.push_back(x.sub);
+    EXPECT_EQ(subs, (std::vector<int>{GameOpcode::SUB_C_PASS, GameOpcode::SUB_C_DELEGATE}));
+    EXPECT_FALSE(shown("btn_tip"));
+
+    // Another seat on turn: its clock with the left time, my controls down.
+    TearDown();
+    SetUp();
+    s.cur = 4;
+    reinit(s);
+    EXPECT_FALSE(shown("btn_tip"));
+    EXPECT_EQ(layer->clock()->getPosition(), layer->rowPoint(client->chairToView(4)));
+    EXPECT_EQ(layer->clock()->surplusSec(), 12);
+}
+
+TEST_F(RestoreTest, AutoPlayResumesAfterAReInitWithTheHandOfTheLatestOne) {
+    OutCardScene s;
+    s.tuoGuan[2] = true;
+    s.cur = 2;
+    s.turnWin = 65535;  // I lead
+    s.myHand = {0x13, 0x23, 0x1D};
+    s.leftTime = 25;
+    reinit(s);
+    EXPECT_FALSE(shown("btn_noout"));
+    advance(1);
+    // A second init (a reconnect) with the hand the server now holds.
+    s.myHand = {0x1D, 0x2D, 0x1A};
+    reinit(s);
+    client->ClearRequests();
+    advance(2.1);  // the first step is due
+    auto out = sent();
+    ASSERT_EQ(out.size(), 1u) << "one answer for the turn";
+    EXPECT_EQ(out[0].sub, GameOpcode::SUB_C_OUT_CARD);
+    std::vector<std::vector<uint8_t>> lead;
+    baohuang::GameLogic::PromptOutCard(s.myHand, {}, lead);
+    auto cards = cardsOf(out[0]);
+    std::sort(cards.begin(), cards.end());
+    std::sort(lead[0].begin(), lead[0].end());
+    EXPECT_EQ(cards, lead[0]);
+    advance(2);
+    EXPECT_EQ(sent().size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FreePhaseTest, TheVoiceButtonRecordsWhileHeldAndSendsTheUploadedLine) {
+    init(30, true);
+    auto voice = widget<engine::ui::Button>("btn_voice");
+    ASSERT_TRUE(voice && voice->isVisible());
+    const auto at = voice->convertToWorldSpace({voice->getContentSize().width / 2, voice->getContentSize().height / 2});
+    auto* dispatcher = engine::Director::getInstance()->getEventDispatcher();
+    auto& audio = engine::AudioEngine::getInstance();
+    audio.playBackgroundMusic("sound/bgm.mp3", true);
+    dispatcher->dispatchTouch(engine::EventTouch::EventCode::BEGAN, at);
+    ASSERT_TRUE(layer->getChildByName("voice_mic"));
+    EXPECT_TRUE(audio.isMusicPaused());
+    dispatcher->dispatchTouch(engine::EventTouch::EventCode::ENDED, at);
+    EXPECT_FALSE(layer->getChildByName("voice_mic"));
+    EXPECT_FALSE(audio.isMusicPaused());
+
+    dispatcher->dispatchTouch(engine::EventTouch::EventCode::BEGAN, at);
+    dispatcher->dispatchTouch(engine::EventTouch::EventCode::CANCELLED, at);
+    EXPECT_FALSE(layer->getChildByName("voice_mic"));
+    EXPECT_FALSE(audio.isMusicPaused());
+
+    client->ClearRequests();
+    baohuang::postEvent(baohuang::VoiceModule::Event,
+                        baohuang::VoiceEventPayload{baohuang::VoiceModule::kVoiceUploadSuccess, "",
+                                                    std::string("/voicehttps://voice.example.com/a.amr")});
+    ASSERT_EQ(client->GetRequests().size(), 1u);
+    EXPECT_EQ(client->GetRequests()[0].name, "SendUserChat");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FreePhaseTest, TheTimeOfDayAndTheBatteryFollowTheDevice) {
+    // 1'700'000'000 is 22:13:20 UTC; a minute later the label follows.
+    auto& device = native::AppDelegateBase::getInstance();
+    const int before = device.getBatteryLevel();
+    struct Restore {
+        native::AppDelegateBase& d;
+        int level;
+        ~Restore() { d.setBatteryLevel(level); }
+    } restore{device, before};
+    device.setBatteryLevel(40);
+    advance(1);
+    EXPECT_EQ(widget<engine::ui::Text>("text_time")->getString(), "22:13");
+    EXPECT_FLOAT_EQ(widget<engine::ui::LoadingBar>("bar_cell")->getPercent(), 40);
+    native::AppDelegateBase::getInstance().setBatteryLevel(85);
+    advance(60);
+    EXPECT_EQ(widget<engine::ui::Text>("text_time")->getString(), "22:14");
+    EXPECT_FLOAT_EQ(widget<engine::ui::LoadingBar>("bar_cell")->getPercent(), 85);
 }
 
 }  // namespace
