@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "baohuang/models/ViewManager.h"
-#include "baohuang/models/pkui/OutCardView.h"
 #include "baohuang/models/core/GameDefine.h"
+#include "baohuang/models/pkui/OutCardView.h"
 #include "baohuang/views/GameResultLayerNew.h"
 #include "baohuang/views/GameScene.h"
 #include "baohuang/views/ShowEndCardLayer.h"
@@ -213,7 +213,8 @@ TEST_F(RoundResultTest, ABoxDismissedByAllHidesTheNextResultAndHandsOverTheTotal
     tap(w("btn_close"));
     std::vector<std::string> order;
     for (const auto& p : posted) order.push_back(p.name);
-    EXPECT_EQ(order, (std::vector<std::string>{GameEvents::E_TOUCH_SHOW_BOX_RESULT, GameEvents::E_EVENT_ON_RET_CLOSED}));
+    EXPECT_EQ(order,
+              (std::vector<std::string>{GameEvents::E_TOUCH_SHOW_BOX_RESULT, GameEvents::E_EVENT_ON_RET_CLOSED}));
 }
 
 TEST_F(RoundResultTest, EverySeatsRemainingCardsUntilTheNextRound) {
