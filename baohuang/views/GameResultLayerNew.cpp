@@ -10,8 +10,8 @@
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
-#include "engine/event/Event.h"
 #include "engine/base/ModuleRegistry.h"
+#include "engine/event/Event.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Text.h"
@@ -170,12 +170,12 @@ void GameResultLayerNew::onGameResult(engine::EventCustom* e) {
     const uint64_t seq = ++_resultSeq;
     std::weak_ptr<GameResultLayerNew> weak = std::static_pointer_cast<GameResultLayerNew>(shared_from_this());
     runAction(engine::Sequence::create(engine::DelayTime::create(kShowDelay), engine::CallFunc::create([weak, seq] {
-        auto self = weak.lock();
-        // Hidden before it came up (the player got ready): it stays away.
-        if (!self || self->_resultSeq != seq || !self->_isUsage) return;
-        self->runShowAction();
-        if (self->_boxDismissed) self->hideGameResult();
-    })));
+                                           auto self = weak.lock();
+                                           // Hidden before it came up (the player got ready): it stays away.
+                                           if (!self || self->_resultSeq != seq || !self->_isUsage) return;
+                                           self->runShowAction();
+                                           if (self->_boxDismissed) self->hideGameResult();
+                                       })));
 }
 
 void GameResultLayerNew::onGameStart(engine::EventCustom*) {

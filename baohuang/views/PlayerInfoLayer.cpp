@@ -41,8 +41,9 @@ template <typename T>
 std::shared_ptr<T> below(const std::shared_ptr<engine::Node>& parent, const std::string& name) {
     if (!parent) return nullptr;
     auto w = std::dynamic_pointer_cast<T>(parent->seekByName(name));
-    if (!w) engine::cclog("layout error: baohuang/ui/PlayerInfoLayer.csb has no widget " + name + " below " +
-                          parent->getName());
+    if (!w)
+        engine::cclog("layout error: baohuang/ui/PlayerInfoLayer.csb has no widget " + name + " below " +
+                      parent->getName());
     return w;
 }
 
@@ -54,7 +55,9 @@ void playButtonSound() {
     engine::AudioEngine::getInstance().playEffect(PlayerInfoLayer::kButtonSound);
 }
 
-size_t panelIndex(seat::Panel p) { return static_cast<size_t>(p); }
+size_t panelIndex(seat::Panel p) {
+    return static_cast<size_t>(p);
+}
 
 }  // namespace
 
@@ -270,7 +273,8 @@ void PlayerInfoLayer::updataPlayersInfo() {
         show(s.panel, true);
         if (s.name) s.name->setString(seat::seatName(user->GetNickName()));
         show(s.offline, user->IsOffLine());
-        if (s.score) s.score->setString(seat::formatAmount(_client->GetBoxMode() ? user->GetScore() : user->GetWealth()));
+        if (s.score)
+            s.score->setString(seat::formatAmount(_client->GetBoxMode() ? user->GetScore() : user->GetWealth()));
         show(s.ready, user->InReady());
         show(s.delegate, false);
         hideRoleMarks(v);
@@ -344,7 +348,8 @@ void PlayerInfoLayer::updateAvatarHead() {
     for (const auto& worn : GameItems::_avatar_head()) {
         auto it = items.find(worn.eid);
         if (it == items.end()) continue;
-        const long long expiry = std::atoll(native::thePlazaController().formatTimeToString(it->second.timeExpired).c_str());
+        const long long expiry =
+            std::atoll(native::thePlazaController().formatTimeToString(it->second.timeExpired).c_str());
         if ((expiry == 0 || expiry > now) && native::theAppDelegateBase().isItemEquiped(worn.eid, worn.sid)) {
             // My own frame changes only when another one is found.
             if (_seats[0].avatar) _seats[0].avatar->removeAllChildren();
@@ -430,11 +435,12 @@ void PlayerInfoLayer::hideClock() {
 void PlayerInfoLayer::later(float delay, int scene, std::function<void()> fn) {
     std::weak_ptr<PlayerInfoLayer> weak = std::static_pointer_cast<PlayerInfoLayer>(shared_from_this());
     const uint64_t step = _roleStep;
-    runAction(engine::Sequence::create(engine::DelayTime::create(delay), engine::CallFunc::create([weak, step, scene, fn] {
-        auto self = weak.lock();
-        if (!self || self->_roleStep != step || !self->_client || self->_client->GetGameScene() != scene) return;
-        fn();
-    })));
+    runAction(engine::Sequence::create(
+        engine::DelayTime::create(delay), engine::CallFunc::create([weak, step, scene, fn] {
+            auto self = weak.lock();
+            if (!self || self->_roleStep != step || !self->_client || self->_client->GetGameScene() != scene) return;
+            fn();
+        })));
 }
 
 // --- choice panels ---
@@ -569,8 +575,8 @@ void PlayerInfoLayer::showKickStep(bool guardProtectsOpenly, bool commonersRevol
     }
     if (commonersRevolt) flash(seat::Role::Commoner);
     const int me = myChair();
-    const seat::RoleStep step = seat::kickStep(guardProtectsOpenly, commonersRevolt, me == king || me == guard,
-                                               _client->_kickTime);
+    const seat::RoleStep step =
+        seat::kickStep(guardProtectsOpenly, commonersRevolt, me == king || me == guard, _client->_kickTime);
     if (guardProtectsOpenly && commonersRevolt) hidePanel(seat::Panel::Kick);
     applyStep(step, GameShare::GAME_SCENE_KICK);
 }

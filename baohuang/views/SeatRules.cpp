@@ -72,9 +72,15 @@ RoleMarks roleMarksFor(int chair, int king, int guard, bool revoltFlag, bool kic
     return m;
 }
 
-std::string portraitImage(Role r) { return rolePicture("tou_", r); }
-std::string captionImage(Role r) { return rolePicture("juese_", r); }
-std::string flashImage(Role r) { return rolePicture("big_", r); }
+std::string portraitImage(Role r) {
+    return rolePicture("tou_", r);
+}
+std::string captionImage(Role r) {
+    return rolePicture("juese_", r);
+}
+std::string flashImage(Role r) {
+    return rolePicture("big_", r);
+}
 
 std::string badgeImage(Badge b) {
     switch (b) {

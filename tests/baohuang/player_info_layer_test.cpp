@@ -320,9 +320,9 @@ TEST_F(PlayerInfoLayerTest, EachChoiceButtonSendsItsOneCall) {
         int sub;
         uint8_t value;
     } cases[] = {
-        {"btn_mingdu", 2, {0x21}, {kGuardCard}, 6, 1}, {"btn_andu", 2, {0x21}, {kGuardCard}, 6, 0},
+        {"btn_mingdu", 2, {0x21}, {kGuardCard}, 6, 1},  {"btn_andu", 2, {0x21}, {kGuardCard}, 6, 0},
         {"btn_mingbao", 0, {kGuardCard}, {0x22}, 6, 1}, {"btn_anbao", 0, {kGuardCard}, {0x22}, 6, 0},
-        {"btn_fan", 0, {0x21}, {0x22}, 6, 1},          {"btn_bufan", 0, {0x21}, {0x22}, 6, 0},
+        {"btn_fan", 0, {0x21}, {0x22}, 6, 1},           {"btn_bufan", 0, {0x21}, {0x22}, 6, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.button);
@@ -523,7 +523,8 @@ TEST_F(PlayerInfoLayerTest, HeadsOpenThePlayerCardAndLeavingClosesIt) {
             got.emplace_back(p.name, p.as<ViewIndexPayload>().view);
         }
     }
-    EXPECT_EQ(got, (std::vector<std::pair<std::string, int>>{{GameEvents::E_SHOW_USERINFO, 1}, {GameEvents::E_HIDE_USERINFO, 2}}));
+    EXPECT_EQ(got, (std::vector<std::pair<std::string, int>>{{GameEvents::E_SHOW_USERINFO, 1},
+                                                             {GameEvents::E_HIDE_USERINFO, 2}}));
 }
 
 // The tools every seat wears (packet 216): chair -> {slot, tool, expiry}.

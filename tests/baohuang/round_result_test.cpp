@@ -4,8 +4,10 @@
 #include <vector>
 
 #include "baohuang/models/ViewManager.h"
+#include "baohuang/models/core/GameDefine.h"
 #include "baohuang/models/pkui/OutCardView.h"
 #include "baohuang/views/GameResultLayerNew.h"
+#include "baohuang/views/GameScene.h"
 #include "baohuang/views/ShowEndCardLayer.h"
 #include "engine/base/Log.h"
 #include "engine/base/ModuleRegistry.h"
@@ -211,7 +213,8 @@ TEST_F(RoundResultTest, ABoxDismissedByAllHidesTheNextResultAndHandsOverTheTotal
     tap(w("btn_close"));
     std::vector<std::string> order;
     for (const auto& p : posted) order.push_back(p.name);
-    EXPECT_EQ(order, (std::vector<std::string>{GameEvents::E_TOUCH_SHOW_BOX_RESULT, GameEvents::E_EVENT_ON_RET_CLOSED}));
+    EXPECT_EQ(order,
+              (std::vector<std::string>{GameEvents::E_TOUCH_SHOW_BOX_RESULT, GameEvents::E_EVENT_ON_RET_CLOSED}));
 }
 
 TEST_F(RoundResultTest, EverySeatsRemainingCardsUntilTheNextRound) {
@@ -230,6 +233,45 @@ TEST_F(RoundResultTest, EverySeatsRemainingCardsUntilTheNextRound) {
     feed(testsupport::gameStart(5, 2, {0x21}, {33, 33, 33, 33, 33}));
     for (int v = 0; v < 5; ++v) EXPECT_FALSE(endCards->row(v)->isVisible());
     EXPECT_EQ(ViewManager::getInstance()->getView(ViewKey::GAME_ENDCARD), endCards);
+}
+
+// The table scene holds a system kick back while the popup is in use and
+// shows it when the popup goes, by whichever road.
+TEST_F(RoundResultTest, ASystemKickWaitsOnlyWhileThePopupIsInUse) {
+    client->GetMyself()->SetUserState(native::TableUser::US_SIT);
+    auto table = GameScene::create();
+    ASSERT_TRUE(table);
+    // The scene's own popup registers itself on entering, after the fixture's.
+    scene->addChild(table);
+    step(0);
+    auto shown = ViewManager::getInstance()->getView(ViewKey::GAME_RESULT);
+    ASSERT_TRUE(std::dynamic_pointer_cast<GameResultLayerNew>(shown));
+    const std::string kicked = "GameScene--->kicked---->strMsg---->";
+    auto kick = [&] {
+        core->handleKickedBySystem({int64_t{GameDefine::KICKED_OUT_TABLE_PLAYER_LEFT}});
+        postEvent(GameEvents::E_EVENT_KICKED_BY_SYS);
+    };
+
+    {
+        SCOPED_TRACE("a kick during the popup, which the player's ready hides");
+        engine::LogCapture log;
+        feed(gameEnd({1, 2, 3, 4, 5}));
+        advance(1.25);
+        kick();
+        EXPECT_FALSE(log.contains(kicked));
+        shown->setVisible(false);
+        EXPECT_TRUE(log.contains(kicked));
+    }
+    {
+        SCOPED_TRACE("a kick after the popup was hidden on ready");
+        engine::LogCapture log;
+        feed(gameEnd({1, 2, 3, 4, 5}));
+        advance(1.25);
+        shown->setVisible(false);
+        kick();
+        EXPECT_TRUE(log.contains(kicked));
+    }
+    table->removeFromParent();
 }
 
 TEST_F(RoundResultTest, BothAreModulesWhoseLayoutsHaveEveryWidget) {

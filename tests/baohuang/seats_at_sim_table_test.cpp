@@ -139,14 +139,16 @@ protected:
             EXPECT_EQ(label->getString(), want.text);
             auto name = std::dynamic_pointer_cast<engine::ui::Text>(root->seekByName("text_name_" + std::to_string(r)));
             EXPECT_EQ(name->getString(), utility::GetShortName(server->table()->GetChair(c)->GetNickName()));
-            auto rank = std::dynamic_pointer_cast<engine::ui::ImageView>(root->seekByName("img_rank_" + std::to_string(r)));
+            auto rank =
+                std::dynamic_pointer_cast<engine::ui::ImageView>(root->seekByName("img_rank_" + std::to_string(r)));
             if (serverRanks[c] > 0) {
                 EXPECT_EQ(rank->getTextureFile(), seat::rankImage(serverRanks[c]));
             }
         }
-        EXPECT_EQ(popup->rootNode()->seekByName(serverScores[2] > 0   ? "pannel_win"
-                                                : serverScores[2] < 0 ? "pannel_lose"
-                                                                      : "pannel_ping")
+        EXPECT_EQ(popup->rootNode()
+                      ->seekByName(serverScores[2] > 0   ? "pannel_win"
+                                   : serverScores[2] < 0 ? "pannel_lose"
+                                                         : "pannel_ping")
                       ->isVisible(),
                   true);
     }

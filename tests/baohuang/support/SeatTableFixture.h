@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "PacketBuilder.h"
+#include "TableVisitFixture.h"
 #include "baohuang/views/CCSLayerLoaderBase.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Director.h"
@@ -13,8 +15,6 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/text/Clock.h"
 #include "engine/ui/Widget.h"
-#include "PacketBuilder.h"
-#include "TableVisitFixture.h"
 
 namespace testsupport {
 
