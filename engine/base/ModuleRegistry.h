@@ -115,6 +115,25 @@ private:
     std::optional<std::pair<std::type_index, ModuleRegistry::Factory>> _previous;
 };
 
+// Takes a module out of the registry for the lifetime of a scope (tests of
+// code that must cope with a missing module) and puts it back afterwards.
+class ScopedModuleAbsence {
+public:
+    explicit ScopedModuleAbsence(std::string name)
+        : _name(std::move(name)), _previous(ModuleRegistry::instance().registration(_name)) {
+        ModuleRegistry::instance().remove(_name);
+    }
+    ~ScopedModuleAbsence() {
+        if (_previous) ModuleRegistry::instance().add(_name, _previous->first, std::move(_previous->second));
+    }
+    ScopedModuleAbsence(const ScopedModuleAbsence&) = delete;
+    ScopedModuleAbsence& operator=(const ScopedModuleAbsence&) = delete;
+
+private:
+    std::string _name;
+    std::optional<std::pair<std::type_index, ModuleRegistry::Factory>> _previous;
+};
+
 namespace detail {
 struct ModuleRegistrar {
     ModuleRegistrar(const char* name, std::type_index type, ModuleRegistry::Factory f) {

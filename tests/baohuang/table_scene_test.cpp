@@ -88,6 +88,7 @@ protected:
 };
 
 TEST_F(TableSceneTest, TheLayersStackInTheirDepthsAndAMissingOneIsSkippedWithALogLine) {
+    engine::ScopedModuleAbsence noItems("baohuang.views.ItemAnimLayer");
     for (const auto& slot : GameScene::layerStack()) {
         const std::string name = slot.className;
         if (name == "GameInfoLayer" || name == "ItemAnimLayer") continue;
