@@ -161,8 +161,14 @@ bool SdlRenderer::copyQuad(SDL_Texture* texture, const AffineTransform& m, const
                        static_cast<int>(std::lround((u1 - u0) * static_cast<float>(tw))),
                        static_cast<int>(std::lround((v1 - v0) * static_cast<float>(th)))};
     if (src.w <= 0 || src.h <= 0) return true;
+    // Edges snap to whole pixels, each on its own: renderers that cut the
+    // position and the size apart leave a one-pixel seam between quads that
+    // share a fractional edge (the cells of a scale-9 picture).
     const Vec2 centre = tl + (ex + ey) * 0.5f;
-    const SDL_FRect dst{centre.x - w / 2, centre.y - h / 2, w, h};
+    const float left = std::round(centre.x - w / 2), right = std::round(centre.x + w / 2);
+    const float top = std::round(centre.y - h / 2), bottom = std::round(centre.y + h / 2);
+    if (right <= left || bottom <= top) return true;
+    const SDL_FRect dst{left, top, right - left, bottom - top};
     // Software renderers turn a rotated copy into a new surface per call,
     // slower than the triangles: only upright copies take this way.
     const double angle = std::atan2(ex.y, ex.x) * 180.0 / 3.14159265358979323846;

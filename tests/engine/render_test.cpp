@@ -203,6 +203,27 @@ TEST_F(RenderTest, ScaleNineKeepsTheBorderWhileStretching) {
     EXPECT_TRUE(near(at(120, 345), RED)) << "a plain stretch widens it";
 }
 
+TEST_F(RenderTest, ScaleNineCellsMeetWithoutASeamOnFractionalEdges) {
+    // Default insets are a third of the picture: 860 x 560 puts the cell
+    // edges at 286.67 and 186.67, where a seam of the background showed.
+    const std::string png = this->png("wide.png", 860, 560, GREEN, GREEN);
+    auto nine = engine::ui::ImageView::create(png);
+    nine->setScale9Enabled(true);
+    nine->ignoreContentAdaptWithSize(false);
+    nine->setContentSize(engine::Size(860, 560));
+    nine->setPosition(682, 384);
+    scene->addChild(nine);
+    render();
+    int seams = 0;
+    for (int x = 260; x < 1100; ++x)
+        if (!near(at(static_cast<float>(x), 300), GREEN)) ++seams;
+    for (int y = 110; y < 660; ++y)
+        if (!near(at(824, static_cast<float>(y)), GREEN) || !near(at(539, static_cast<float>(y)), GREEN)) ++seams;
+    for (int x = 260; x < 1100; ++x)
+        if (!near(at(static_cast<float>(x), 290), GREEN) || !near(at(static_cast<float>(x), 477), GREEN)) ++seams;
+    EXPECT_EQ(seams, 0);
+}
+
 TEST_F(RenderTest, ButtonShowsPressedAndDisabledLooks) {
     const std::string png = this->png("btn.png", 60, 30, Color4B(200, 200, 200, 255), Color4B(200, 200, 200, 255));
     auto normal = engine::ui::Button::create(png);

@@ -152,7 +152,21 @@ std::string stem(const std::string& path) {
     return std::filesystem::path(path).stem().string();
 }
 
-bool drawImage(const std::string& kind, const std::string& path, int w, int h, const std::string& glyphs) {
+std::vector<std::string> utf8Chars(const std::string& s) {
+    std::vector<std::string> chars;
+    for (size_t i = 0; i < s.size();) {
+        const unsigned char lead = static_cast<unsigned char>(s[i]);
+        const size_t n = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        chars.push_back(s.substr(i, n));
+        i += n;
+    }
+    return chars;
+}
+
+// `drawn` is what a charmap's cells show when it differs from the glyphs the
+// labels write (a sheet whose ":" is a plus sign); "_" leaves a cell empty.
+bool drawImage(const std::string& kind, const std::string& path, int w, int h, const std::string& glyphs,
+               const std::string& drawn = {}) {
     Canvas c(w, h);
     const Rgba base = hue(path);
     // The last field is a charmap's glyphs, or any other picture's label
@@ -180,12 +194,17 @@ bool drawImage(const std::string& kind, const std::string& path, int w, int h, c
         if (kind == "plain" || kind == "plainpressed") t.clear();
         c.text(t, w / 2.0f, h / 2.0f, std::max(10, h / 3), Rgba{255, 255, 255, 255}, w - 8);
     } else if (kind == "charmap") {
-        std::vector<std::string> chars;
-        for (size_t i = 0; i < glyphs.size();) {
-            const unsigned char lead = static_cast<unsigned char>(glyphs[i]);
-            const size_t n = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-            chars.push_back(glyphs.substr(i, n));
-            i += n;
+        std::vector<std::string> chars = utf8Chars(glyphs);
+        if (!drawn.empty()) {
+            std::vector<std::string> shown = utf8Chars(drawn);
+            if (shown.size() != chars.size()) {
+                std::cerr << "artgen: " << path << " draws " << shown.size() << " cells for " << chars.size()
+                          << " glyphs\n";
+                return false;
+            }
+            for (auto& g : shown)
+                if (g == "_") g.clear();
+            chars = std::move(shown);
         }
         const float cell =
             chars.empty() ? static_cast<float>(w) : static_cast<float>(w) / static_cast<float>(chars.size());
@@ -456,7 +475,7 @@ int main(int argc, char** argv) {
     while (std::getline(list, line)) {
         if (line.empty() || line[0] == '#') continue;
         std::istringstream in(line);
-        std::string kind, path, glyphs;
+        std::string kind, path, glyphs, drawn;
         int w = 0, h = 0;
         if (!(in >> kind >> path >> w >> h) || w <= 0 || h <= 0 ||
             (in >> glyphs, kind == "charmap" && glyphs.empty())) {
@@ -464,7 +483,8 @@ int main(int argc, char** argv) {
             ok = false;
             continue;
         }
-        ok &= drawImage(kind, path, w, h, glyphs);
+        if (kind == "charmap") in >> drawn;
+        ok &= drawImage(kind, path, w, h, glyphs, drawn);
         ++count;
     }
     for (int suit : {16, 32, 48, 64})
