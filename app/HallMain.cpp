@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -29,7 +30,7 @@ namespace app {
 
 namespace {
 constexpr const char* kUsage =
-    "usage: vesk-hall [--headless] [--script FILE|-] [--screenshot FILE] [--api URL] [--data-dir DIR]\n"
+    "usage: vesk-hall [--headless] [--script FILE|-] [--screenshot FILE] [--api URL] [--data-dir DIR] [--seed N]\n"
     "       vesk-hall --help | --version\n";
 constexpr const char* kMore = "vesk-hall --help lists the options and the driver's commands\n";
 
@@ -47,6 +48,7 @@ const OptionHelp kOptions[] = {
     {"--screenshot FILE", "saves a PNG of the running scene after the script and ends"},
     {"--api URL", "speaks to the web API at URL (https://, or http:// on loopback) instead of the simulated one"},
     {"--data-dir DIR", "keeps settings, accounts, the secret key and the simulated servers' state in DIR"},
+    {"--seed N", "shuffles the simulated tables' cards from N (0 to 2^64-1), so every run deals the same"},
     {"--version", "prints the version and exits"},
     {"-h, --help", "prints this help and exits"},
 };
@@ -68,7 +70,19 @@ struct Args {
     bool scriptGiven = false;
     std::optional<std::string> screenshot;
     std::optional<std::string> api;
+    std::optional<uint64_t> seed;
 };
+
+// Digits only: strtoull would take a sign, spaces or a hex prefix and wrap
+// a negative number round to a huge one.
+std::optional<uint64_t> parseSeed(const std::string& text) {
+    if (text.empty() || text.size() > 20 || text.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
+    errno = 0;
+    const unsigned long long v = std::strtoull(text.c_str(), nullptr, 10);
+    if (errno == ERANGE) return std::nullopt;
+    return static_cast<uint64_t>(v);
+}
 
 // The folder option is the file service's; everything else is ours.
 bool parse(const std::vector<std::string>& args, Args& a, std::ostream& err) {
@@ -101,6 +115,22 @@ bool parse(const std::vector<std::string>& args, Args& a, std::ostream& err) {
             a.api = *v;
         } else if (arg.rfind("--api=", 0) == 0) {
             a.api = arg.substr(6);
+        } else if (arg == "--seed" || arg.rfind("--seed=", 0) == 0) {
+            std::string text;
+            if (arg == "--seed") {
+                auto v = value("--seed");
+                if (!v) return false;
+                text = *v;
+            } else {
+                text = arg.substr(7);
+            }
+            a.seed = parseSeed(text);
+            if (!a.seed) {
+                err << "vesk-hall: --seed needs a whole number from 0 to 18446744073709551615, not \"" << text
+                    << "\"\n"
+                    << kUsage << kMore;
+                return false;
+            }
         } else if (arg == "--data-dir") {
             ++i;  // taken by the file service
         } else if (arg.rfind("--data-dir=", 0) == 0) {
@@ -179,6 +209,7 @@ int runHall(const std::vector<std::string>& args, std::istream& in, std::ostream
     }
     StartupOptions options;
     options.apiUrl = a.api;
+    options.tableSeed = a.seed;
     if (a.api) {
         std::string reason;
         if (!acceptableApiUrl(*a.api, &reason)) {

@@ -202,7 +202,11 @@ StartupResult runHallStartup(StartupOptions options) {
     result.world = sim::World::open(resDir, rt.writablePath());
     result.plaza = sim::SimPlaza::install(rt, resDir, result.world);
     // Wealth won or lost at the simulated tables is the world's wealth.
-    sim::SimRooms::install(rt, resDir)->setLedger(std::make_shared<sim::WorldLedger>(result.world, &rt));
+    {
+        auto rooms = sim::SimRooms::install(rt, resDir);
+        rooms->setTableSeed(options.tableSeed);
+        rooms->setLedger(std::make_shared<sim::WorldLedger>(result.world, &rt));
+    }
     if (options.apiUrl) {
         std::string reason;
         if (!acceptableApiUrl(*options.apiUrl, &reason)) throw std::invalid_argument(reason);

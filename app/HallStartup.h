@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -25,6 +26,8 @@ struct StartupOptions {
     std::vector<std::string> searchPaths;
     // Another web API in place of the simulated one; nothing: the simulated one.
     std::optional<std::string> apiUrl;
+    // The simulated tables' shuffles, fixed for repeatable runs; random without.
+    std::optional<uint64_t> tableSeed;
 };
 
 struct StartupResult {

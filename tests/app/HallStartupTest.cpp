@@ -308,6 +308,11 @@ TEST_F(StartupTest, TheCommandLine) {
         {{data, "--api", "https://api.example.com"}, 0, "", "\"api\":\"https://api.example.com\""},
         {{data, "--headless"}, 0, "\"status\":\"started\"", "\"cmd\":\"dump\""},
         {{data, "--headless"}, 0, "\"loginScene\":true", "\"name\":\"login_ui\""},
+        {{"--seed"}, 2, "--seed needs a value", ""},
+        {{"--seed", "-1"}, 2, "--seed needs a whole number from 0 to 18446744073709551615, not \"-1\"", ""},
+        {{"--seed=0x10"}, 2, "not \"0x10\"", ""},
+        {{"--seed", "18446744073709551616"}, 2, "not \"18446744073709551616\"", ""},
+        {{data, "--headless", "--seed", "18446744073709551615"}, 0, "\"status\":\"started\"", "\"cmd\":\"dump\""},
     };
     for (const RunCase& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.args));

@@ -143,6 +143,7 @@ std::shared_ptr<SimTableServer> SimRooms::newTable(const SimRoomConfig& room) {
     o.fee = room.fee;
     o.lookOnAllowed = room.lookOn;
     o.botThinkSeconds = room.botThinkSeconds;
+    if (_seed) o.seed = *_seed + static_cast<uint64_t>(o.tableId - 1);
     if (_hook) _hook(o);
     auto table = std::make_shared<SimTableServer>(o);
     table->setLedger(_ledger);
@@ -164,6 +165,15 @@ int SimRooms::sitDown(RoomSession& session, int tableId, int chairId) {
     if (!room) return SIT_NO_TABLE;
     if (!admits(*room, _rt.myself().GetWealth())) return SIT_OUT_OF_RANGE;
     auto link = native::RoomSessionTable::of(session.shared_from_this());
+    // The hall enters a room without a room login, so the seat would carry
+    // nobody, and a round's settlement would have no user to go to. The room
+    // server knows who sits down: the plaza's user.
+    if (const auto seatUser = link->myself(); seatUser->GetId() == 0) {
+        const auto& me = _rt.myself();
+        seatUser->SetId(me.GetId());
+        seatUser->SetNickName(me.GetNickname());
+        seatUser->SetFace(me.GetCustomFace(), me.GetFaceId());
+    }
     // A seated user asking again changes table: any other table of the room.
     const auto old = tableOf(*link, room->roomId);
     if (old) old->vacate(link);

@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,9 @@ public:
 
     // Tables fixed to a seed and to the table's own clock, for tests.
     void setTableOptionsHook(std::function<void(TableOptions&)> hook) { _hook = std::move(hook); }
+    // Repeatable deals on the main loop's tables: the n-th table of a room
+    // shuffles from seed + n - 1, so two tables do not deal alike.
+    void setTableSeed(std::optional<uint64_t> seed) { _seed = seed; }
 
     // Seats the session's user; answers the sit-down code (0 seated).
     int sitDown(native::RoomSession& session, int tableId, int chairId);
@@ -59,6 +63,7 @@ private:
     std::map<int, std::vector<std::shared_ptr<SimTableServer>>> _tables;
     std::shared_ptr<WealthLedger> _ledger;
     std::function<void(TableOptions&)> _hook;
+    std::optional<uint64_t> _seed;
 };
 
 }  // namespace sim

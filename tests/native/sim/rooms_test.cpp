@@ -99,6 +99,42 @@ TEST_F(SimRoomsTest, WealthOutsideTheRoomsRangeIsRefused) {
     EXPECT_TRUE(rooms->tables(52803).at(0)->options().lookOnAllowed);
 }
 
+namespace {
+struct KeptRounds : sim::WealthLedger {
+    void settle(const sim::RoundSettlement& round) override { rounds.push_back(round); }
+    std::vector<sim::RoundSettlement> rounds;
+};
+}  // namespace
+
+// The hall enters a room and sits down without a room login: the seat still
+// carries the plaza's user, and the finished round settles to that user.
+TEST_F(SimRoomsTest, ASeatTakenWithoutARoomLoginIsThePlazaUser) {
+    auto ledger = std::make_shared<KeptRounds>();
+    rooms->setLedger(ledger);
+    auto info = std::make_shared<native::RoomInfo>();
+    info->id = 52801;
+    auto s = rt.sessionMgr().CreateRoomSession(info);
+    s->RegisterScriptHandler(RoomSession::USER_SITDOWN, [this](const native::EventArgs& a) {
+        events.push_back(100 + int(native::eventArg<int64_t>(a, 0)));
+    });
+    ASSERT_EQ(sit(s, native::GameTable::INVALID_CHAIR_ID, native::GameTable::INVALID_CHAIR_ID), 0);
+    auto link = native::RoomSessionTable::of(s);
+    const auto me = link->myself();
+    EXPECT_EQ(me->GetId(), 10001);
+    EXPECT_EQ(me->GetNickName(), "alice");
+
+    auto table = rooms->tables(52801).at(0);
+    table->getReady(*link);
+    // The client never plays: its clock runs out and the server plays the seat.
+    for (int i = 0; i < 100000 && table->roundsPlayed() == 0 && table->runNext(); ++i) {
+    }
+    ASSERT_EQ(ledger->rounds.size(), 1u);
+    const int chair = me->GetChairId();
+    EXPECT_EQ(ledger->rounds[0].userIds[chair], 10001);
+    EXPECT_FALSE(ledger->rounds[0].bots[chair]);
+    EXPECT_EQ(ledger->rounds[0].fee, 60u);
+}
+
 TEST_F(SimRoomsTest, AnUnknownRoomHasNoServer) {
     native::RoomInfo info;
     info.id = 30101;

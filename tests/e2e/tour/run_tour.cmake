@@ -1,0 +1,211 @@
+# Runs the tour (res/scripts/tour.txt) headless against the simulated world
+# with a fixed deal, from a fresh folder, and checks what it left:
+#   cmake -DHALL=<vesk-hall> -DTOUR=<tour.txt> -DSECOND=<second_start.vesk> -DWORK=<dir> -P run_tour.cmake
+# The tour's own expect lines check each stop as it is reached; here come the
+# pictures, the dumps it printed, alice's wealth in the simulated world's
+# state file, and a second start that logs in by itself and shows that
+# wealth.
+cmake_minimum_required(VERSION 3.19)
+foreach(var HALL TOUR SECOND WORK)
+  if(NOT DEFINED ${var})
+    message(FATAL_ERROR "run_tour.cmake needs -D${var}=...")
+  endif()
+endforeach()
+
+# The deal of seed 7 and what its two rounds leave alice (50000 before).
+set(seed 7)
+set(expected_wealth 47880)
+
+file(REMOVE_RECURSE "${WORK}")
+file(MAKE_DIRECTORY "${WORK}/data" "${WORK}/tour-shots")
+
+set(failures "")
+macro(fail what)
+  string(APPEND failures "  ${what}\n")
+endmacro()
+
+function(run_client name out_var)
+  execute_process(
+    COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY
+            "${HALL}" --headless --data-dir "${WORK}/data" ${ARGN}
+    WORKING_DIRECTORY "${WORK}"
+    RESULT_VARIABLE rc
+    OUTPUT_VARIABLE out
+    ERROR_VARIABLE err
+    TIMEOUT 240)
+  file(WRITE "${WORK}/${name}.out" "${out}")
+  file(WRITE "${WORK}/${name}.err" "${err}")
+  if(NOT rc STREQUAL "0")
+    string(REGEX MATCHALL "[^\n]*\"ok\":false[^\n]*" failed "${out}")
+    string(REPLACE ";" "\n" failed "${failed}")
+    message("${name}: exit code ${rc}\nfailed commands:\n${failed}\n--- stderr (end) ---")
+    string(LENGTH "${err}" n)
+    if(n GREATER 4000)
+      math(EXPR from "${n} - 4000")
+      string(SUBSTRING "${err}" ${from} -1 err)
+    endif()
+    message("${err}")
+    message(FATAL_ERROR "${name} failed (exit code ${rc}); output kept in ${WORK}")
+  endif()
+  set(${out_var} "${out}" PARENT_SCOPE)
+endfunction()
+
+# alice's wealth in the simulated world's state file.
+function(alice_wealth out_var)
+  set(${out_var} "" PARENT_SCOPE)
+  set(state "${WORK}/data/sim/world_state.json")
+  if(NOT EXISTS "${state}")
+    return()
+  endif()
+  file(READ "${state}" json)
+  string(REPLACE ";" "\\;" json "${json}")
+  string(JSON n ERROR_VARIABLE e LENGTH "${json}" users)
+  if(e OR n EQUAL 0)
+    return()
+  endif()
+  math(EXPR last "${n} - 1")
+  foreach(i RANGE ${last})
+    string(JSON account ERROR_VARIABLE e GET "${json}" users ${i} account)
+    if(account STREQUAL "alice")
+      string(JSON w GET "${json}" users ${i} wealth)
+      set(${out_var} "${w}" PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
+endfunction()
+
+run_client(tour out --seed ${seed} --script "${TOUR}")
+
+# Every stop's picture, a PNG of some substance.
+foreach(shot 01-login 02-hall-games 03-rooms 04-dealt 05-trick 06-result 07-hall-again)
+  set(file "${WORK}/tour-shots/${shot}.png")
+  if(NOT EXISTS "${file}")
+    string(APPEND failures "  no picture ${shot}.png\n")
+    continue()
+  endif()
+  file(READ "${file}" magic LIMIT 8 HEX)
+  file(SIZE "${file}" size)
+  if(NOT (magic STREQUAL "89504e470d0a1a0a" AND size GREATER 10000))
+    fail("${shot}.png is not a picture of the scene")
+  endif()
+endforeach()
+
+# The dumps the tour printed, in its order: the hand after the deal, the
+# played rows of the trick, the result pop-up, the hall's wealth.
+string(REPLACE ";" "<semicolon>" out "${out}")
+string(REPLACE "\n" ";" lines "${out}")
+set(dumps "")
+foreach(line IN LISTS lines)
+  if(line MATCHES "^\\{\"cmd\":\"dump\"")
+    list(APPEND dumps "${line}")
+  endif()
+endforeach()
+list(LENGTH dumps ndumps)
+if(NOT (ndumps EQUAL 4))
+  fail("the tour printed ${ndumps} dumps, not 4")
+endif()
+
+# Children of a dumped node, as "name|visible|text|visible children" rows.
+function(rows_of json_var out_var)
+  set(json "${${json_var}}")
+  string(REPLACE "<semicolon>" "\\;" json "${json}")
+  set(rows "")
+  string(JSON n ERROR_VARIABLE e LENGTH "${json}" result children)
+  if(NOT e AND n GREATER 0)
+    math(EXPR last "${n} - 1")
+    foreach(i RANGE ${last})
+      string(JSON name GET "${json}" result children ${i} name)
+      string(JSON vis GET "${json}" result children ${i} visible)
+      string(JSON text ERROR_VARIABLE te GET "${json}" result children ${i} text)
+      if(te)
+        set(text "")
+      endif()
+      string(JSON m LENGTH "${json}" result children ${i} children)
+      set(shown 0)
+      if(m GREATER 0)
+        math(EXPR mlast "${m} - 1")
+        foreach(k RANGE ${mlast})
+          string(JSON v GET "${json}" result children ${i} children ${k} visible)
+          if(v)
+            math(EXPR shown "${shown} + 1")
+          endif()
+        endforeach()
+      endif()
+      string(REPLACE ";" "," text "${text}")
+      list(APPEND rows "${name}|${vis}|${text}|${shown}")
+    endforeach()
+  endif()
+  set(${out_var} "${rows}" PARENT_SCOPE)
+endfunction()
+
+if(ndumps EQUAL 4)
+  list(GET dumps 0 hand)
+  list(GET dumps 1 played)
+  list(GET dumps 2 result)
+  list(GET dumps 3 wealth)
+
+  # 33 cards shown in the hand after the deal.
+  rows_of(hand rows)
+  set(cards 0)
+  foreach(row IN LISTS rows)
+    if(row MATCHES "\\|ON\\|")
+      math(EXPR cards "${cards} + 1")
+    endif()
+  endforeach()
+  if(NOT (cards EQUAL 33))
+    fail("the hand after the deal shows ${cards} cards, not 33")
+  endif()
+
+  # The trick: rows of played cards shown for several seats.
+  rows_of(played rows)
+  set(seats 0)
+  foreach(row IN LISTS rows)
+    if(row MATCHES "^out_cards[0-4]\\|ON\\|[^|]*\\|([1-9][0-9]*)$")
+      math(EXPR seats "${seats} + 1")
+    endif()
+  endforeach()
+  if(NOT (seats GREATER_EQUAL 3))
+    fail("the trick shows the plays of ${seats} seats, not 3 or more")
+  endif()
+
+  # The result pop-up names the five seats, alice among them. Its names
+  # sit below their rows, so they are found in the dumped text (the keys of
+  # a dumped node come in a fixed order).
+  set(node "\"name\":\"text_name_[0-4]\",\"position\":\\[[^]]*\\],\"size\":\\[[^]]*\\],\"text\":")
+  string(REGEX MATCHALL "${node}\"[^\"]+\",\"type\":\"[A-Za-z]+\",\"visible\":true" shown "${result}")
+  list(LENGTH shown names)
+  if(NOT names EQUAL 5)
+    fail("the result pop-up names ${names} seats, not 5")
+  endif()
+  if(NOT result MATCHES "${node}\"Alice\",\"type\":\"[A-Za-z]+\",\"visible\":true")
+    fail("the result pop-up does not name Alice")
+  endif()
+
+  # The hall again, with the new amount in ten-thousands.
+  rows_of(wealth rows)
+  if(NOT ("wealth_atlas|ON|4.79|0" IN_LIST rows))
+    fail("the hall's wealth is not 4.79: ${rows}")
+  endif()
+  if(NOT ("wan_img|ON||0" IN_LIST rows))
+    fail("the hall's wealth has no ten-thousands mark: ${rows}")
+  endif()
+endif()
+
+alice_wealth(after)
+if(NOT after STREQUAL "${expected_wealth}")
+  fail("alice's wealth in the state file is \"${after}\", not ${expected_wealth}")
+endif()
+
+if(failures)
+  message(FATAL_ERROR "the tour's stops were not as expected (output kept in ${WORK}):\n${failures}")
+endif()
+message(STATUS "tour: passed")
+
+# The second start logs in by itself and shows the same amount; it changes
+# nothing in the world.
+run_client(second_start out2 --script "${SECOND}")
+alice_wealth(again)
+if(NOT again STREQUAL "${expected_wealth}")
+  message(FATAL_ERROR "alice's wealth after the second start is \"${again}\", not ${expected_wealth}")
+endif()
+message(STATUS "second start: passed")
