@@ -346,6 +346,8 @@ void TaskLayer::onQuestInfoCallBack() {
         const auto kind = R::rowKind(q);
         const bool claimed = kind == R::RowKind::Claimed;
         auto row = makeRow(claimed);
+        // Named by quest, so a driver script can reach one row.
+        row->setName("quest_item_" + std::to_string(R::questId(q)));
         fillQuestRow(row, q, claimed);
         if (kind == R::RowKind::Claimable) {
             _questList->insertCustomItem(row, 0);
@@ -436,6 +438,7 @@ void TaskLayer::insertSigninItem() {
     showWaitingLayer(false);
     const bool signedIn = HallContext::current() && R::signedInToday(theHallDataMgr().signInInfo);
     auto row = makeRow(signedIn);
+    row->setName("quest_item_signin");
     if (auto bg = child<engine::ui::ImageView>(row, "item_bg")) bg->loadTexture(kSignInBg);
     if (auto img = child<engine::ui::ImageView>(row, "item_img")) img->loadTexture(kSignInIcon);
     for (const char* n : {"item_info_bg", "item_info_text", "liveness_num", "star"}) setShown(row, n, false);
