@@ -11,6 +11,7 @@
 #include "engine/text/Clock.h"
 #include "engine/base/ModuleRegistry.h"
 #include "hall/uibehave_3/core/HallEventType.h"
+#include "hall/uibehave_3/core/VeskClientLogic.h"
 #include "hall/uibehave_3/mgrs/HallDataMgr.h"
 #include "hall/uibehave_3/mgrs/HallEventMgr.h"
 #include "hall/uibehave_3/ui/ReceiveRewardsLayer.h"
@@ -198,12 +199,35 @@ TEST_F(TaskLayerTest, AClaimAsksForTheRewardAndShowsThePopUpOnSuccess) {
     EXPECT_EQ(requests("/v2/UserTasks", true), 1);
 }
 
-TEST_F(TaskLayerTest, AnInProgressRowsButtonGoesInsteadOfClaiming) {
+TEST_F(TaskLayerTest, GoFollowsTheQuestsLinkWithItsIdAndCloses) {
+    json list = listOf(false);
+    list.push_back({{"QuestId", 109}, {"Title", "no link"}, {"Status", 1}, {"Events", {{{"EventCount", 2}}}}});
+    answers["/v2/UserTasks"] = list.dump();
     open();
-    sent.clear();
+    std::vector<std::string> links;
+    theVeskClientLogic().setGameProcessAppUrlCallFunc([&](const std::string& url) { links.push_back(url); });
+    // Rows: sign-in, 101 claimable, then the quests in progress last first: 109, 102.
+    ASSERT_EQ(claimBtn(2)->getTag(), 109);
     tapWidget(claimBtn(2));
+    EXPECT_TRUE(links.empty());
+    EXPECT_FALSE(layer->isClosing());
+    sent.clear();
+    const size_t clicks = audio().effects.size();
+    // The fourth row lies below the list's visible part.
+    layer->onGotoPlayBtnClick(claimBtn(3)->getTag());
+    EXPECT_EQ(links, std::vector<std::string>{"vedadiri://goto_game?gameid=1&questId=102"});
     EXPECT_FALSE(layer->currentCheckedTask());
-    EXPECT_TRUE(sentPaths().empty());
+    EXPECT_TRUE(sent.empty());
+    EXPECT_TRUE(layer->isClosing());
+    EXPECT_EQ(audio().effects.size(), clicks + 1);
+}
+
+TEST_F(TaskLayerTest, TheSignInRowOpensTheSignInDialogAndCloses) {
+    fakeLayer(TaskLayer::kSignInModule);
+    open();
+    tapWidget(claimBtn(0));
+    EXPECT_EQ(madeNames(), std::vector<std::string>{TaskLayer::kSignInModule});
+    EXPECT_EQ(made.at(0)->getParent(), _scene.get());
     EXPECT_TRUE(layer->isClosing());
 }
 
