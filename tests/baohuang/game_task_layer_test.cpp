@@ -11,8 +11,8 @@
 #include "hall/common/ScreenHelpers.h"
 #include "hall/uibehave_3/config/ClientString.h"
 #include "hall/uibehave_3/core/HallEventType.h"
-#include "hall/uibehave_3/mgrs/HallEventMgr.h"
 #include "hall/uibehave_3/mgrs/HallDataMgr.h"
+#include "hall/uibehave_3/mgrs/HallEventMgr.h"
 #include "hall/uibehave_3/ui/ReceiveRewardsLayer.h"
 #include "support/TableLayerFixture.h"
 
@@ -23,7 +23,8 @@ using nlohmann::json;
 using Task = GameTaskMgr::CompletedTask;
 
 json quest(int64_t id, int status) {
-    return {{"QuestId", id}, {"Title", "q" + std::to_string(id)}, {"QuestType", 0}, {"Status", status},
+    return {{"QuestId", id},     {"Title", "q" + std::to_string(id)},
+            {"QuestType", 0},    {"Status", status},
             {"Rewarded", false}, {"Events", {{{"EventCount", 1}, {"CurrentCount", status > 1 ? 1 : 0}}}}};
 }
 

@@ -3,13 +3,13 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/base/ModuleRegistry.h"
+#include "engine/text/Clock.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/Text.h"
 #include "hall/uibehave_3/config/ClientString.h"
 #include "hall/uibehave_3/config/HallConstants.h"
-#include "engine/text/Clock.h"
-#include "engine/base/ModuleRegistry.h"
 #include "hall/uibehave_3/core/HallEventType.h"
 #include "hall/uibehave_3/core/VeskClientLogic.h"
 #include "hall/uibehave_3/mgrs/HallDataMgr.h"
@@ -47,7 +47,8 @@ json chest(int64_t id, int sort, int64_t threshold, int status, bool rewarded) {
             {"Status", status},
             {"Rewarded", rewarded},
             {"Events", {{{"EventCount", threshold}, {"CurrentCount", 0}}}},
-            {"Package", {{"PackageItem", {{{"PackageType", 0}, {"Param1", 100 * id}}, {{"PackageType", 4}, {"Param1", 3}}}}}}};
+            {"Package",
+             {{"PackageItem", {{{"PackageType", 0}, {"Param1", 100 * id}}, {{"PackageType", 4}, {"Param1", 3}}}}}}};
 }
 
 class TaskLayerTest : public WebScreenFixture {
@@ -286,10 +287,10 @@ class TaskLivenessTest : public TaskLayerTest {
 protected:
     void SetUp() override {
         TaskLayerTest::SetUp();
-        answers["/v2/UserTasks?7"] = json::array({chest(701, 1, 30, 2, true), chest(702, 2, 60, 2, false),
-                                                   chest(705, 5, 150, 1, false), chest(703, 3, 90, 1, false),
-                                                   chest(704, 4, 120, 1, false)})
-                                         .dump();
+        answers["/v2/UserTasks?7"] =
+            json::array({chest(701, 1, 30, 2, true), chest(702, 2, 60, 2, false), chest(705, 5, 150, 1, false),
+                         chest(703, 3, 90, 1, false), chest(704, 4, 120, 1, false)})
+                .dump();
     }
 };
 
@@ -335,7 +336,9 @@ TEST_F(TaskLivenessTest, ASmallScoreChangeStillLandsAfterHalfASecond) {
 
 TEST_F(TaskLivenessTest, AFinishedChestClaimsOthersShowTheirRewards) {
     open();
-    auto box = [&](int k) { return GameClientLibUtil::seekChildByName<engine::ui::Widget>(layer.get(), "box_btn_" + std::to_string(k)); };
+    auto box = [&](int k) {
+        return GameClientLibUtil::seekChildByName<engine::ui::Widget>(layer.get(), "box_btn_" + std::to_string(k));
+    };
     sent.clear();
     tapWidget(box(1));  // taken: nothing
     EXPECT_TRUE(sent.empty());
@@ -352,7 +355,8 @@ TEST_F(TaskLivenessTest, AFinishedChestClaimsOthersShowTheirRewards) {
     EXPECT_FLOAT_EQ(layer->rewardTip()->getContentSize().width, 2 * 150 + 40);
     auto list = GameClientLibUtil::seekChildByName<engine::ui::ListView>(layer.get(), "box_reward_listview");
     ASSERT_EQ(list->getItemCount(), 2u);
-    EXPECT_EQ(GameClientLibUtil::seekChildByName<engine::ui::Text>(list->getItem(0).get(), "count")->getString(), "x70400");
+    EXPECT_EQ(GameClientLibUtil::seekChildByName<engine::ui::Text>(list->getItem(0).get(), "count")->getString(),
+              "x70400");
     // A touch outside the tip only hides it; the dialog stays.
     tap(5, 5);
     EXPECT_FALSE(layer->rewardTip()->isVisible());

@@ -69,7 +69,10 @@ TEST_F(RewardListTest, PackageItemsShowTheirAmountIconAndName) {
 }
 
 TEST_F(RewardListTest, ASingleClaimListsDiamondsFirstAndSkipsZeros) {
-    const json answer = {{"IsSuccess", true}, {"DiamondCount", 2}, {"WealthCount", 0}, {"TicketCount", 3},
+    const json answer = {{"IsSuccess", true},
+                         {"DiamondCount", 2},
+                         {"WealthCount", 0},
+                         {"TicketCount", 3},
                          {"Items", {{{"ItemId", 5}, {"ItemCount", 1}}}}};
     const json list = R::singleRewardList(answer, services);
     ASSERT_EQ(list.size(), 3u);
@@ -96,7 +99,8 @@ TEST(TaskRulesTest, ReachedChestsCountThresholdsNotAboveAPositiveScore) {
         std::vector<int64_t> thresholds;
         int64_t score;
         int reached;
-    } cases[] = {{t, 95, 3}, {t, 150, 5}, {t, 29, 0}, {{0, 10}, 0, 0}, {{0, 10}, -5, 0}, {{}, 60, 2}, {{20, 60}, 200, 2}};
+    } cases[] = {{t, 95, 3},       {t, 150, 5}, {t, 29, 0},        {{0, 10}, 0, 0},
+                 {{0, 10}, -5, 0}, {{}, 60, 2}, {{20, 60}, 200, 2}};
     for (const auto& c : cases) EXPECT_EQ(R::reachedCount(c.thresholds, c.score), c.reached) << c.score;
     EXPECT_FLOAT_EQ(R::livenessFraction(95, 150), 95.0f / 150.0f);
     EXPECT_FLOAT_EQ(R::livenessFraction(400, 150), 1.0f);

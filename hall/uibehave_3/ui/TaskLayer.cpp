@@ -523,7 +523,8 @@ void TaskLayer::onOneKeyTaskCallBack(bool ok, const json& answer) {
     }
     if (!HallContext::current()) return;
     theVeskApiRequestLua().requestTaskInfo();
-    addChild(ReceiveRewardsLayer::create(std::nullopt, R::oneKeyRewardList(answer, HallContext::current()->services())));
+    addChild(
+        ReceiveRewardsLayer::create(std::nullopt, R::oneKeyRewardList(answer, HallContext::current()->services())));
     theVeskApiRequestLua().requestTaskInfo(R::kLivenessQuestType);
 }
 
@@ -608,9 +609,8 @@ void TaskLayer::updateLivenessInfo() {
 }
 
 void TaskLayer::onLivenessInfoCallBack() {
-    std::stable_sort(_liveness_task_info.begin(), _liveness_task_info.end(), [](const json& a, const json& b) {
-        return sortOf(a) < sortOf(b);
-    });
+    std::stable_sort(_liveness_task_info.begin(), _liveness_task_info.end(),
+                     [](const json& a, const json& b) { return sortOf(a) < sortOf(b); });
     const auto thresholds = sortedThresholds();
     for (int k = 1; k <= R::kChestCount; ++k) {
         const auto i = static_cast<size_t>(k - 1);
@@ -644,7 +644,8 @@ void TaskLayer::setBoxLook(int chest, BoxLook look) {
     if (auto check = GameClientLibUtil::seekChildByName<engine::Node>(box.get(), "check_img"))
         check->setVisible(look == BoxLook::Opened);
     if (look != BoxLook::Ready) return;
-    auto wobble = engine::Sequence::create(engine::RotateBy::create(0.3f, 10.0f), engine::RotateBy::create(0.3f, -10.0f));
+    auto wobble =
+        engine::Sequence::create(engine::RotateBy::create(0.3f, 10.0f), engine::RotateBy::create(0.3f, -10.0f));
     auto shake = engine::RepeatForever::create(
         engine::Sequence::create(engine::Repeat::create(wobble, 5), engine::DelayTime::create(1.0f)));
     shake->setTag(kShakeTag);
@@ -655,8 +656,7 @@ void TaskLayer::setBarFraction(float fraction) {
     _barFraction = std::clamp(fraction, 0.0f, 1.0f);
     auto* parent = _livenessProcess->getParent();
     const float full = parent ? parent->getContentSize().width : 0;
-    _livenessProcess->setContentSize(
-        engine::Size(full * _barFraction, _livenessProcess->getContentSize().height));
+    _livenessProcess->setContentSize(engine::Size(full * _barFraction, _livenessProcess->getContentSize().height));
 }
 
 void TaskLayer::startPlayProcessAni(float target) {

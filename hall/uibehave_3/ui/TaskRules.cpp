@@ -204,7 +204,8 @@ json oneKeyRewardList(const json& answers, const HallServices& services) {
 int reachedCount(std::vector<int64_t> thresholds, int64_t score) {
     if (score <= 0) return 0;
     if (thresholds.empty()) thresholds = {30, 60, 90, 120, 150};
-    return static_cast<int>(std::count_if(thresholds.begin(), thresholds.end(), [score](int64_t t) { return t <= score; }));
+    return static_cast<int>(
+        std::count_if(thresholds.begin(), thresholds.end(), [score](int64_t t) { return t <= score; }));
 }
 
 float livenessFraction(int64_t score, int64_t fullBar) {
