@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "hall/uibehave_3/ui/TaskLayer.h"
+
 #include <string>
 
 #include "baohuang/models/GameEventEnum.h"
@@ -199,17 +201,19 @@ TEST_F(MenuLayersTest, SettingsShowTheSoundDialog) {
 
 TEST_F(MenuLayersTest, TasksOpenTheHallsTaskCentreOverTheMenu) {
     tap(root(), "btn_down");
-    tap(root(), "btn_task");  // no task centre in this build: the menu only closes
-    EXPECT_FALSE(menu->isMenuOpen());
-    auto centre = engine::Node::create();
-    centre->setName("task_centre");
-    engine::ScopedModule module(GameSetLayer::kTaskCentre, std::function<std::shared_ptr<engine::Node>(
-                                                               const engine::ModuleArgs&)>(
-                                                               [centre](const engine::ModuleArgs&) { return centre; }));
-    tap(root(), "btn_down");
     tap(root(), "btn_task");
-    EXPECT_EQ(centre->getParent(), menu.get());
+    std::shared_ptr<hall::TaskLayer> centre;
+    for (const auto& c : menu->getChildren())
+        if (auto t = std::dynamic_pointer_cast<hall::TaskLayer>(c)) centre = t;
+    ASSERT_TRUE(centre);
+    // The hall's own dialog, not the table's subclass.
+    EXPECT_STREQ(centre->getTypeName(), "TaskLayer");
     EXPECT_FALSE(menu->isMenuOpen());
+    advance(1.0);
+    EXPECT_EQ(centre->layoutErrorCount(), 0);
+    engine::Director::getInstance()->getEventDispatcher()->dispatchBackKey();
+    advance(1.0);
+    EXPECT_FALSE(centre->getParent());
 }
 
 class SoundDialogTest : public testsupport::TableLayerFixture {

@@ -76,6 +76,9 @@ public:
     int64_t BankWealth = 0;
 
     // Kept across logins.
+    // The liveness score that fills the task centre's bar: the largest chest
+    // threshold heard, kept from one task dialog to the next.
+    int64_t livenessFullValue = 150;
     std::optional<bool> autoEnterGameBox;
     std::optional<int> BefPageIndex, CurPageIndex, TotalPageIndex;
     nlohmann::json PrizeDetail;
