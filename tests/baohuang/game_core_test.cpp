@@ -52,14 +52,15 @@ TEST_F(GameCoreTest, EveryRegistrationTableRowHearsItsEventFromItsSource) {
     EXPECT_EQ(clientReg[8], (R{GameClient::GAME_EVENT_GUARD_INFO, "handleGuardInfo"}));
     EXPECT_EQ(core->GetRoomReg(),
               (std::vector<R>{{native::RoomSession::USER_SITDOWN, "handleUserSitRet"},
-                              {native::RoomSession::EVENT_UPDATE_QUEST_PROGRESS, "handleUpdateQuestProgress"}}));
+                              {native::RoomSession::EVENT_UPDATE_QUEST_PROGRESS, "handleUpdateQuestProgress"},
+                              {native::RoomSession::EVENT_CONNECT_CLOSED, "handleConnectClosed"}}));
     EXPECT_EQ(core->GetHallReg(), (std::vector<R>{{hall::HallEventType::EVENT_TASK, "handleTask"},
                                                   {hall::HallEventType::EVENT_TASK_ONE_KEY_COLLECTION,
                                                    "handleTaskOneKeyCollection"}}));
     const auto& reg = core->registrations();
     EXPECT_EQ(reg.at(GameCore::_GameFrame).size(), 24u);
     EXPECT_EQ(reg.at(GameCore::_GameClient).size(), 14u);
-    EXPECT_EQ(reg.at(GameCore::_RoomSession).size(), 2u);
+    EXPECT_EQ(reg.at(GameCore::_RoomSession).size(), 3u);
     EXPECT_EQ(reg.at(GameCore::_Hall).size(), 2u);
     EXPECT_TRUE(client->HasScriptHandler(Frame::FRAME_INIT_COMPLETE));
     EXPECT_TRUE(session->HasScriptHandler(native::RoomSession::USER_SITDOWN));
