@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -12,6 +13,8 @@
 #include "app/HallStartup.h"
 #include "app/HeadlessDriver.h"
 #include "baohuang/Loader.h"
+#include "baohuang/views/SeatRules.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/base/Director.h"
 #include "engine/base/MainQueue.h"
 #include "engine/network/HttpClient.h"
@@ -83,12 +86,48 @@ protected:
         return t ? t->getString() : "(" + error + ")";
     }
     native::Runtime& rt() { return *native::Runtime::current(); }
+    // Sounds asked for since the last look whose files are not in the
+    // resources (the engine keeps only its latest calls, so look often).
+    std::set<std::string> missingSounds() {
+        auto& audio = engine::AudioEngine::getInstance();
+        std::set<std::string> missing;
+        for (const auto& c : audio.calls()) {
+            const bool plays = c.op == "playMusic" || c.op == "playEffect" || c.op == "preloadMusic" ||
+                               c.op == "preloadEffect";
+            if (plays && !engine::FileUtils::getInstance().isFileExist(c.path)) missing.insert(c.path);
+        }
+        audio.clearCalls();
+        return missing;
+    }
 
     fs::path _dir;
     app::StartupResult r;
     std::ostringstream out;
     std::unique_ptr<app::HeadlessDriver> driver;
 };
+
+// A round played to its end (the server plays my turns once my clock runs
+// out) settles my wealth in the simulated world, and my seat shows it; no
+// sound on the way names a file that is not there.
+TEST_F(TableRoadTest, ARoundToItsEndSettlesMyWealthAtMySeatAndPlaysOnlySoundsThatExist) {
+    using Missing = std::set<std::string>;
+    engine::AudioEngine::getInstance().clearCalls();
+    ASSERT_TRUE(toTheTable());
+    EXPECT_EQ(missingSounds(), Missing{});
+    const int64_t me = rt().myself().GetId();
+    ASSERT_EQ(r.world->wealth(me), 5000);
+    EXPECT_EQ(textAt("PlayerInfoLayer/score_0"), "5000");
+    ASSERT_TRUE(dealt());
+    EXPECT_EQ(missingSounds(), Missing{});
+    ASSERT_TRUE(drive({"wait-for GameResultLayerNew/bg_all/btn_close 1200"}));
+    EXPECT_EQ(missingSounds(), Missing{});
+    const auto settled = r.world->wealth(me);
+    ASSERT_TRUE(settled);
+    EXPECT_NE(*settled, 5000) << "a round's score is a multiple of the base, never the fee";
+    EXPECT_EQ(rt().myself().GetWealth(), *settled);
+    ASSERT_TRUE(drive({"tap GameResultLayerNew/bg_all/btn_close", "advance 0.5"}));
+    EXPECT_EQ(textAt("PlayerInfoLayer/score_0"), baohuang::seat::formatAmount(*settled));
+}
 
 // The simulated server drops the room connection in the middle of a round:
 // the player is told in the box the hall gives for a lost room, OK leads back
