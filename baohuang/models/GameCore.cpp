@@ -653,7 +653,8 @@ void GameCore::handleUserSitRet(const native::EventArgs& a) {
 // it, so the user is told as the hall tells of a lost match room, and OK
 // leaves the table the way every exit does.
 void GameCore::handleConnectClosed(const native::EventArgs&) {
-    if (_connectClosed) return;
+    // A table already on its way out closes the connection itself.
+    if (_connectClosed || _exitAsked) return;
     _connectClosed = true;
     engine::cclog("GameCore: the room connection closed");
     std::weak_ptr<GameCore> weak = weak_from_this();

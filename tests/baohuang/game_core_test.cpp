@@ -12,6 +12,8 @@
 #include "hall/uibehave_3/mgrs/HallEventMgr.h"
 #include "hall/HallContext.h"
 #include "native/Defines.h"
+#include "native/MessageBoxLayer.h"
+#include "native/RoomSession.h"
 #include "support/PacketBuilder.h"
 #include "support/TableVisitFixture.h"
 
@@ -418,6 +420,29 @@ TEST_F(GameCoreTest, GameExitKeepsTheClientAndNeedsOne) {
     core->deletIntance();
     EXPECT_EQ(exits(), 1);
     core->gameExit();  // no client any more: nothing
+    EXPECT_EQ(exits(), 1);
+}
+
+// The room connection closing under the table: one box however often it is
+// reported, and its OK leaves; a table already leaving shows none.
+TEST_F(GameCoreTest, ALostRoomConnectionShowsOneBoxWhoseOkLeaves) {
+    session->FireEvent(native::RoomSession::EVENT_CONNECT_CLOSED);
+    auto box = native::MessageBoxLayer::current();
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->getText(), "与房间的连接已断开，请重新进入！");
+    EXPECT_FALSE(box->hasCancelButton());
+    session->FireEvent(native::RoomSession::EVENT_CONNECT_CLOSED);
+    EXPECT_EQ(native::MessageBoxLayer::current(), box);
+    EXPECT_EQ(exits(), 0);
+    box->onOkBtnClick();
+    EXPECT_EQ(exits(), 1);
+    EXPECT_TRUE(client->IsPurged());
+}
+
+TEST_F(GameCoreTest, ATableAlreadyLeavingShowsNoBoxForTheClosedConnection) {
+    core->gameExit();
+    session->FireEvent(native::RoomSession::EVENT_CONNECT_CLOSED);
+    EXPECT_FALSE(native::MessageBoxLayer::current());
     EXPECT_EQ(exits(), 1);
 }
 
