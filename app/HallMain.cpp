@@ -15,6 +15,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "app/DataFolderLock.h"
 #include "app/HallStartup.h"
 #include "app/HeadlessDriver.h"
 #include "app/WindowBackend.h"
@@ -241,6 +242,13 @@ int runHall(const std::vector<std::string>& args, std::istream& in, std::ostream
     }
     if (std::string reason; !writableFolder(dataDir, &reason)) {
         err << "vesk-hall: cannot write to the data folder " << dataDir << ": " << reason << "\n";
+        return 1;
+    }
+    // Held until the run ends; a second client on the folder stops here,
+    // before it has read or written any of the folder's files.
+    DataFolderLock folderLock;
+    if (std::string reason; !folderLock.acquire(dataDir, &reason)) {
+        err << "vesk-hall: the data folder " << dataDir << " cannot be used: " << reason << "\n";
         return 1;
     }
     options.searchPaths = defaultSearchPaths();

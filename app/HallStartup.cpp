@@ -124,6 +124,7 @@ StartupResult& StartupResult::operator=(StartupResult&& o) noexcept {
     release();
     runtime = std::move(o.runtime);
     plaza = std::move(o.plaza);
+    rooms = std::move(o.rooms);
     world = std::move(o.world);
     webApi = std::move(o.webApi);
     context = std::move(o.context);
@@ -143,6 +144,7 @@ void StartupResult::release() {
     if (plaza && native::Runtime::current() && native::Runtime::current()->plazaServer() == plaza.get())
         native::Runtime::current()->setPlazaServer(nullptr);
     plaza.reset();
+    rooms.reset();
     world.reset();
     runtime.reset();
 }
@@ -202,11 +204,9 @@ StartupResult runHallStartup(StartupOptions options) {
     result.world = sim::World::open(resDir, rt.writablePath());
     result.plaza = sim::SimPlaza::install(rt, resDir, result.world);
     // Wealth won or lost at the simulated tables is the world's wealth.
-    {
-        auto rooms = sim::SimRooms::install(rt, resDir);
-        rooms->setTableSeed(options.tableSeed);
-        rooms->setLedger(std::make_shared<sim::WorldLedger>(result.world, &rt));
-    }
+    result.rooms = sim::SimRooms::install(rt, resDir);
+    result.rooms->setTableSeed(options.tableSeed);
+    result.rooms->setLedger(std::make_shared<sim::WorldLedger>(result.world, &rt));
     if (options.apiUrl) {
         std::string reason;
         if (!acceptableApiUrl(*options.apiUrl, &reason)) throw std::invalid_argument(reason);

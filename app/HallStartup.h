@@ -16,6 +16,7 @@ class Runtime;
 }
 namespace sim {
 class SimPlaza;
+class SimRooms;
 class WebApiServer;
 class World;
 }  // namespace sim
@@ -35,6 +36,7 @@ struct StartupResult {
     std::unique_ptr<native::Runtime> runtime;
     std::shared_ptr<sim::World> world;  // the simulated servers' users
     std::shared_ptr<sim::SimPlaza> plaza;
+    std::shared_ptr<sim::SimRooms> rooms;  // the simulated rooms and their tables
     std::unique_ptr<sim::WebApiServer> webApi;  // the simulated one, when it runs
     std::unique_ptr<hall::HallContext> context;
     std::string apiBase;  // the web API the hall speaks to

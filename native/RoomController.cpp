@@ -35,6 +35,12 @@ void RoomController::EnterRoom(const std::shared_ptr<RoomInfo>& room) {
     _room = room;
     auto session = _rt.sessionMgr().CreateRoomSession(room);
     if (!session) return;
+    // The room knows the user only after its login, which carries the seat's
+    // id and wealth to the table; it goes out right behind the connect, so
+    // it is answered before anything the game asks once it runs.
+    session->Connect(0);
+    session->SendLoginWithToken(_rt.myself().GetId(), _rt.myself().GetSessionKey(), "",
+                                _rt.appDelegate().getDeviceId());
     auto app = _rt.plazaController().getGameAppInfo(room->GetGameId());
     _rt.gameAppRuntime().startApp(app, session);
 }

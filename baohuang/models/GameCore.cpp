@@ -15,9 +15,11 @@
 #include "engine/base/Log.h"
 #include "engine/base/ModuleRegistry.h"
 #include "hall/HallContext.h"
+#include "hall/uibehave_3/config/ClientString.h"
 #include "hall/uibehave_3/core/HallEventType.h"
 #include "hall/uibehave_3/mgrs/HallEventMgr.h"
 #include "native/Defines.h"
+#include "native/MessageBoxLayer.h"
 #include "native/Runtime.h"
 #include "native/table/GameTable.h"
 #include "native/table/TableUser.h"
@@ -82,6 +84,7 @@ constexpr Row kClientRows[] = {
 constexpr Row kRoomRows[] = {
     {"USER_SITDOWN", "handleUserSitRet"},
     {"EVENT_UPDATE_QUEST_PROGRESS", "handleUpdateQuestProgress"},
+    {"EVENT_CONNECT_CLOSED", "handleConnectClosed"},
 };
 constexpr Row kHallRows[] = {
     {"EVENT_TASK", "handleTask"},
@@ -144,6 +147,7 @@ const Constants& roomConstants() {
     static const Constants c{
         {"USER_SITDOWN", native::RoomSession::USER_SITDOWN},
         {"EVENT_UPDATE_QUEST_PROGRESS", native::RoomSession::EVENT_UPDATE_QUEST_PROGRESS},
+        {"EVENT_CONNECT_CLOSED", native::RoomSession::EVENT_CONNECT_CLOSED},
     };
     return c;
 }
@@ -190,6 +194,7 @@ const std::unordered_map<std::string_view, GameCore::Handler>& handlers() {
         {"handleRevoltSingle", &GameCore::handleRevoltSingle},
         {"handleUserSitRet", &GameCore::handleUserSitRet},
         {"handleUpdateQuestProgress", &GameCore::handleUpdateQuestProgress},
+        {"handleConnectClosed", &GameCore::handleConnectClosed},
         {"handleTask", &GameCore::handleTask},
         {"handleTaskOneKeyCollection", &GameCore::handleTaskOneKeyCollection},
         {"handleAllUseTool", &GameCore::handleAllUseTool},
@@ -642,6 +647,21 @@ void GameCore::handleRevoltSingle(const native::EventArgs& a) {
 
 void GameCore::handleUserSitRet(const native::EventArgs& a) {
     postEvent(GameEvents::E_EVENT_USER_SITDOWN, SitDownPayload{static_cast<int>(eventArg<int64_t>(a, 0))});
+}
+
+// The room connection is gone under the table: nothing more will come from
+// it, so the user is told as the hall tells of a lost match room, and OK
+// leaves the table the way every exit does.
+void GameCore::handleConnectClosed(const native::EventArgs&) {
+    // A table already on its way out closes the connection itself.
+    if (_connectClosed || _exitAsked) return;
+    _connectClosed = true;
+    engine::cclog("GameCore: the room connection closed");
+    std::weak_ptr<GameCore> weak = weak_from_this();
+    native::MessageBoxLayer::show(hall::ClientString::get("STRING_ROOM_CONNECT_CLOSED2"), native::MSGBOX_TYPE_OK,
+                                  [weak](native::MessageBoxLayer&) {
+                                      if (auto self = weak.lock()) self->deletIntance();
+                                  });
 }
 
 void GameCore::handleUpdateQuestProgress(const native::EventArgs& a) {

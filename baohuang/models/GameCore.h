@@ -123,6 +123,7 @@ public:
     // Room.
     void handleUserSitRet(const native::EventArgs& a);
     void handleUpdateQuestProgress(const native::EventArgs& a);
+    void handleConnectClosed(const native::EventArgs& a);
     // Hall.
     void handleTask(const native::EventArgs& a);
     void handleTaskOneKeyCollection(const native::EventArgs& a);
@@ -144,6 +145,7 @@ private:
     std::optional<int> _kickReason;
     bool _frameReset = false;
     bool _exitAsked = false;
+    bool _connectClosed = false;
     std::map<int, std::vector<int>> _registered;
     // The owner of the core's hall-bus handlers: the bus holds it, not the
     // core, so a visit that is over can go away.

@@ -25,6 +25,8 @@ inline constexpr const char* GAME_RESULT = "GAME_RESULT";
 inline constexpr const char* GAME_SCENE = "GAME_SCENE";
 inline constexpr const char* GAME_SET = "GAME_SET";
 inline constexpr const char* GAME_TIPS = "GAME_TIPS";
+// The box table banner's own tip, apart from the play layer's.
+inline constexpr const char* GAME_BOX_TIPS = "GAME_BOX_TIPS";
 inline constexpr const char* GAME_USERINFO = "GAME_USERINFO";
 inline constexpr const char* Game_SETTING = "GAME_SETTING";
 inline constexpr const char* PLAYER_STATE = "PLAYER_STATE";

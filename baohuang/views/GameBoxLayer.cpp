@@ -24,7 +24,7 @@ void GameBoxLayer::onMemberAsigned() {
     findWidget<engine::Node>("title_bg");
     _boxNum = findWidget<engine::ui::Text>("text_boxnum");
     _roundNum = findWidget<engine::ui::Text>("text_roundnum");
-    _tip = GameTipsNode::create();
+    _tip = GameTipsNode::create(ViewKey::GAME_BOX_TIPS);
     const auto win = engine::Director::getInstance()->getWinSize();
     _tip->setPosition({win.width / 2, win.height / 2});
     _tip->setTipsText("");

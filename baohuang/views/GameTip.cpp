@@ -41,12 +41,14 @@ void GameTipsNode::setTipsText(const std::string& text) {
 
 void GameTipsNode::onEnter() {
     CCSLayerLoaderBase::onEnter();
-    ViewManager::getInstance()->setView(ViewKey::GAME_TIPS, shared_from_this());
+    ViewManager::getInstance()->setView(_viewKey, shared_from_this());
 }
 
 void GameTipsNode::onExit() {
     CCSLayerLoaderBase::onExit();
-    ViewManager::getInstance()->setView(ViewKey::GAME_TIPS, nullptr);
+    // Another tip that took the key since keeps it.
+    auto views = ViewManager::getInstance();
+    if (views->getView(_viewKey).get() == this) views->setView(_viewKey, nullptr);
 }
 
 }  // namespace baohuang

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "baohuang/models/ViewManager.h"
 #include "baohuang/views/CCSLayerLoaderBase.h"
 
 namespace engine::ui {
@@ -43,8 +44,14 @@ public:
     using LoaderParent = CCSLayerLoaderBase;
     static constexpr const char* RESOURCE_FILENAME = "baohuang/ui/GameTipsNode.csb";
 
-    static std::shared_ptr<GameTipsNode> create() { return CCSLayerLoaderBase::create<GameTipsNode>(); }
+    // Registered under viewKey while on stage (the play layer's tip by default).
+    static std::shared_ptr<GameTipsNode> create(const char* viewKey = ViewKey::GAME_TIPS) {
+        auto tip = CCSLayerLoaderBase::create<GameTipsNode>();
+        if (tip) tip->_viewKey = viewKey;
+        return tip;
+    }
     const char* getTypeName() const override { return "GameTipsNode"; }
+    const std::string& viewKey() const { return _viewKey; }
 
     void setTipsText(const std::string& text);
     void onEnter() override;
@@ -57,6 +64,7 @@ protected:
 
 private:
     std::shared_ptr<engine::ui::Text> _text;
+    std::string _viewKey = ViewKey::GAME_TIPS;
 };
 
 }  // namespace baohuang

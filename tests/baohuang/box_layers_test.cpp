@@ -145,6 +145,26 @@ TEST_F(BoxLayersTest, TheBannerTellsHowTheVoteEnded) {
     EXPECT_EQ(posts("event_flag_box_dismiss"), 1);
 }
 
+// The banner's tip is its own: the play layer's tip keeps its key while a
+// banner comes and goes, whichever entered first.
+TEST_F(BoxLayersTest, TheBannersTipNeverTakesThePlayLayersTipKey) {
+    for (const bool bannerFirst : {false, true}) {
+        SCOPED_TRACE(bannerFirst ? "banner first" : "play tip first");
+        std::shared_ptr<GameBoxLayer> banner;
+        if (bannerFirst) banner = mount(GameBoxLayer::create());
+        auto playTip = mount(GameTipsNode::create());
+        if (!bannerFirst) banner = mount(GameBoxLayer::create());
+        auto views = ViewManager::getInstance();
+        EXPECT_EQ(views->getView(ViewKey::GAME_TIPS), playTip);
+        EXPECT_EQ(views->getView(ViewKey::GAME_BOX_TIPS), banner->tip());
+        banner->removeFromParent();
+        EXPECT_EQ(views->getView(ViewKey::GAME_TIPS), playTip);
+        EXPECT_EQ(views->getView(ViewKey::GAME_BOX_TIPS), nullptr);
+        playTip->removeFromParent();
+        EXPECT_EQ(views->getView(ViewKey::GAME_TIPS), nullptr);
+    }
+}
+
 TEST_F(BoxLayersTest, TheTotalResultFillsEachChairsRow) {
     auto total = mount(GameBoxResultLayer::create());
     auto* root = total->rootNode().get();

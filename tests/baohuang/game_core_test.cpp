@@ -12,6 +12,8 @@
 #include "hall/uibehave_3/mgrs/HallEventMgr.h"
 #include "hall/HallContext.h"
 #include "native/Defines.h"
+#include "native/MessageBoxLayer.h"
+#include "native/RoomSession.h"
 #include "support/PacketBuilder.h"
 #include "support/TableVisitFixture.h"
 
@@ -52,14 +54,15 @@ TEST_F(GameCoreTest, EveryRegistrationTableRowHearsItsEventFromItsSource) {
     EXPECT_EQ(clientReg[8], (R{GameClient::GAME_EVENT_GUARD_INFO, "handleGuardInfo"}));
     EXPECT_EQ(core->GetRoomReg(),
               (std::vector<R>{{native::RoomSession::USER_SITDOWN, "handleUserSitRet"},
-                              {native::RoomSession::EVENT_UPDATE_QUEST_PROGRESS, "handleUpdateQuestProgress"}}));
+                              {native::RoomSession::EVENT_UPDATE_QUEST_PROGRESS, "handleUpdateQuestProgress"},
+                              {native::RoomSession::EVENT_CONNECT_CLOSED, "handleConnectClosed"}}));
     EXPECT_EQ(core->GetHallReg(), (std::vector<R>{{hall::HallEventType::EVENT_TASK, "handleTask"},
                                                   {hall::HallEventType::EVENT_TASK_ONE_KEY_COLLECTION,
                                                    "handleTaskOneKeyCollection"}}));
     const auto& reg = core->registrations();
     EXPECT_EQ(reg.at(GameCore::_GameFrame).size(), 24u);
     EXPECT_EQ(reg.at(GameCore::_GameClient).size(), 14u);
-    EXPECT_EQ(reg.at(GameCore::_RoomSession).size(), 2u);
+    EXPECT_EQ(reg.at(GameCore::_RoomSession).size(), 3u);
     EXPECT_EQ(reg.at(GameCore::_Hall).size(), 2u);
     EXPECT_TRUE(client->HasScriptHandler(Frame::FRAME_INIT_COMPLETE));
     EXPECT_TRUE(session->HasScriptHandler(native::RoomSession::USER_SITDOWN));
@@ -417,6 +420,29 @@ TEST_F(GameCoreTest, GameExitKeepsTheClientAndNeedsOne) {
     core->deletIntance();
     EXPECT_EQ(exits(), 1);
     core->gameExit();  // no client any more: nothing
+    EXPECT_EQ(exits(), 1);
+}
+
+// The room connection closing under the table: one box however often it is
+// reported, and its OK leaves; a table already leaving shows none.
+TEST_F(GameCoreTest, ALostRoomConnectionShowsOneBoxWhoseOkLeaves) {
+    session->FireEvent(native::RoomSession::EVENT_CONNECT_CLOSED);
+    auto box = native::MessageBoxLayer::current();
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->getText(), "与房间的连接已断开，请重新进入！");
+    EXPECT_FALSE(box->hasCancelButton());
+    session->FireEvent(native::RoomSession::EVENT_CONNECT_CLOSED);
+    EXPECT_EQ(native::MessageBoxLayer::current(), box);
+    EXPECT_EQ(exits(), 0);
+    box->onOkBtnClick();
+    EXPECT_EQ(exits(), 1);
+    EXPECT_TRUE(client->IsPurged());
+}
+
+TEST_F(GameCoreTest, ATableAlreadyLeavingShowsNoBoxForTheClosedConnection) {
+    core->gameExit();
+    session->FireEvent(native::RoomSession::EVENT_CONNECT_CLOSED);
+    EXPECT_FALSE(native::MessageBoxLayer::current());
     EXPECT_EQ(exits(), 1);
 }
 

@@ -216,6 +216,19 @@ TEST_F(TableWidgetsTest, TheTipsNodeHoldsItsKeyWhileOnStage) {
     EXPECT_EQ(ViewManager::getInstance()->getView(ViewKey::GAME_TIPS), nullptr);
 }
 
+// The key belongs to the tip that entered last; an older tip leaving
+// takes nothing from it.
+TEST_F(TableWidgetsTest, ATipLeavingClearsTheKeyOnlyWhileItHoldsIt) {
+    auto older = GameTipsNode::create();
+    auto newer = GameTipsNode::create();
+    scene->addChild(older);
+    scene->addChild(newer);
+    older->removeFromParent();
+    EXPECT_EQ(ViewManager::getInstance()->getView(ViewKey::GAME_TIPS), newer);
+    newer->removeFromParent();
+    EXPECT_EQ(ViewManager::getInstance()->getView(ViewKey::GAME_TIPS), nullptr);
+}
+
 // A layer that writes down its hooks.
 class HookLayer : public CCSLayerLoaderBase {
 public:

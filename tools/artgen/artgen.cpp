@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -499,7 +500,51 @@ int main(int argc, char** argv) {
     ok &= writeTone("sound/click.mp3", 0.06f, {880.0f}, 0.5f);
     ok &= writeTone("sound/lottery.mp3", 0.8f, {523.3f, 659.3f}, 0.4f);
     ok &= writeTone("sound/rewards.mp3", 1.0f, {392.0f, 523.3f, 659.3f}, 0.4f);
+    // The table's sounds: short tones standing in for the real effects, so
+    // that every sound the table plays is a file that exists.
+    struct Tone {
+        const char* path;
+        float seconds;
+        std::vector<float> freqs;
+    };
+    const Tone table[] = {
+        {"sound/button.mp3", 0.06f, {988.0f}},
+        {"sound/selectcard.mp3", 0.05f, {1175.0f}},
+        {"sound/assigncard.mp3", 0.08f, {784.0f}},
+        {"sound/card_shoot.mp3", 0.12f, {659.3f, 987.8f}},
+        {"sound/ready.mp3", 0.25f, {523.3f, 784.0f}},
+        {"sound/m_enterroom.mp3", 0.4f, {392.0f, 587.3f}},
+        {"sound/warning.mp3", 0.3f, {1318.5f}},
+        {"sound/timeup.mp3", 0.3f, {1046.5f}},
+        {"sound/victory.mp3", 1.0f, {523.3f, 659.3f, 784.0f}},
+        {"sound/lose.mp3", 1.0f, {220.0f, 261.6f, 311.1f}},
+        {"sound/m_pass_buyao.mp3", 0.3f, {293.7f}},
+        {"sound/m_pass_guo.mp3", 0.3f, {329.6f}},
+        {"sound/m_pass_nor.mp3", 0.3f, {349.2f}},
+        {"sound/m_pass_ybq.mp3", 0.3f, {370.0f}},
+        {"sound/m_emoj.mp3", 0.2f, {880.0f, 1108.7f}},
+        {"sound/m_bomb.mp3", 0.6f, {110.0f, 146.8f}},
+        {"sound/bomb.mp3", 0.5f, {82.4f, 123.5f}},
+        {"sound/m_gangban.mp3", 0.5f, {440.0f, 554.4f}},
+        {"sound/m_cardths.mp3", 0.5f, {493.9f, 622.3f}},
+        {"sound/card_hjths.mp3", 0.6f, {523.3f, 659.3f, 880.0f}},
+        {"sound/m_card32.mp3", 0.4f, {392.0f, 493.9f}},
+        {"sound/m_card222.mp3", 0.4f, {415.3f, 523.3f}},
+        {"sound/m_cardsz.mp3", 0.4f, {440.0f, 587.3f}},
+        {"sound/m_card4king.mp3", 0.6f, {130.8f, 196.0f}},
+        {"sound/ef_card4king.mp3", 0.5f, {98.0f, 146.8f}},
+        {"sound/baoxianghuangdong_1.mp3", 0.5f, {196.0f, 246.9f}},
+        {"sound/baoxianghuangdong_2.mp3", 0.6f, {587.3f, 740.0f, 880.0f}},
+        {"sound/item_1011.mp3", 0.3f, {698.5f}},
+        {"sound/item_1012.mp3", 0.3f, {233.1f}},
+        {"sound/item_1013.mp3", 0.3f, {830.6f, 1046.5f}},
+        {"sound/item_1014.mp3", 0.3f, {155.6f}},
+        {"sound/item_1015.mp3", 0.3f, {740.0f, 932.3f}},
+        {"sound/item_1016.mp3", 0.4f, {92.5f, 138.6f}},
+    };
+    for (const Tone& t : table) ok &= writeTone(t.path, t.seconds, t.freqs, 0.4f);
     TTF_Quit();
-    std::cout << "artgen: " << count + 4 + 21 << " pictures, 3 card sheets and 4 sounds in " << g_out << "\n";
+    std::cout << "artgen: " << count + 4 + 21 << " pictures, 3 card sheets and " << 4 + std::size(table)
+              << " sounds in " << g_out << "\n";
     return ok ? 0 : 1;
 }

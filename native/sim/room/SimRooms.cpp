@@ -33,10 +33,12 @@ public:
     SimRoomServer(std::shared_ptr<SimRooms> rooms, int roomId) : _rooms(std::move(rooms)), _roomId(roomId) {}
 
     void connect(RoomSession& session) override {
+        _rooms->connected(session);
         later(session, [](RoomSession& s) { s.FireEvent(RoomSession::EVENT_CONNECT_SUCCESS); });
     }
 
     void login(RoomSession& session, int kind, const std::vector<std::string>& args) override {
+        if (_rooms->dropped(session)) return;
         native::Runtime& rt = _rooms->runtime();
         const SimRoomConfig* room = _rooms->room(_roomId);
         if (!room) return refuseLogin(session, native::LoginResult::LOGIN_ERR_NOT_ALLOWED, "no such room");
@@ -57,6 +59,7 @@ public:
     }
 
     void sitDown(RoomSession& session, int tableId, int chairId, const std::string&) override {
+        if (_rooms->dropped(session)) return;
         std::weak_ptr<SimRooms> weak = _rooms;
         later(session, [weak, tableId, chairId](RoomSession& s) {
             auto rooms = weak.lock();
@@ -141,6 +144,8 @@ std::shared_ptr<SimTableServer> SimRooms::newTable(const SimRoomConfig& room) {
     o.scoreType = room.scoreType;
     o.baseScore = room.baseScore;
     o.fee = room.fee;
+    o.minScore = room.minScore;
+    o.maxScore = room.maxScore;
     o.lookOnAllowed = room.lookOn;
     o.botThinkSeconds = room.botThinkSeconds;
     if (_seed) o.seed = *_seed + static_cast<uint64_t>(o.tableId - 1);
@@ -160,20 +165,41 @@ std::shared_ptr<SimTableServer> SimRooms::tableOf(native::RoomSessionTable& link
     return nullptr;
 }
 
+void SimRooms::connected(RoomSession& session) {
+    std::erase_if(_connections, [&](const Connection& c) {
+        const auto s = c.session.lock();
+        return !s || s.get() == &session;
+    });
+    _connections.push_back({session.weak_from_this(), false});
+}
+
+bool SimRooms::dropped(const RoomSession& session) const {
+    for (const auto& c : _connections)
+        if (c.session.lock().get() == &session) return c.dropped;
+    return false;
+}
+
+int SimRooms::dropConnections(int roomId) {
+    int count = 0;
+    for (auto& c : _connections) {
+        const auto session = c.session.lock();
+        if (!session || c.dropped || session->GetId() != roomId) continue;
+        c.dropped = true;
+        ++count;
+        engine::cclogf("sim room %d: connection dropped", roomId);
+        const auto link = native::RoomSessionTable::of(session);
+        // Seated or looking on, at whichever table of the room.
+        for (const auto& table : _tables[roomId]) table->dropClient(link);
+        later(*session, [](RoomSession& s) { s.FireEvent(RoomSession::EVENT_CONNECT_CLOSED); });
+    }
+    return count;
+}
+
 int SimRooms::sitDown(RoomSession& session, int tableId, int chairId) {
     const SimRoomConfig* room = this->room(session.GetId());
     if (!room) return SIT_NO_TABLE;
     if (!admits(*room, _rt.myself().GetWealth())) return SIT_OUT_OF_RANGE;
     auto link = native::RoomSessionTable::of(session.shared_from_this());
-    // The hall enters a room without a room login, so the seat would carry
-    // nobody, and a round's settlement would have no user to go to. The room
-    // server knows who sits down: the plaza's user.
-    if (const auto seatUser = link->myself(); seatUser->GetId() == 0) {
-        const auto& me = _rt.myself();
-        seatUser->SetId(me.GetId());
-        seatUser->SetNickName(me.GetNickname());
-        seatUser->SetFace(me.GetCustomFace(), me.GetFaceId());
-    }
     // A seated user asking again changes table: any other table of the room.
     const auto old = tableOf(*link, room->roomId);
     if (old) old->vacate(link);

@@ -52,6 +52,17 @@ public:
     int sitDown(native::RoomSession& session, int tableId, int chairId);
     bool admits(const SimRoomConfig& room, int64_t wealth) const;
     const std::vector<std::shared_ptr<SimTableServer>>& tables(int roomId) { return _tables[roomId]; }
+
+    // Test hook: the server drops every connection to the room, as a lost
+    // network would. Each seat goes to a bot, which plays the round on; each
+    // session hears EVENT_CONNECT_CLOSED on a later main-loop step and gets
+    // no answer to anything it asks until it connects again. Answers how
+    // many connections were dropped.
+    int dropConnections(int roomId);
+
+    // The room servers' side: a connection opened, and whether it was dropped.
+    void connected(native::RoomSession& session);
+    bool dropped(const native::RoomSession& session) const;
     native::Runtime& runtime() { return _rt; }
 
 private:
@@ -64,6 +75,11 @@ private:
     std::shared_ptr<WealthLedger> _ledger;
     std::function<void(TableOptions&)> _hook;
     std::optional<uint64_t> _seed;
+    struct Connection {
+        std::weak_ptr<native::RoomSession> session;
+        bool dropped = false;
+    };
+    std::vector<Connection> _connections;
 };
 
 }  // namespace sim

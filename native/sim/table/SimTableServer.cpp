@@ -23,6 +23,19 @@ constexpr int kSeats = rules::SEATS;
 // bots with no think time cannot hold the loop.
 constexpr int kTasksPerUpdate = 10000;
 
+// A bot's wealth: fixed by its id, so seeded tables stay alike, and inside
+// the room's range (a room without an upper bound: up to twenty times its
+// entry, and never below a couple of thousand).
+int64_t botWealth(int64_t botId, int64_t minScore, int64_t maxScore) {
+    const int64_t lo = std::max<int64_t>(minScore, 2000);
+    const int64_t hi = maxScore > lo ? maxScore : lo * 20;
+    uint64_t x = static_cast<uint64_t>(botId) + 0x9e3779b97f4a7c15ull;
+    x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ull;
+    x = (x ^ (x >> 27)) * 0x94d049bb133111ebull;
+    x ^= x >> 31;
+    return lo + static_cast<int64_t>(x % static_cast<uint64_t>(hi - lo + 1));
+}
+
 }  // namespace
 
 SimTableServer::SimTableServer(TableOptions options)
@@ -54,6 +67,7 @@ void SimTableServer::seatBot(int chair) {
     s = Seat{};
     s.user = std::make_shared<TableUser>(-(int64_t{_opt.tableId} * 100 + ++_botIds));
     s.user->SetNickName("bot" + std::to_string(_botIds));
+    s.user->SetWealth(botWealth(s.user->GetId(), _opt.minScore, _opt.maxScore));
     s.user->SetUserState(TableUser::US_SIT);
     _table->SetChair(chair, s.user);
     if (_round.scene() == scene::FREE)
@@ -98,6 +112,21 @@ void SimTableServer::vacate(const std::shared_ptr<RoomSessionTable>& link) {
     link->deliverEvent(GameFrame::EVENT_USER_LEFT, {user});
     link->setTable(nullptr);
     scheduleDecisions();
+}
+
+void SimTableServer::dropClient(const std::shared_ptr<RoomSessionTable>& link) {
+    if (!link) return;
+    std::erase_if(_lookers, [&](const auto& w) { return w.expired() || w.lock() == link; });
+    const int chair = chairOf(*link);
+    if (chair >= 0) {
+        const auto user = _seats[chair].user;
+        seatBot(chair);
+        deliverEvent(GameFrame::EVENT_USER_LEFT, {user});
+        scheduleDecisions();
+    }
+    // Cut off: the client sees no more of the table and nothing it sends arrives.
+    link->setTable(nullptr);
+    link->setServer(nullptr);
 }
 
 int SimTableServer::chairOf(const RoomSessionTable& link) const {

@@ -25,6 +25,10 @@ struct TableOptions {
     int scoreType = 0;  // native::ScoreType
     uint32_t baseScore = 1;
     uint32_t fee = 0;  // taken from each seat's wealth per round in a wealth room
+    // The room's entry range (maxScore 0: no upper bound); the bots bring
+    // wealth within it, as any player who got in would.
+    int64_t minScore = 0;
+    int64_t maxScore = 0;
     int readyTime = 30;
     int outCardTime = 30;
     int ascendTime = 10;
@@ -86,6 +90,10 @@ public:
     int seatClient(const std::shared_ptr<native::RoomSessionTable>& link, int chair);
     // The client's seat goes back to a bot (which plays on any round under way).
     void vacate(const std::shared_ptr<native::RoomSessionTable>& link);
+    // The client's connection is gone: a bot takes the seat as with vacate,
+    // the others hear that the user left, and the client hears nothing more
+    // (its requests have nowhere to go).
+    void dropClient(const std::shared_ptr<native::RoomSessionTable>& link);
     int chairOf(const native::RoomSessionTable& link) const;
     int clientCount() const;
     bool hasBotSeat() const;

@@ -99,40 +99,69 @@ TEST_F(SimRoomsTest, WealthOutsideTheRoomsRangeIsRefused) {
     EXPECT_TRUE(rooms->tables(52803).at(0)->options().lookOnAllowed);
 }
 
-namespace {
-struct KeptRounds : sim::WealthLedger {
-    void settle(const sim::RoundSettlement& round) override { rounds.push_back(round); }
-    std::vector<sim::RoundSettlement> rounds;
-};
-}  // namespace
-
-// The hall enters a room and sits down without a room login: the seat still
-// carries the plaza's user, and the finished round settles to that user.
-TEST_F(SimRoomsTest, ASeatTakenWithoutARoomLoginIsThePlazaUser) {
-    auto ledger = std::make_shared<KeptRounds>();
-    rooms->setLedger(ledger);
+// The runtime logs in to the room it enters, so the seat is the plaza user's
+// with the wealth the player has; the bots bring wealth from the room's range.
+TEST_F(SimRoomsTest, EnteringThroughTheControllerSeatsTheUserWithTheirWealth) {
     auto info = std::make_shared<native::RoomInfo>();
     info->id = 52801;
-    auto s = rt.sessionMgr().CreateRoomSession(info);
+    rt.roomController().EnterRoom(info);
+    auto s = rt.sessionMgr().find(52801);
+    ASSERT_TRUE(s);
     s->RegisterScriptHandler(RoomSession::USER_SITDOWN, [this](const native::EventArgs& a) {
         events.push_back(100 + int(native::eventArg<int64_t>(a, 0)));
     });
+    engine::MainQueue::instance().drain();
     ASSERT_EQ(sit(s, native::GameTable::INVALID_CHAIR_ID, native::GameTable::INVALID_CHAIR_ID), 0);
     auto link = native::RoomSessionTable::of(s);
-    const auto me = link->myself();
+    const auto table = link->table();
+    ASSERT_TRUE(table);
+    const auto me = table->GetChair(link->myself()->GetChairId());
+    ASSERT_EQ(me, link->myself());
     EXPECT_EQ(me->GetId(), 10001);
+    EXPECT_EQ(me->GetWealth(), 5000);
     EXPECT_EQ(me->GetNickName(), "alice");
-
-    auto table = rooms->tables(52801).at(0);
-    table->getReady(*link);
-    // The client never plays: its clock runs out and the server plays the seat.
-    for (int i = 0; i < 100000 && table->roundsPlayed() == 0 && table->runNext(); ++i) {
+    for (int c = 0; c < 5; ++c) {
+        const auto u = table->GetChair(c);
+        ASSERT_TRUE(u);
+        if (u == me) continue;
+        EXPECT_GE(u->GetWealth(), 2000) << c;
+        EXPECT_LE(u->GetWealth(), 100000) << c;
     }
-    ASSERT_EQ(ledger->rounds.size(), 1u);
-    const int chair = me->GetChairId();
-    EXPECT_EQ(ledger->rounds[0].userIds[chair], 10001);
-    EXPECT_FALSE(ledger->rounds[0].bots[chair]);
-    EXPECT_EQ(ledger->rounds[0].fee, 60u);
+}
+
+// The test hook drops every connection of one room: a bot takes the seat,
+// the session hears the close, and the room answers nothing more until the
+// session connects again. Other rooms keep theirs.
+TEST_F(SimRoomsTest, DroppedConnectionsHearTheCloseAndGetNoFurtherAnswers) {
+    auto s = enter(52801);
+    auto other = enter(52803);
+    ASSERT_EQ(sit(s, native::GameTable::INVALID_CHAIR_ID, native::GameTable::INVALID_CHAIR_ID), 0);
+    auto link = native::RoomSessionTable::of(s);
+    auto table = rooms->tables(52801).at(0);
+    const int chair = link->myself()->GetChairId();
+    int closed = 0, otherClosed = 0;
+    s->RegisterScriptHandler(RoomSession::EVENT_CONNECT_CLOSED, [&](const native::EventArgs&) { ++closed; });
+    other->RegisterScriptHandler(RoomSession::EVENT_CONNECT_CLOSED, [&](const native::EventArgs&) { ++otherClosed; });
+
+    EXPECT_EQ(rooms->dropConnections(52801), 1);
+    EXPECT_EQ(rooms->dropConnections(52801), 0) << "already dropped";
+    EXPECT_EQ(table->clientCount(), 0);
+    ASSERT_TRUE(table->table()->GetChair(chair));
+    EXPECT_LT(table->table()->GetChair(chair)->GetId(), 0) << "a bot holds the seat";
+    EXPECT_FALSE(link->table());
+    EXPECT_FALSE(link->server());
+    EXPECT_EQ(closed, 0) << "heard on a later step";
+    engine::MainQueue::instance().drain();
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(otherClosed, 0);
+    EXPECT_EQ(sit(s, native::GameTable::INVALID_CHAIR_ID, native::GameTable::INVALID_CHAIR_ID), -1);
+
+    // Connecting again is a new connection.
+    events.clear();
+    s->Connect(0);
+    engine::MainQueue::instance().drain();
+    EXPECT_EQ(events, (std::vector<int>{RoomSession::EVENT_CONNECT_SUCCESS}));
+    EXPECT_EQ(sit(s, native::GameTable::INVALID_CHAIR_ID, native::GameTable::INVALID_CHAIR_ID), 0);
 }
 
 TEST_F(SimRoomsTest, AnUnknownRoomHasNoServer) {
