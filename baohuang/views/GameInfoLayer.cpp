@@ -782,20 +782,36 @@ void GameInfoLayer::cancelAutoPlaySteps() {
     stopAllActionsByTag(kAutoPlayTag);
 }
 
-void GameInfoLayer::OutCardTime() {
+void GameInfoLayer::showTurnControls() {
     _isOutCardTime = true;
     _nClickPromptCnt = 0;
     show(_btnReady, false);
     show(_btnTip, true);
     show(_btnOutCard, true);
-    enable(_btnOutCard, false);
     show(_btnNoOut, true);
     resetOutCardNodePosForThree();
+}
+
+void GameInfoLayer::showFreeLeadControls() {
+    if (!_client || _client->GetTurnWinChairId() != kNone) return;
+    show(_btnNoOut, false);
+    enable(_btnOutCard, false);
+    resetOutCardNodePosForTwo();
+}
+
+void GameInfoLayer::placeTurnClock() {
+    _clock->setPosition(pos_outcardview[0]);
+    if (_handcard_layout)
+        _clock->setPosition(convertToNodeSpace(_handcard_layout->convertToWorldSpace(pos_outcardview[0])));
+}
+
+void GameInfoLayer::OutCardTime() {
+    showTurnControls();
+    enable(_btnOutCard, false);
     const bool big = isBigHandCards();
     const int seconds = big ? getWaitOutCardTime() : kNoBiggerTime;
     if (_clock) {
-        _clock->setPosition(pos_outcardview[0]);
-        if (_handcard_layout) _clock->setPosition(convertToNodeSpace(_handcard_layout->convertToWorldSpace(pos_outcardview[0])));
+        placeTurnClock();
         auto weak = weakSelf();
         _clock->startTimer(seconds, [weak, big] {
             auto self = weak.lock();
@@ -805,32 +821,17 @@ void GameInfoLayer::OutCardTime() {
         });
     }
     if (myTuoGuan()) DelegateOutCard();
-    if (_client && _client->GetTurnWinChairId() == kNone) {
-        show(_btnNoOut, false);
-        enable(_btnOutCard, false);
-        resetOutCardNodePosForTwo();
-    }
+    showFreeLeadControls();
     judgeOutCardBtnEnable();
 }
 
 void GameInfoLayer::OutCardTimeRest(int left) {
-    _isOutCardTime = true;
-    _nClickPromptCnt = 0;
-    show(_btnReady, false);
-    show(_btnTip, true);
-    show(_btnOutCard, true);
-    show(_btnNoOut, true);
-    resetOutCardNodePosForThree();
-    if (_client && _client->GetTurnWinChairId() == kNone) {
-        show(_btnNoOut, false);
-        enable(_btnOutCard, false);
-        resetOutCardNodePosForTwo();
-    }
+    showTurnControls();
+    showFreeLeadControls();
     const bool big = isBigHandCards();
     if (!big && left > kNoBiggerTime) left = kNoBiggerTime;
     if (_clock) {
-        _clock->setPosition(pos_outcardview[0]);
-        if (_handcard_layout) _clock->setPosition(convertToNodeSpace(_handcard_layout->convertToWorldSpace(pos_outcardview[0])));
+        placeTurnClock();
         auto weak = weakSelf();
         _clock->startTimer(left, [weak, big] {
             auto self = weak.lock();

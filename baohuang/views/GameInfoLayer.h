@@ -162,6 +162,10 @@ private:
     std::vector<std::vector<uint8_t>> hints(const CardTypeInfo& against) const;
     std::shared_ptr<engine::Node> cardsParent();
     void cancelAutoPlaySteps();
+    // The tip, out and pass buttons of a turn; on a free lead, no pass.
+    void showTurnControls();
+    void showFreeLeadControls();
+    void placeTurnClock();
     std::weak_ptr<GameInfoLayer> weakSelf();
 
     std::shared_ptr<GameClient> _client;

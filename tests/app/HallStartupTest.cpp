@@ -34,62 +34,20 @@
 #include "native/sim/SimPlaza.h"
 #include "native/table/GameFrame.h"
 #include "native/sim/webapi/WebApiServer.h"
+#include "support/AppStartTest.h"
 
 namespace {
 
 using nlohmann::json;
 namespace fs = std::filesystem;
 
-// Takes a registered module away for a scope and registers it again after:
-// the start-up without its first scene.
-class WithoutModule {
-public:
-    explicit WithoutModule(std::string name)
-        : _name(std::move(name)), _saved(engine::ModuleRegistry::instance().registration(_name)) {
-        engine::ModuleRegistry::instance().remove(_name);
-    }
-    ~WithoutModule() {
-        if (_saved) engine::ModuleRegistry::instance().add(_name, _saved->first, _saved->second);
-    }
-
-private:
-    std::string _name;
-    std::optional<std::pair<std::type_index, engine::ModuleRegistry::Factory>> _saved;
-};
+// The start-up without a module (its first scene, say) for a scope.
+using WithoutModule = engine::ScopedModuleAbsence;
 
 // Each test runs the start-up with its own data folder and director.
-class StartupTest : public ::testing::Test {
+class StartupTest : public apptest::AppStartTest {
 protected:
-    void SetUp() override {
-        _dir = fs::temp_directory_path() / ("vesk_app_" + std::to_string(::getpid()) + "_" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(_dir);
-        fs::create_directories(_dir);
-        engine::FileUtils::getInstance().setWritablePath(_dir.string() + "/");
-        engine::Director::resetInstance();
-        engine::MainQueue::instance().clear();
-    }
-    void TearDown() override {
-        r = app::StartupResult();
-        engine::HttpClient::destroyInstance();
-        engine::MainQueue::instance().drain();
-        engine::Director::destroyInstance();
-        engine::Device::resetTargetPlatform();
-        fs::remove_all(_dir);
-    }
-    void start() { r = app::runHallStartup(app::defaultSearchPaths()); }
-
-    // Frames of the main loop until `done`, for at most a few seconds of
-    // real time: the answers come from a server thread.
-    bool pump(const std::function<bool()>& done) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > until) return false;
-            engine::Director::getInstance()->step(0);
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return true;
-    }
+    StartupTest() : AppStartTest("vesk_app_") {}
     void listen(int eventId) {
         hall::theHallEventMgr().registerUiHandler(eventId, _owner, [this, eventId](const hall::HallEventArgs& a) {
             events.push_back({eventId, a});
@@ -100,8 +58,6 @@ protected:
         hall::HallEventArgs args;
     };
 
-    fs::path _dir;
-    app::StartupResult r;
     std::vector<Posted> events;
     std::shared_ptr<int> _owner = std::make_shared<int>(0);
 };

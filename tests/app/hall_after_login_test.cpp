@@ -26,40 +26,19 @@
 #include "hall/uibehave_3/ui/HallScene.h"
 #include "native/Defines.h"
 #include "native/Runtime.h"
+#include "support/AppStartTest.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class HallAfterLoginTest : public ::testing::Test {
+class HallAfterLoginTest : public apptest::AppStartTest {
 protected:
+    HallAfterLoginTest() : AppStartTest("vesk_hall_login_") {}
     void SetUp() override {
-        _dir = fs::temp_directory_path() / ("vesk_hall_login_" + std::to_string(::getpid()) + "_" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(_dir);
-        fs::create_directories(_dir);
-        engine::FileUtils::getInstance().setWritablePath(_dir.string() + "/");
-        engine::Director::resetInstance();
-        engine::MainQueue::instance().clear();
-        r = app::runHallStartup(app::defaultSearchPaths());
+        AppStartTest::SetUp();
+        start();
         ASSERT_TRUE(r.context);
-    }
-    void TearDown() override {
-        r = app::StartupResult();
-        engine::HttpClient::destroyInstance();
-        engine::MainQueue::instance().drain();
-        engine::Director::destroyInstance();
-        engine::Device::resetTargetPlatform();
-        fs::remove_all(_dir);
-    }
-    bool pump(const std::function<bool()>& done, float step = 0) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > until) return false;
-            engine::Director::getInstance()->step(step);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
     }
     std::shared_ptr<hall::HallScene> hallScene() {
         return std::dynamic_pointer_cast<hall::HallScene>(engine::Director::getInstance()->getRunningScene());
@@ -82,8 +61,6 @@ protected:
         for (int i = 0; i < 40; ++i) engine::Director::getInstance()->step(1 / 60.0f);
         return hallScene();
     }
-    fs::path _dir;
-    app::StartupResult r;
 };
 
 TEST_F(HallAfterLoginTest, AGuestLandsOnTheHallWithTheSimulatedTreeAndItsName) {

@@ -25,35 +25,24 @@
 #include "native/sim/World.h"
 #include "native/sim/room/SimRooms.h"
 #include "native/table/RoomSessionTable.h"
+#include "support/AppStartTest.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class TableRoadTest : public ::testing::Test {
+class TableRoadTest : public apptest::AppStartTest {
 protected:
+    TableRoadTest() : AppStartTest("vesk_road_") {}
     void SetUp() override {
-        _dir = fs::temp_directory_path() / ("vesk_road_" + std::to_string(::getpid()) + "_" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(_dir);
-        fs::create_directories(_dir);
-        engine::FileUtils::getInstance().setWritablePath(_dir.string() + "/");
-        engine::Director::resetInstance();
-        engine::MainQueue::instance().clear();
-        baohuang::vesk().release();
-        r = app::runHallStartup(app::defaultSearchPaths());
+        AppStartTest::SetUp();
+        start();
         ASSERT_TRUE(r.loginSceneShown) << r.error;
         driver = std::make_unique<app::HeadlessDriver>(out);
     }
     void TearDown() override {
         driver.reset();
-        baohuang::vesk().release();
-        baohuang::vesk().gameInstance.reset();
-        r = app::StartupResult();
-        engine::HttpClient::destroyInstance();
-        engine::MainQueue::instance().drain();
-        engine::Director::destroyInstance();
-        fs::remove_all(_dir);
+        AppStartTest::TearDown();
     }
     // Each line a driver command; stops at the first that fails.
     bool drive(const std::vector<std::string>& lines) {
@@ -100,8 +89,6 @@ protected:
         return missing;
     }
 
-    fs::path _dir;
-    app::StartupResult r;
     std::ostringstream out;
     std::unique_ptr<app::HeadlessDriver> driver;
 };

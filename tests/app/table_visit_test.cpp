@@ -25,6 +25,7 @@
 #include "native/Config.h"
 #include "native/Runtime.h"
 #include "native/sim/SimPlaza.h"
+#include "support/AppStartTest.h"
 
 namespace {
 
@@ -51,16 +52,11 @@ public:
 
 class HallSceneDouble : public engine::Scene {};
 
-class TableVisitTest : public ::testing::Test {
+class TableVisitTest : public apptest::AppStartTest {
 protected:
+    TableVisitTest() : AppStartTest("vesk_visit_") {}
     void SetUp() override {
-        _dir = fs::temp_directory_path() / ("vesk_visit_" + std::to_string(::getpid()));
-        fs::remove_all(_dir);
-        fs::create_directories(_dir);
-        engine::FileUtils::getInstance().setWritablePath(_dir.string() + "/");
-        engine::Director::resetInstance();
-        engine::MainQueue::instance().clear();
-        baohuang::vesk().release();
+        AppStartTest::SetUp();
         // The hall scene of the hall package is used when there is one.
         const std::string hallScene = "hall.uibehave_3.ui.HallScene";
         if (!engine::ModuleRegistry::instance().exists(hallScene)) {
@@ -71,25 +67,7 @@ protected:
                                                    return s;
                                                }));
         }
-        r = app::runHallStartup(app::defaultSearchPaths());
-    }
-    void TearDown() override {
-        baohuang::vesk().release();
-        baohuang::vesk().gameInstance.reset();
-        r = app::StartupResult();
-        engine::HttpClient::destroyInstance();
-        engine::MainQueue::instance().drain();
-        engine::Director::destroyInstance();
-        fs::remove_all(_dir);
-    }
-    bool pump(const std::function<bool()>& done) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > until) return false;
-            engine::Director::getInstance()->step(0);
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return true;
+        start();
     }
     std::shared_ptr<TableSceneDouble> table() const {
         auto running = engine::Director::getInstance()->getRunningScene();
@@ -103,8 +81,6 @@ protected:
         return table();
     }
 
-    fs::path _dir;
-    app::StartupResult r;
     engine::ScopedModule _tableScene{
         "baohuang.views.GameScene", std::function<std::shared_ptr<engine::Node>(const engine::ModuleArgs&)>(
                                         [](const engine::ModuleArgs&) {

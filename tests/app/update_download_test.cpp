@@ -21,6 +21,7 @@
 #include "hall/uibehave_3/mgrs/HallDataMgr.h"
 #include "hall/uibehave_3/ui/CheckVerLayer.h"
 #include "native/sim/webapi/WebApiServer.h"
+#include "support/AppStartTest.h"
 
 namespace {
 
@@ -29,39 +30,19 @@ namespace fs = std::filesystem;
 // The version check on an Android phone against the simulated world: the
 // update server offers a newer version, the package comes from the
 // simulated web API over loopback and is handed on once its hash matches.
-class UpdateDownloadTest : public ::testing::Test {
+class UpdateDownloadTest : public apptest::AppStartTest {
 protected:
+    UpdateDownloadTest() : AppStartTest("vesk_update_") {}
     void SetUp() override {
-        _dir = fs::temp_directory_path() / ("vesk_update_" + std::to_string(::getpid()));
-        fs::remove_all(_dir);
-        fs::create_directories(_dir);
-        engine::FileUtils::getInstance().setWritablePath(_dir.string() + "/");
-        engine::Director::resetInstance();
-        engine::MainQueue::instance().clear();
+        AppStartTest::SetUp();
         engine::PlatformCalls::instance().clearCalls();
         engine::Device::setTargetPlatform(engine::TargetPlatform::Android);
     }
     void TearDown() override {
         hall::CheckVerLayer::allowLoopbackDownloads(false);
-        r = app::StartupResult();
-        engine::HttpClient::destroyInstance();
-        engine::MainQueue::instance().drain();
-        engine::Director::destroyInstance();
-        engine::Device::resetTargetPlatform();
-        fs::remove_all(_dir);
-    }
-    bool pump(const std::function<bool()>& done) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > until) return false;
-            engine::Director::getInstance()->step(0);
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return true;
+        AppStartTest::TearDown();
     }
 
-    fs::path _dir;
-    app::StartupResult r;
 };
 
 TEST_F(UpdateDownloadTest, TheNewPackageComesFromTheSimulatedWorldAndIsHandedOnVerified) {
