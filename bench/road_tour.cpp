@@ -8,84 +8,30 @@
 //     with the process's peak resident memory.
 // Virtual time costs nothing here: only the work the client does is timed.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <vector>
+
+#include "support/ClientRun.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using benchclient::hallProgram;
+using Run = benchclient::ClientRun;
 
-// The client built beside this program (build/bench/.. -> build/app/vesk-hall).
-fs::path hallProgram() {
-    std::error_code ec;
-    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
-    return self.parent_path().parent_path() / "app" / "vesk-hall";
-}
-
-struct Run {
-    // When each answer line came, in milliseconds from the process's start.
-    std::vector<double> answerMs;
-    long peakKb = 0;
-    bool ok = false;
-};
-
+// A run on a fresh data folder below `dir`, with the tour's picture folder,
+// started from `dir` (the pictures go below the folder it starts in).
 Run runOnce(const fs::path& program, const fs::path& script, const fs::path& dir) {
-    Run run;
     const fs::path data = dir / "data";
     fs::remove_all(data);
     fs::create_directories(data);
     fs::create_directories(dir / "tour-shots");
-    int out[2];
-    if (pipe(out) != 0) return run;
-    const auto start = std::chrono::steady_clock::now();
-    const pid_t child = fork();
-    if (child == 0) {
-        dup2(out[1], STDOUT_FILENO);
-        close(out[0]);
-        close(out[1]);
-        if (FILE* devnull = std::fopen("/dev/null", "w")) dup2(fileno(devnull), STDERR_FILENO);
-        unsetenv("DISPLAY");
-        unsetenv("WAYLAND_DISPLAY");
-        // The tour's pictures go below the folder it is started from.
-        if (chdir(dir.c_str()) != 0) _exit(126);
-        execl(program.c_str(), program.c_str(), "--headless", "--seed", "7", "--data-dir", data.c_str(), "--script",
-              script.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(out[1]);
-    bool failed = false;
-    std::string line;
-    char buf[4096];
-    ssize_t n;
-    while ((n = read(out[0], buf, sizeof buf)) > 0) {
-        for (ssize_t i = 0; i < n; ++i) {
-            if (buf[i] != '\n') {
-                line += buf[i];
-                continue;
-            }
-            run.answerMs.push_back(
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-            if (line.find("\"ok\":false") != std::string::npos) failed = true;
-            line.clear();
-        }
-    }
-    close(out[0]);
-    int status = 0;
-    struct rusage usage {};
-    wait4(child, &status, 0, &usage);
-    run.peakKb = usage.ru_maxrss;  // kilobytes on Linux
-    run.ok = !failed && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    return run;
+    return benchclient::runClient(
+        program, {"--seed", "7", "--data-dir", data.string(), "--script", script.string()}, dir);
 }
 
 // The sign-in of a first start up to the hall shown.
