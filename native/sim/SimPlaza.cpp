@@ -11,6 +11,7 @@
 #include "engine/text/Codecs.h"
 #include "native/Defines.h"
 #include "native/Runtime.h"
+#include "native/sim/room/SimRooms.h"
 
 namespace sim {
 
@@ -64,6 +65,32 @@ bool hasBadNameChar(const std::string& s) {
     return false;
 }
 
+// The room nodes whose rooms have tables take their stakes from the tables'
+// records: score type, entry range, and for a wealth room the texts of its
+// button ("底分 200", "1000 起"), so the list shows what is played.
+void applyTableStakes(json& node, const std::map<int, SimRoomConfig>& tables) {
+    if (!node.is_object()) return;
+    if (node.value("type", "") == "room" && node.contains("data") && node["data"].is_number_integer()) {
+        const auto it = tables.find(node["data"].get<int>());
+        if (it != tables.end()) {
+            const SimRoomConfig& t = it->second;
+            json& room = node["room"];
+            if (!room.is_object()) room = json::object();
+            room["scoreType"] = t.scoreType;
+            room["minScore"] = t.minScore;
+            room["maxScore"] = t.maxScore;
+            if (t.scoreType == ScoreType::WEALTH) {
+                room["displayField1"] = "底分 " + std::to_string(t.baseScore);
+                room["displayField2"] = std::to_string(t.minScore) + " 起";
+                node["validWealthRange"] =
+                    std::to_string(t.minScore) + "~" + (t.maxScore > 0 ? std::to_string(t.maxScore) : "");
+            }
+        }
+    }
+    if (auto c = node.find("children"); c != node.end() && c->is_array())
+        for (json& child : *c) applyTableStakes(child, tables);
+}
+
 }  // namespace
 
 SimPlaza::SimPlaza(Runtime& rt, const std::string& worldPath, std::shared_ptr<World> world)
@@ -74,6 +101,11 @@ SimPlaza::SimPlaza(Runtime& rt, const std::string& worldPath, std::shared_ptr<Wo
         return;
     }
     try {
+        // The tables' rooms file lies beside the plaza's world.
+        const auto roomsPath = std::filesystem::path(worldPath).parent_path() / "rooms.json";
+        std::error_code ec;
+        if (auto tree = w->find("gameTree"); tree != w->end() && std::filesystem::exists(roomsPath, ec))
+            applyTableStakes(*tree, SimRooms::load(roomsPath.string()));
         loadWorld(*w);
         _loaded = _world->loaded();
     } catch (const std::exception& e) {

@@ -3,8 +3,10 @@
 #include "engine/base/Log.h"
 #include "engine/base/MainQueue.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/text/Codecs.h"
 #include "native/Defines.h"
 #include "native/Runtime.h"
+#include "native/sim/table/TableMoney.h"
 #include "native/table/RoomSessionTable.h"
 
 namespace sim {
@@ -83,35 +85,59 @@ private:
 
 }  // namespace
 
-SimRooms::SimRooms(native::Runtime& rt, const nlohmann::json& world) : _rt(rt) {
+std::map<int, SimRoomConfig> SimRooms::parse(const nlohmann::json& world) {
+    std::map<int, SimRoomConfig> out;
     if (!world.is_object() || !world.contains("rooms") || !world["rooms"].is_array()) {
         engine::cclog("sim rooms: no rooms in the world");
-        return;
+        return out;
     }
     for (const auto& r : world["rooms"]) {
         if (!r.is_object()) continue;
         SimRoomConfig c;
-        c.roomId = r.value("id", 0);
-        c.scoreType = r.value("scoreType", 0);
-        c.minScore = r.value("minScore", int64_t{0});
-        c.maxScore = r.value("maxScore", int64_t{0});
-        c.baseScore = r.value("baseScore", 1u);
-        c.fee = r.value("fee", 0u);
-        c.lookOn = r.value("lookOn", false);
-        c.botThinkSeconds = r.value("botThinkSeconds", 1.0);
-        if (c.roomId > 0 && c.baseScore > 0) _rooms[c.roomId] = c;
+        try {
+            c.roomId = r.value("id", 0);
+            c.scoreType = r.value("scoreType", 0);
+            c.minScore = r.value("minScore", int64_t{0});
+            c.maxScore = r.value("maxScore", int64_t{0});
+            c.baseScore = r.value("baseScore", 1u);
+            c.fee = r.value("fee", 0u);
+            c.lookOn = r.value("lookOn", false);
+            c.botThinkSeconds = r.value("botThinkSeconds", 1.0);
+        } catch (const nlohmann::json::exception& e) {
+            engine::cclog(std::string("sim rooms: a room with a wrong field is left out: ") + e.what());
+            continue;
+        }
+        if (c.roomId <= 0 || c.baseScore == 0 || c.minScore < 0 || c.maxScore < 0 ||
+            (c.maxScore > 0 && c.maxScore < c.minScore)) {
+            engine::cclogf("sim rooms: room %d has no id, no base score or an empty range; left out", c.roomId);
+            continue;
+        }
+        out[c.roomId] = c;
     }
+    return out;
 }
 
-std::shared_ptr<SimRooms> SimRooms::install(native::Runtime& rt, const std::string& resDir) {
-    nlohmann::json world = nlohmann::json::object();
-    const auto text = engine::readWholeFile(resDir + "sim/rooms.json");
-    if (text) world = nlohmann::json::parse(*text, nullptr, false);
-    if (world.is_discarded()) {
-        engine::cclog("sim rooms: res/sim/rooms.json is broken");
-        world = nlohmann::json::object();
+namespace {
+nlohmann::json readRooms(const std::string& path) {
+    const auto text = engine::readWholeFile(path);
+    if (!text) return nlohmann::json::object();
+    auto world = engine::parseJson(*text);
+    if (!world) {
+        engine::cclog("sim rooms: " + path + " is broken");
+        return nlohmann::json::object();
     }
-    auto rooms = std::make_shared<SimRooms>(rt, world);
+    return *world;
+}
+}  // namespace
+
+std::map<int, SimRoomConfig> SimRooms::load(const std::string& path) {
+    return parse(readRooms(path));
+}
+
+SimRooms::SimRooms(native::Runtime& rt, const nlohmann::json& world) : _rt(rt), _rooms(parse(world)) {}
+
+std::shared_ptr<SimRooms> SimRooms::install(native::Runtime& rt, const std::string& resDir) {
+    auto rooms = std::make_shared<SimRooms>(rt, readRooms(resDir + "sim/rooms.json"));
     rt.sessionMgr().setRoomServerFactory([rooms](const native::RoomInfo& info) { return rooms->serverFor(info); });
     return rooms;
 }
@@ -134,7 +160,8 @@ std::shared_ptr<native::RoomServer> SimRooms::serverFor(const native::RoomInfo& 
 
 bool SimRooms::admits(const SimRoomConfig& room, int64_t wealth) const {
     if (room.scoreType != native::ScoreType::WEALTH) return true;
-    return wealth >= room.minScore && (room.maxScore <= 0 || wealth <= room.maxScore);
+    // Nobody sits down who would be dealt out at once.
+    return wealth >= money::dealMinimum(room.minScore, room.fee) && (room.maxScore <= 0 || wealth <= room.maxScore);
 }
 
 std::shared_ptr<SimTableServer> SimRooms::newTable(const SimRoomConfig& room) {

@@ -36,6 +36,12 @@ public:
     // Reads the rooms; a missing or broken file gives no rooms and a log line.
     explicit SimRooms(native::Runtime& rt, const nlohmann::json& world);
     static std::shared_ptr<SimRooms> install(native::Runtime& rt, const std::string& resDir);
+    // The rooms of a rooms file's JSON, by id; a room with a wrong field is
+    // left out with a log line. The plaza's room list reads its stakes from
+    // the same records, so what a room shows is what its tables play.
+    static std::map<int, SimRoomConfig> parse(const nlohmann::json& world);
+    // The same from a file (res/sim/rooms.json); missing or broken: no rooms.
+    static std::map<int, SimRoomConfig> load(const std::string& path);
 
     // Where finished rounds settle; the world's user store plugs in here.
     void setLedger(std::shared_ptr<WealthLedger> ledger);

@@ -32,4 +32,31 @@ void WorldLedger::settle(const RoundSettlement& round) {
     }
 }
 
+int WorldLedger::chargeThrow(int64_t userId, int itemId, int64_t price, bool payWithWealth) {
+    if (!_world) return THROW_CHARGED;
+    std::optional<native::UserRecord> rec;
+    {
+        auto l = _world->lock();
+        WorldUser* u = _world->find(userId);
+        if (!u) {
+            engine::cclogf("sim ledger: item %d thrown by user %lld, who is not in the world", itemId,
+                           static_cast<long long>(userId));
+            return payWithWealth ? THROW_NO_WEALTH : THROW_NOT_OWNED;
+        }
+        if (payWithWealth) {
+            if (price < 0 || !_world->addWealth(userId, -price)) return THROW_NO_WEALTH;
+        } else {
+            if (!u->addItems(itemId, -1)) return THROW_NOT_OWNED;
+            if (!_world->save()) {
+                u->addItems(itemId, 1);
+                return THROW_NOT_OWNED;
+            }
+        }
+        if (_rt && _rt->myself().GetId() == userId)
+            if (const WorldUser* now = _world->find(userId)) rec = now->rec;
+    }
+    if (rec) _rt->plazaSession().deliverUserUpdate(*rec);
+    return THROW_CHARGED;
+}
+
 }  // namespace sim

@@ -21,6 +21,9 @@ class WorldLedger : public WealthLedger {
 public:
     explicit WorldLedger(std::shared_ptr<World> world, native::Runtime* rt = nullptr);
     void settle(const RoundSettlement& round) override;
+    // A throw paid with wealth takes the price through World::addWealth; one
+    // paid with an owned item takes one of them. Either reaches the hall.
+    int chargeThrow(int64_t userId, int itemId, int64_t price, bool payWithWealth) override;
 
 private:
     std::shared_ptr<World> _world;

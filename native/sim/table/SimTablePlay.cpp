@@ -7,6 +7,7 @@
 #include "native/Defines.h"
 #include "native/sim/table/SimTableServer.h"
 #include "native/sim/table/TableBot.h"
+#include "native/sim/table/TableMoney.h"
 #include "native/table/ByteArchive.h"
 #include "native/table/GameFrame.h"
 
@@ -35,6 +36,12 @@ void SimTableServer::markReady(int chair) {
 void SimTableServer::startRound() {
     if (_round.scene() != scene::FREE) return;
     if (!std::all_of(_seats.begin(), _seats.end(), [](const Seat& x) { return x.ready; })) return;
+    // A kicked seat's bot gets ready on its own; the deal waits for it.
+    if (!dealOutPoorSeats()) return;
+    for (int c = 0; c < kSeats; ++c) {
+        _dealtIds[c] = _seats[c].user->GetId();
+        _dealtWealth[c] = _seats[c].user->GetWealth();
+    }
     Cards deck = rules::deck();
     // Fisher-Yates on the table's own generator, so a seed gives the same deal everywhere.
     for (size_t i = deck.size() - 1; i > 0; --i) std::swap(deck[i], deck[_rng() % (i + 1)]);
@@ -53,14 +60,28 @@ void SimTableServer::startRound() {
 }
 
 void SimTableServer::endRound() {
-    const auto& scores = _round.scores();
+    const bool wealth = _opt.scoreType == native::ScoreType::WEALTH;
+    _settled = _round.scores();
+    if (wealth) {
+        std::array<int64_t, 5> stake{};
+        for (int c = 0; c < kSeats; ++c) {
+            const int64_t now = _seats[c].user->GetWealth();
+            // A seat taken over mid-round stakes what its new holder has.
+            const int64_t atDeal = _dealtIds[c] == _seats[c].user->GetId() ? _dealtWealth[c] : now;
+            stake[c] = money::atStake(atDeal, now, _opt.fee);
+        }
+        _settled = money::capScores(_round.scores(), stake);
+        if (_settled != _round.scores())
+            engine::cclogf("sim table %d: losses cut to the seats' wealth: %d %d %d %d %d", _opt.tableId, _settled[0],
+                           _settled[1], _settled[2], _settled[3], _settled[4]);
+    }
+    const auto& scores = _settled;
     for (int c = 0; c < kSeats; ++c) _totals[c] += scores[c];
     std::array<Cards, 5> remaining;
     for (int c = 0; c < kSeats; ++c) remaining[c] = _round.hand(c);
     deliver(-1, packets::gameEnd(0, remaining, scores, _totals));
     ++_rounds;
     RoundSettlement settlement{_opt.roomId, _opt.tableId, _opt.scoreType, _opt.fee, {}, {}, scores};
-    const bool wealth = _opt.scoreType == native::ScoreType::WEALTH;
     for (int c = 0; c < kSeats; ++c) {
         Seat& s = _seats[c];
         settlement.userIds[c] = s.user->GetId();
@@ -76,6 +97,8 @@ void SimTableServer::endRound() {
     }
     if (_ledger) _ledger->settle(settlement);
     for (int c = 0; c < kSeats; ++c) deliverEvent(GameFrame::EVENT_USER_UPDATE, {_seats[c].user});
+    // Told at once, under the round's result, rather than at a ready that cannot be dealt.
+    dealOutPoorSeats();
     for (int c = 0; c < kSeats; ++c) {
         if (_seats[c].client) continue;
         later(_opt.roundPauseSeconds + _opt.botThinkSeconds, [c](SimTableServer& t) {

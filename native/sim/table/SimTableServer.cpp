@@ -6,6 +6,8 @@
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
 #include "engine/base/Scheduler.h"
+#include "native/Defines.h"
+#include "native/sim/table/TableMoney.h"
 #include "native/table/ByteArchive.h"
 #include "native/table/GameFrame.h"
 
@@ -22,6 +24,8 @@ constexpr int kSeats = rules::SEATS;
 // A main-loop step never runs more than this many table tasks, so a table of
 // bots with no think time cannot hold the loop.
 constexpr int kTasksPerUpdate = 10000;
+// The card game's kick reason for a seat below the room's minimum.
+constexpr int64_t kKickLowWealth = 1;
 
 // A bot's wealth: fixed by its id, so seeded tables stay alike, and inside
 // the room's range (a room without an upper bound: up to twenty times its
@@ -74,6 +78,37 @@ void SimTableServer::seatBot(int chair) {
         later(_opt.botThinkSeconds, [chair](SimTableServer& t) {
             if (!t._seats[chair].client) t.markReady(chair);
         });
+}
+
+bool SimTableServer::dealOutPoorSeats() {
+    if (_opt.scoreType != native::ScoreType::WEALTH) return true;
+    const int64_t least = money::dealMinimum(_opt.minScore, _opt.fee);
+    bool same = true;
+    for (int c = 0; c < kSeats; ++c) {
+        Seat& s = _seats[c];
+        const int64_t wealth = s.user->GetWealth();
+        if (wealth >= least) continue;
+        if (s.client) {
+            engine::cclogf("sim table %d: chair %d has %lld wealth, below the %lld it takes to be dealt; kicked",
+                           _opt.tableId, c, static_cast<long long>(wealth), static_cast<long long>(least));
+            kick(c, kKickLowWealth);
+            same = false;
+            continue;
+        }
+        // A bot that lost its stake is staked again: bots are nobody's money.
+        s.user->SetWealth(botWealth(s.user->GetId() - int64_t{_rounds} * 7919, _opt.minScore, _opt.maxScore));
+        s.user->SetUpdatedFields(native::UserGameFields::WEALTH);
+        deliverEvent(GameFrame::EVENT_USER_UPDATE, {s.user});
+    }
+    return same;
+}
+
+void SimTableServer::kick(int chair, int64_t reason) {
+    const auto link = _seats[chair].client ? _seats[chair].link.lock() : nullptr;
+    if (!link) return;
+    // The reason first: the card game reads its own leave in that light.
+    link->deliverEvent(GameFrame::EVENT_KICKED_BY_SYSTEM, {reason});
+    vacate(link);
 }
 
 int SimTableServer::seatClient(const std::shared_ptr<RoomSessionTable>& link, int chair) {
@@ -310,13 +345,23 @@ void SimTableServer::useInteractiveItem(RoomSessionTable& link, int itemId, int6
         };
         if (!to) return refuse(kItemUnknown);  // no target: the thrower hears of it without one
         if (!item) return refuse(kItemUnknown);
-        if (payWithWealth) {
-            if (from->GetWealth() < item->price) {
-                engine::cclogf("sim table %d: chair %d has %lld wealth, item %d costs %lld", t._opt.tableId, chair,
-                               static_cast<long long>(from->GetWealth()), itemId, static_cast<long long>(item->price));
-                return refuse(kItemNoWealth);
+        if (payWithWealth && from->GetWealth() < item->price) {
+            engine::cclogf("sim table %d: chair %d has %lld wealth, item %d costs %lld", t._opt.tableId, chair,
+                           static_cast<long long>(from->GetWealth()), itemId, static_cast<long long>(item->price));
+            return refuse(kItemNoWealth);
+        }
+        // The world is charged first; the seat shows what the world kept.
+        if (t._ledger) {
+            const int charged = t._ledger->chargeThrow(from->GetId(), itemId, item->price, payWithWealth);
+            if (charged != WealthLedger::THROW_CHARGED) {
+                engine::cclogf("sim table %d: the throw of item %d by chair %d was not paid (%d)", t._opt.tableId,
+                               itemId, chair, charged);
+                return refuse(charged);
             }
+        }
+        if (payWithWealth) {
             from->SetWealth(from->GetWealth() - item->price);
+            from->SetUpdatedFields(native::UserGameFields::WEALTH);
         }
         to->SetCharm(to->GetCharm() + item->charm);
         t.deliverEvent(GameFrame::EVENT_INTERACTIVE_ITEM2, {kItemDone, from, to, int64_t{itemId}});

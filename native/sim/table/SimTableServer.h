@@ -61,8 +61,17 @@ struct RoundSettlement {
 // user store in here and keeps what changed.
 class WealthLedger {
 public:
+    // What a thrown item's charge comes to, as the card game reads an item result.
+    enum ThrowCharge : int { THROW_CHARGED = 0, THROW_NO_WEALTH = 2, THROW_NOT_OWNED = 3 };
+
     virtual ~WealthLedger() = default;
     virtual void settle(const RoundSettlement& round) = 0;
+    // The thrower pays for a throw: the price in wealth, or one item of its
+    // own. A ledger that keeps no users lets every throw through.
+    virtual int chargeThrow(int64_t userId, int itemId, int64_t price, bool payWithWealth) {
+        (void)userId, (void)itemId, (void)price, (void)payWithWealth;
+        return THROW_CHARGED;
+    }
 };
 
 // The simulated card table: five seats held by local clients (through their
@@ -121,6 +130,9 @@ public:
     const TableRound& round() const { return _round; }
     int roundsPlayed() const { return _rounds; }
     const std::array<int32_t, 5>& totals() const { return _totals; }
+    // The last round's scores as settled: the referee's, with each loss cut
+    // to what the seat had at stake in a wealth room (money::capScores).
+    const std::array<int32_t, 5>& settledScores() const { return _settled; }
     // Cards dealt in the current round (hands and extra cards), for checks.
     const Cards& dealt() const { return _dealt; }
 
@@ -142,6 +154,11 @@ private:
 
     void seatBot(int chair);
     void markReady(int chair);
+    // Wealth rooms: every seat below the deal's minimum is dealt out. A
+    // client is kicked (the low-wealth reason) and a bot takes its seat; a
+    // bot is topped up again. False when a seat changed hands.
+    bool dealOutPoorSeats();
+    void kick(int chair, int64_t reason);
     void startRound();
     void endRound();
     void afterChange();
@@ -165,6 +182,10 @@ private:
     std::shared_ptr<WealthLedger> _ledger;
     Observer _observer;
     std::array<int32_t, 5> _totals{};
+    std::array<int32_t, 5> _settled{};
+    // Each seat's user and wealth when the round was dealt, for the cap.
+    std::array<int64_t, 5> _dealtIds{};
+    std::array<int64_t, 5> _dealtWealth{};
     Cards _dealt;
     int _rounds = 0;
     int _candidate = -1;
