@@ -44,24 +44,35 @@ TEST(TableMoney, LossesAreCutToTheStakeAndTheWinnersShareWhatIsPaid) {
         Scores settled;
     };
     const std::vector<Case> cases = {
-        {"everyone can pay", {400, 200, -200, -200, -200}, {kRich, kRich, kRich, kRich, kRich},
+        {"everyone can pay",
+         {400, 200, -200, -200, -200},
+         {kRich, kRich, kRich, kRich, kRich},
          {400, 200, -200, -200, -200}},
-        {"a loss exactly the stake", {400, 200, -200, -200, -200}, {kRich, kRich, 200, kRich, kRich},
+        {"a loss exactly the stake",
+         {400, 200, -200, -200, -200},
+         {kRich, kRich, 200, kRich, kRich},
          {400, 200, -200, -200, -200}},
-        {"one loser short by half", {200, 200, -200, -200, 0}, {kRich, kRich, 100, kRich, kRich},
+        {"one loser short by half",
+         {200, 200, -200, -200, 0},
+         {kRich, kRich, 100, kRich, kRich},
          {150, 150, -100, -200, 0}},
         // Shares 2/3 and 1/3 of 100: 66.67 and 33.33; the unit left goes to the larger fraction.
-        {"rounding to the larger fraction", {800, 400, -400, -400, -400}, {kRich, kRich, 0, 0, 100},
+        {"rounding to the larger fraction",
+         {800, 400, -400, -400, -400},
+         {kRich, kRich, 0, 0, 100},
          {67, 33, 0, 0, -100}},
         // 101 shared by three equal winners: 33.67 each; two units left go to chairs 0 and 2.
-        {"a tie goes to the lower chair", {300, -450, 300, 300, -450}, {kRich, 1, kRich, kRich, 100},
+        {"a tie goes to the lower chair",
+         {300, -450, 300, 300, -450},
+         {kRich, 1, kRich, kRich, 100},
          {34, -1, 34, 33, -100}},
         {"nobody can pay", {800, -200, -200, -200, -200}, {kRich, 0, 0, 0, 0}, {0, 0, 0, 0, 0}},
-        {"a negative stake counts as none", {200, -200, 0, 0, 0}, {kRich, -50, kRich, kRich, kRich},
-         {0, 0, 0, 0, 0}},
+        {"a negative stake counts as none", {200, -200, 0, 0, 0}, {kRich, -50, kRich, kRich, kRich}, {0, 0, 0, 0, 0}},
         {"a round of nothing", {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}},
-        {"scores near the type's limit", {2'000'000'000, -500'000'000, -500'000'000, -500'000'000, -500'000'000},
-         {kRich * 10'000, 1, 1, 1, 1}, {4, -1, -1, -1, -1}},
+        {"scores near the type's limit",
+         {2'000'000'000, -500'000'000, -500'000'000, -500'000'000, -500'000'000},
+         {kRich * 10'000, 1, 1, 1, 1},
+         {4, -1, -1, -1, -1}},
     };
     for (const Case& c : cases) {
         const Scores got = sim::money::capScores(c.scores, c.stake);
