@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/base/ModuleRegistry.h"
 #include "engine/platform/Device.h"
@@ -18,6 +17,7 @@
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/WebView.h"
+#include "hall/HallContext.h"
 #include "hall/common/DialogBase.h"
 #include "hall/common/ScreenHelpers.h"
 #include "hall/uibehave_3/config/ConfigMgr.h"
@@ -513,11 +513,11 @@ TEST_F(HallSceneTest, EachTapTowardsATablePlaysOneClick) {
     auto box = add(root, 2, GD::GTI_CATEGORY);
     box->option = GD::GT_NODE_OPT_SHOW_GAMEBOX;
     show();
-    auto& audio = engine::AudioEngine::getInstance();
+    auto& audio = HallContext::current()->audioBackend();
     auto clicks = [&] {
         int n = 0;
-        for (const auto& c : audio.calls())
-            if (c.op == "playEffect" && c.path == AudioMgr::Sound::CLICK) ++n;
+        for (const auto& e : audio.effects)
+            if (e.file == AudioMgr::Sound::CLICK) ++n;
         return n;
     };
     struct Case {
@@ -535,7 +535,7 @@ TEST_F(HallSceneTest, EachTapTowardsATablePlaysOneClick) {
             dispatcher()->dispatchBackKey();
             advance(1);
         }
-        audio.clearCalls();
+        audio.effects.clear();
         tapNode(c.button());
         EXPECT_EQ(clicks(), 1);
     }
