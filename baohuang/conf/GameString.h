@@ -24,6 +24,9 @@ struct GameString {
     static constexpr std::string_view STRING_56 = "4人都同意解散包厢";
     static constexpr std::string_view STRING_57 = "是否申请解散房间？";
     static constexpr std::string_view STRING_60 = "返回大厅您的包厢会保留10分钟哦！";
+    // The own auto-play cover: what covers the hand, and how it ends.
+    static constexpr std::string_view STRING_TUOGUAN = "托管中";
+    static constexpr std::string_view STRING_TUOGUAN_TAP = "点击任意处取消托管";
 
     static constexpr std::string_view STRING_FRAME_TABLE_LESSTHANROOMMINSCORE = "您的金蛋不足，是否马上补充？";
     static constexpr std::string_view STRING_FRAME_TABLE_GREATERTHANROOMMAXSCORE = "超出房间最大限制,自动离开桌子.";

@@ -18,6 +18,7 @@
 #include "hall/uibehave_3/config/ClientString.h"
 #include "hall/uibehave_3/core/HallEventType.h"
 #include "hall/uibehave_3/mgrs/HallEventMgr.h"
+#include "hall/uibehave_3/ui/NoviceBootLayer.h"
 #include "native/Defines.h"
 #include "native/MessageBoxLayer.h"
 #include "native/Runtime.h"
@@ -246,6 +247,7 @@ GameCore::~GameCore() {
 
 void GameCore::createInstance() {
     _roomSession = native::theGameAppRuntime().GetRoomSession();
+    hall::startGuidedRoundCount();
     if (!_client) _client = std::make_shared<GameClient>(_roomSession);
     // Voice lines of the chat go to the voice module; the music comes back
     // once no recording is playing any more.
@@ -377,6 +379,7 @@ void GameCore::exitOnce() {
         return;
     }
     _exitAsked = true;
+    hall::leaveGuidedGame();
     native::theGameAppRuntime().Exit();
 }
 
@@ -611,6 +614,8 @@ void GameCore::handleOutCard(const native::EventArgs& a) {
 }
 
 void GameCore::handleGameEnd(const native::EventArgs& a) {
+    // A finished round is the end of the guided game, when this is it.
+    hall::noteGuidedRoundFinished();
     postEvent(GameEvents::E_GAME_RESULT,
               GameResultPayload{chairOf(a, 0), eventArg<std::vector<int64_t>>(a, 1)});
 }

@@ -1,10 +1,11 @@
 #include "baohuang/views/GameClockNode.h"
 
+#include <cmath>
 #include <string>
 
 #include "baohuang/models/ViewManager.h"
 #include "engine/audio/AudioEngine.h"
-#include "engine/text/Clock.h"
+#include "engine/base/Director.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Text.h"
 
@@ -12,7 +13,13 @@ namespace baohuang {
 
 namespace {
 constexpr const char* kTickKey = "GameClockNode.countdown";
+
+// The director's clock: what the window steps from the real clock, and what
+// tests and the driver advance themselves.
+double gameTime() {
+    return engine::Director::getInstance()->getTotalTime();
 }
+}  // namespace
 
 void GameClockNode::onMemberAsigned() {
     _textTime = findWidget<engine::ui::Text>("text_time");
@@ -33,13 +40,16 @@ void GameClockNode::startTimer(int seconds, std::function<void()> onTimeout) {
     _surplusSec = seconds;
     _onTimeout = std::move(onTimeout);
     showSeconds(seconds);
-    _timeFlag = engine::Clock::time();
+    _timeFlag = gameTime();
     _counting = true;
     schedule([this](float) { tick(); }, 1.0f, kTickKey);
 }
 
 void GameClockNode::tick() {
-    const int left = _countDownSec - static_cast<int>(engine::Clock::time() - _timeFlag);
+    // Whole seconds of the game's time, not of ticks: a late frame shows the
+    // true remainder. The small slack keeps a frame that lands a hair short
+    // of a second from showing the same digit twice.
+    const int left = _countDownSec - static_cast<int>(std::floor(gameTime() - _timeFlag + 1e-3));
     _surplusSec = left;
     if (left == kWarningAt && isVisible()) {
         stopWarnings();

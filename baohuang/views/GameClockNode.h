@@ -62,7 +62,7 @@ private:
     bool _counting = false;
     int _countDownSec = 0;
     int _surplusSec = 0;
-    std::time_t _timeFlag = 0;
+    double _timeFlag = 0;  // the director's time when the countdown started
     std::vector<unsigned int> _sound_tb;
     std::function<void()> _onTimeout;
 };

@@ -953,6 +953,8 @@ void GameInfoLayer::DelegateOutCard() {
         auto& client = *self->_client;
         const int me = self->myChair();
         if (!isChair(me) || client.GetCurChairId() != me) return;
+        // The player may have taken the turn back since the step was made.
+        if (!client.GetTuoGuan(me)) return;
         if (client.GetTurnWinChairId() == kNone) {
             // The hand as it is now: a copy taken when the step was made may
             // hold cards already played.

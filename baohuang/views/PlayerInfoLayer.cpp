@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "baohuang/conf/GameString.h"
 #include "baohuang/models/GameCore.h"
 #include "baohuang/models/GameEventEnum.h"
 #include "baohuang/models/ViewManager.h"
@@ -104,6 +105,11 @@ void PlayerInfoLayer::onMemberAsigned() {
     }
     _handPanel = findWidget<engine::Node>(kHandPanel);
     _delegateBg = findWidget<engine::ui::Widget>("img_delegate_bg");
+    // The cover says what covers the hand and how to end it.
+    if (auto label = below<engine::ui::Text>(_delegateBg, "text_delegate"))
+        label->setString(std::string(GameString::STRING_TUOGUAN));
+    if (auto hint = below<engine::ui::Text>(_delegateBg, "text_delegate_tap"))
+        hint->setString(std::string(GameString::STRING_TUOGUAN_TAP));
     _tip = findWidget<engine::ui::Text>("text_tip");
     _bigRole = findWidget<engine::Node>("node_big_juese");
     _bigRoleImage = below<engine::ui::ImageView>(_bigRole, "img_big_juese");

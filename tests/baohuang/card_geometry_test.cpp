@@ -155,6 +155,8 @@ TEST(CardGeometry, ALineWithFewerThanTwoUnwidenedCardsGetsAZeroStep) {
     const Case cases[] = {
         // Plain step (600 - 72 - 2 * 60) / (4 - 2 - 1) = 408.
         {"two widened of four", {false, true, true, false}, {36, 444, 504, 564}},
+        // Three widened, apart and side by side: (600 - 72 - 3 * 60) / (3 - 1) = 174.
+        {"three widened of six", {false, true, false, true, true, false}, {36, 210, 270, 444, 504, 564}},
         {"one unwidened card", {true, true, false}, {36, 96, 156}},
         {"every card widened", {true, true}, {}},
     };

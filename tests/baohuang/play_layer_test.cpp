@@ -116,9 +116,9 @@ TEST_F(PlayLayerTest, EachTurnSituationHasItsButtonsAndClock) {
 
 TEST_F(PlayLayerTest, TipCyclesThroughTheHintsWrapsAndStartsAgainAtTheNextTurn) {
     startRound(kHand, 1);
-    play(1, {0x18});  // an 8: the 10 and the K beat it, and bigger plays too
+    play(1, {0x16});  // a 6: the 7, the 10 and the K beat it
     const auto hints = hintsNow();
-    ASSERT_GE(hints.size(), 2u);
+    ASSERT_GE(hints.size(), 3u);
     auto tip = [&] { layer->onBtnTipClick(); };
     for (size_t i = 0; i < hints.size(); ++i) {
         tip();
@@ -139,14 +139,14 @@ TEST_F(PlayLayerTest, TipCyclesThroughTheHintsWrapsAndStartsAgainAtTheNextTurn) 
     // again with the same hand: the first press of the new turn raises the
     // first hint, not the third.
     tip();
-    tip();
+    ASSERT_EQ(layer->promptCount(), 2);
     passBy(2, 1);
-    play(3, {0x19}, 4);
-    passBy(4, 3);
-    passBy(0, 3);
-    play(1, {0x1B}, 2);  // a J
+    passBy(3, 1);
+    passBy(4, 1);
+    passBy(0, baohuang::GameClient::INVALID_CHAIR, 1);
+    play(1, {0x26}, 2);  // chair 1 leads another 6
     const auto later = hintsNow();
-    ASSERT_FALSE(later.empty());
+    ASSERT_GT(later.size(), 2u);
     tip();
     std::vector<uint8_t> want = later[0];
     got = raised();
@@ -246,6 +246,33 @@ TEST_F(PlayLayerTest, AnAutoPlayStepLeadsTheFirstHintOfTheHandItFindsAndDiesWith
     EXPECT_EQ(sent()[0].sub, GameOpcode::SUB_C_PASS);
 }
 
+// The cover tapped (auto-play answered off), then a hint taken: the steps the
+// auto-play turn left waiting send nothing for the player.
+TEST_F(PlayLayerTest, AutoPlayStepsSendNothingOnceThePlayerHasTakenTheTurnBack) {
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> table;  // empty: the user leads
+    };
+    for (const auto& c : {Case{"following", {0x18}}, Case{"leading", {}}}) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        startRound(kHand, c.table.empty() ? kMe : 1);
+        if (!c.table.empty()) play(1, c.table);
+        setTuoGuan(kMe, true);  // a step is due in 3 s
+        advance(1);
+        setTuoGuan(kMe, false);
+        client->ClearRequests();
+        layer->onBtnTipClick();
+        const auto hint = raised();
+        ASSERT_FALSE(hint.empty());
+        advance(10);
+        EXPECT_TRUE(sent().empty());
+        EXPECT_EQ(raised(), hint);
+        EXPECT_TRUE(layer->isOutCardTime());
+    }
+}
+
 TEST_F(PlayLayerTest, ImmediateAutoPlaySendsTheFirstHintNotWhatTheUserRaised) {
     struct Case {
         const char* name;
@@ -307,6 +334,36 @@ TEST_F(PlayLayerTest, ASeatDroppingToTenCardsWarnsOncePerRound) {
     passBy(2, 3, 3);
     play(3, {0x3C}, 4);
     EXPECT_EQ(effectCount("sound/warning.mp3"), 1);
+}
+
+// Me on chair 2: chair 3 is view 1, 4 view 2, 0 view 3 and 1 view 4.
+TEST_F(PlayLayerTest, PassImagesShowFromThePassUntilTheSeatsTurnOrTheTricksEnd) {
+    auto passImages = [&] {
+        std::vector<int> views;
+        for (int v = 0; v < 5; ++v)
+            if (layer->passImage(v)->isVisible()) views.push_back(v);
+        return views;
+    };
+    constexpr int kTrickOver = baohuang::GameClient::INVALID_CHAIR;
+    struct Step {
+        std::function<void()> packet;
+        std::vector<int> shown;
+    };
+    const Step steps[] = {
+        {[&] { play(3, {0x1C}, 4); }, {}},
+        {[&] { passBy(4, 3); }, {2}},
+        {[&] { passBy(0, 3); }, {2, 3}},
+        {[&] { passBy(1, 3); }, {2, 3, 4}},
+        {[&] { passBy(2, 3, 3); }, {0, 2, 3, 4}},
+        {[&] { play(3, {0x2C}, 4); }, {0, 3, 4}},  // chair 4 on turn again
+        {[&] { passBy(4, 3); }, {0, 2, 4}},
+        {[&] { passBy(0, kTrickOver, 1); }, {}},  // the trick is over
+    };
+    startRound(kHand, 3);
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        steps[i].packet();
+        EXPECT_EQ(passImages(), steps[i].shown) << "step " << i + 1;
+    }
 }
 
 TEST_F(PlayLayerTest, AKingOfMyOwnLeadsWithTwoButtonsAndMyRowShowsMyPlay) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "baohuang/conf/GameString.h"
 #include "baohuang/models/ViewManager.h"
 #include "baohuang/views/GameClockNode.h"
 #include "baohuang/views/PlayerInfoLayer.h"
@@ -168,6 +169,12 @@ TEST_F(PlayerInfoLayerTest, TheRemainingCardBadgeShowsFromTenCards) {
     EXPECT_EQ(text("text_number1"), "9");
     feed(testsupport::outCard(0, 4, {0x34}, false, {1, 4, 0, 0}));
     EXPECT_FALSE(visible("img_remain_2"));
+    // Every play writes every other seat's count, not only the player's.
+    feed(testsupport::outCard(2, 1, {0x35}, false, {1, 5, 0, 0}));
+    const std::vector<std::string> numbers{text("text_number1"), text("text_number2"), text("text_number3"),
+                                           text("text_number4")};
+    EXPECT_EQ(numbers, (std::vector<std::string>{"9", "0", "0", "32"}));
+    EXPECT_FALSE(visible("img_remain_4"));  // 32 cards: no badge
 
     feed(Body().u8(0).cards({}).cards({}).cards({}).cards({}).cards({}).i32x5({}).i32x5({}).packet(206));
     for (int v = 1; v < 5; ++v) EXPECT_FALSE(visible("img_remain_" + std::to_string(v)));
@@ -180,6 +187,10 @@ TEST_F(PlayerInfoLayerTest, TheAutoPlayCoverSendsOffAndGoesWithTheLastCard) {
     init(104, s);
     ASSERT_TRUE(visible("img_delegate_bg"));
     EXPECT_TRUE(visible("delegate_0"));
+    // The cover says what it is and that a tap ends it.
+    EXPECT_EQ(text("text_delegate"), GameString::STRING_TUOGUAN);
+    EXPECT_EQ(text("text_delegate_tap"), GameString::STRING_TUOGUAN_TAP);
+    EXPECT_TRUE(visible("text_delegate") && visible("text_delegate_tap"));
     client->ClearRequests();
     tap(w("img_delegate_bg"));
     EXPECT_EQ(sent(), (decltype(sent()){{2, {0}}}));

@@ -21,8 +21,8 @@ namespace {
 
 using namespace baohuang;
 
-// The director's virtual time and the wall clock move together, as they do
-// on a device.
+// The wall clock is pinned and moves only where a test moves it: the clocks
+// of the table follow the director's time.
 class TableWidgetsTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -41,10 +41,9 @@ protected:
         engine::AudioEngine::destroyInstance();
     }
     void advance(double seconds) {
-        // Frames of a quarter second (exact in binary), the wall clock in step.
+        // Frames of a quarter second (exact in binary).
         while (seconds > 1e-9) {
             const double dt = seconds < 0.25 ? seconds : 0.25;
-            clock.advance(dt);
             engine::Director::getInstance()->step(dt);
             seconds -= dt;
         }
@@ -72,7 +71,7 @@ protected:
     std::shared_ptr<engine::Scene> scene;
 };
 
-TEST_F(TableWidgetsTest, CountdownsRunOutOnTheWallClockWithOneCallback) {
+TEST_F(TableWidgetsTest, CountdownsRunOutOnTheGamesTimeWithOneCallback) {
     struct Case {
         int seconds;
         double warnAt;  // seconds after the start the warning starts, < 0: never
@@ -109,16 +108,34 @@ TEST_F(TableWidgetsTest, CountdownsRunOutOnTheWallClockWithOneCallback) {
     }
 }
 
-TEST_F(TableWidgetsTest, LateTicksShowTheTrueRemainderAndMissTheWarning) {
+TEST_F(TableWidgetsTest, AnyRunOfFramesShowsTheTrueRemainder) {
     auto c = clockOnStage();
     int calls = 0;
     c->startTimer(10, [&] { ++calls; });
-    // The app was in the background: the wall clock ran on, no frames.
-    clock.advance(6.5);
-    advance(1);  // the first tick, one second of frames after the start
+    engine::Director::getInstance()->step(7.5);
     EXPECT_EQ(digits(*c), "3");
-    EXPECT_TRUE(warnings().empty());
     advance(3);
+    EXPECT_EQ(calls, 1);
+}
+
+TEST_F(TableWidgetsTest, TheWallClockAloneMovesNoCountdown) {
+    // A slow run: a second of the game's time while the wall clock ran on
+    // (a screenshot written, a sanitizer build).
+    auto c = clockOnStage();
+    int calls = 0;
+    c->startTimer(30, [&] { ++calls; });
+    clock.advance(40);
+    advance(1);
+    EXPECT_EQ(digits(*c), "29");
+    EXPECT_EQ(calls, 0);
+    EXPECT_TRUE(c->isCounting());
+    advance(9);
+    EXPECT_EQ(digits(*c), "20");
+    // Frames that do not land on whole seconds still count every second once.
+    c->startTimer(3, [&] { ++calls; });
+    for (int i = 0; i < 60; ++i) engine::Director::getInstance()->step(1.0 / 60);
+    EXPECT_EQ(digits(*c), "2");
+    for (int i = 0; i < 120; ++i) engine::Director::getInstance()->step(1.0 / 60);
     EXPECT_EQ(calls, 1);
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <map>
 #include <optional>
 #include <ostream>
@@ -16,12 +17,14 @@
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/WebView.h"
+#include "hall/HallContext.h"
 #include "hall/common/DialogBase.h"
 #include "hall/common/ScreenHelpers.h"
 #include "hall/uibehave_3/config/ConfigMgr.h"
 #include "hall/uibehave_3/config/HallConstants.h"
 #include "hall/uibehave_3/core/HallEventType.h"
 #include "hall/uibehave_3/core/ScreenContracts.h"
+#include "hall/uibehave_3/mgrs/AudioMgr.h"
 #include "hall/uibehave_3/mgrs/HallDataMgr.h"
 #include "hall/uibehave_3/mgrs/HallEventMgr.h"
 #include "hall/uibehave_3/ui/HallScene.h"
@@ -502,6 +505,40 @@ TEST_F(HallSceneTest, TapsTowardsATableLeaveTheHallAsItIsAndTheBoxCategoryOpensT
     tapNode(find("main_btn", find("sGame_panel").get()));
     ASSERT_EQ(scenes.size(), 1u);
     EXPECT_EQ(director()->getRunningScene(), scenes[0]);
+}
+
+// A tap towards a table plays one click: the tap's own, none from the road.
+TEST_F(HallSceneTest, EachTapTowardsATablePlaysOneClick) {
+    add(root, 1);
+    auto box = add(root, 2, GD::GTI_CATEGORY);
+    box->option = GD::GT_NODE_OPT_SHOW_GAMEBOX;
+    show();
+    auto& audio = HallContext::current()->audioBackend();
+    auto clicks = [&] {
+        int n = 0;
+        for (const auto& e : audio.effects)
+            if (e.file == AudioMgr::Sound::CLICK) ++n;
+        return n;
+    };
+    struct Case {
+        const char* what;
+        std::function<std::shared_ptr<engine::Node>()> button;
+    };
+    const Case cases[] = {
+        {"a game", [&] { return find("main_btn", find("fGame_panel").get()); }},
+        {"the box category", [&] { return find("main_btn", find("sGame_panel").get()); }},
+        {"the box button", [&] { return find("gamebox_btn"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (hall->_roomScene) {
+            dispatcher()->dispatchBackKey();
+            advance(1);
+        }
+        audio.effects.clear();
+        tapNode(c.button());
+        EXPECT_EQ(clicks(), 1);
+    }
 }
 
 // The room list and the recharge scene come with later screens; these

@@ -334,7 +334,9 @@ void drawFaceOfCard(Canvas& c, int code) {
     const bool red = suit == 16 || suit == 48;
     const Rgba ink = red ? Rgba{205, 20, 30, 255} : Rgba{20, 20, 20, 255};
     const char* pip = suit == 16 ? "♦" : suit == 32 ? "♣" : suit == 48 ? "♥" : "♠";
-    c.text(ranks[value], cx, 14 * u, corner, ink, static_cast<int>(24 * u));
+    // "10" is drawn narrow, so both digits stay in the strip of a full hand.
+    const float rankWidth = value == 10 ? 17 * u : 24 * u;
+    c.text(ranks[value], value == 10 ? cx - 2 * u : cx, 14 * u, corner, ink, static_cast<int>(rankWidth));
     c.text(pip, cx, 33 * u, pipSize, ink);
     if (value >= 11) {
         // Court cards: the letter large in a frame, with the suit below it.

@@ -1,6 +1,7 @@
 // The hall's roads towards a table: a tap on a game, a room, a match
 // category or the box, the update check in front of every entry, and the
-// download progress on the tapped button.
+// download progress on the tapped button. The tap that takes a road has
+// played its click already; a road plays none of its own.
 
 #include "engine/2d/Scene.h"
 #include "engine/base/Director.h"
@@ -47,7 +48,6 @@ void showDownloadDialog(int gameId) {
 
 void HallScene::onGameBtnClickEvent(const std::shared_ptr<engine::ui::Widget>& button, int gameId,
                                     const NodePtr& node) {
-    playClickSound();
     if (!button || !ready()) return;
     engine::cclog("GameBtnClicked " + std::to_string(gameId));
     auto& pc = native::thePlazaController();
@@ -72,7 +72,6 @@ void HallScene::onGameBtnClickEvent(const std::shared_ptr<engine::ui::Widget>& b
 }
 
 void HallScene::onRoomBtnClick(const std::shared_ptr<engine::ui::Widget>& button, const NodePtr& node) {
-    playClickSound();
     engine::cclog("============>>RoomBtnClick");
     if (!button || !ready()) return;
     auto room = native::theScriptMgr().GetRoomInfoPtr(node);
@@ -87,7 +86,6 @@ void HallScene::onRoomBtnClick(const std::shared_ptr<engine::ui::Widget>& button
 }
 
 void HallScene::onMatchBtnClick(const std::shared_ptr<engine::ui::Widget>& button, const NodePtr& node) {
-    playClickSound();
     if (!button) return;
     auto& registry = engine::ModuleRegistry::instance();
     if (!registry.exists(kMatchListModule)) {
@@ -105,7 +103,6 @@ void HallScene::onMatchBtnClick(const std::shared_ptr<engine::ui::Widget>& butto
 }
 
 void HallScene::onGameBoxBtnClick() {
-    playClickSound();
     if (!ready()) return;
     native::theAnalyticsMgr().LogEvent(AnalyticsEventDefineConstants::ANALYTICS_EVENT_ID_GOTO_GAMEBOX, "hall_scene", 0);
     auto& cfg = native::theConfigMgr();

@@ -24,6 +24,9 @@
 #include "hall/uibehave_3/mgrs/HallEventMgr.h"
 #include "hall/uibehave_3/ui/ReceiveRewardsLayer.h"
 #include "hall/uibehave_3/ui/TrumpetLayer.h"
+#include "native/Defines.h"
+#include "native/Myself.h"
+#include "native/Records.h"
 #include "native/Runtime.h"
 
 namespace hall {
@@ -240,5 +243,40 @@ VESK_REGISTER_MODULE("hall.uibehave_3.ui.NoviceBootLayer", engine::Node, [](cons
     if (layer) layer->showWithFirstPage();
     return layer;
 });
+
+namespace {
+constexpr int kGuideHorns = 3;
+constexpr const char* kGuideHornsAtStart = "noviceBootHornsAtStart";
+
+int64_t bigHorns() {
+    if (!native::Runtime::current()) return 0;
+    const auto* horns = native::theMyself().GetItemByID(native::ITEM_ID_BIG_HORN);
+    return horns ? horns->count : 0;
+}
+}  // namespace
+
+void startGuidedRoundCount() {
+    if (!HallContext::current() || !extraFlag("isEnterGuideScene")) return;
+    theHallDataMgr().extra[kGuideHornsAtStart] = bigHorns();
+}
+
+void noteGuidedRoundFinished() {
+    if (!HallContext::current() || !extraFlag("isEnterGuideScene")) return;
+    auto& extra = theHallDataMgr().extra;
+    extra["isEnterGuideScene"] = false;
+    extra["bNoviceBootFinish"] = true;
+    const auto start = extra.find(kGuideHornsAtStart);
+    const int64_t before = start != extra.end() && start->is_number_integer() ? start->get<int64_t>() : bigHorns();
+    extra["bNoviceBootRewarded"] = bigHorns() - before >= kGuideHorns;
+    extra.erase(kGuideHornsAtStart);
+    engine::cclog("NoviceBootLayer: the guided game is finished");
+}
+
+void leaveGuidedGame() {
+    if (!HallContext::current() || !extraFlag("isEnterGuideScene")) return;
+    auto& extra = theHallDataMgr().extra;
+    extra["isEnterGuideScene"] = false;
+    extra.erase(kGuideHornsAtStart);
+}
 
 }  // namespace hall

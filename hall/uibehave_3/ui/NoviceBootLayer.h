@@ -81,4 +81,13 @@ NoviceGuideStep decideNoviceGuide(const NoviceGuideFacts& facts);
 // the finished and rewarded flags). Answers the guide shown, if any.
 std::shared_ptr<NoviceBootLayer> startNoviceGuide(engine::Node* scene = nullptr);
 
+// The guided game is the table that the guide's start opened (the app URL
+// sets isEnterGuideScene). A round finished there ends it and makes page 2
+// due at the next hall entry; the horn reward comes with it only when the
+// player's big horns did grow by three meanwhile, as the guide claims them.
+// Leaving that table ends the guided game, finished or not.
+void startGuidedRoundCount();
+void noteGuidedRoundFinished();
+void leaveGuidedGame();
+
 }  // namespace hall

@@ -8,6 +8,7 @@
 #include "native/sim/table/SimTableServer.h"
 #include "native/sim/table/TableBot.h"
 #include "native/sim/table/TableMoney.h"
+#include "native/sim/table/TableRules.h"
 #include "native/table/ByteArchive.h"
 #include "native/table/GameFrame.h"
 
@@ -218,7 +219,13 @@ void SimTableServer::timeOut(int chair, uint64_t step) {
             _round.kick(chair, false);
             break;
         case Choice::PLAY:
-            // A seat that lets its time run out in play goes to auto-play.
+            // As the client does it: a seat that could have beaten the table
+            // (a lead always can) goes to auto-play; one that could not only
+            // passes.
+            if (_round.turnWin() != NO_CHAIR && rules::hints(_round.hand(chair), _round.trick()).empty()) {
+                _round.pass(chair);
+                break;
+            }
             if (!_round.tuoGuanOf(chair)) _round.tuoGuan(chair, true);
             return botAct(chair, step);
         default:

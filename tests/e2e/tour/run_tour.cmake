@@ -14,7 +14,7 @@ endforeach()
 
 # The deal of seed 7 and what its two rounds leave alice (50000 before).
 set(seed 7)
-set(expected_wealth 47880)
+set(expected_wealth 48680)
 
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}/data" "${WORK}/tour-shots")
@@ -183,8 +183,8 @@ if(ndumps EQUAL 4)
 
   # The hall again, with the new amount in ten-thousands.
   rows_of(wealth rows)
-  if(NOT ("wealth_atlas|ON|4.79|0" IN_LIST rows))
-    fail("the hall's wealth is not 4.79: ${rows}")
+  if(NOT ("wealth_atlas|ON|4.87|0" IN_LIST rows))
+    fail("the hall's wealth is not 4.87: ${rows}")
   endif()
   if(NOT ("wan_img|ON||0" IN_LIST rows))
     fail("the hall's wealth has no ten-thousands mark: ${rows}")

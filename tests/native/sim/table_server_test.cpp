@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -106,7 +107,7 @@ private:
     }
 
     void onPlay(ByteArchive& ar) {
-        ar.ReadUInt16();
+        EXPECT_EQ(ar.ReadUInt16(), _server.round().cur()) << "the seat on turn after a play";
         const int chair = ar.ReadUInt16();
         const Cards cards = readCards(ar);
         ar.ReadBoolean();
@@ -125,7 +126,7 @@ private:
     }
 
     void onPass(ByteArchive& ar) {
-        ar.ReadUInt16();
+        EXPECT_EQ(ar.ReadUInt16(), _server.round().cur()) << "the seat on turn after a pass";
         ar.ReadUInt16();
         _turnWin = ar.ReadUInt16();
         if (_turnWin == NO_CHAIR) _trick = {};
@@ -267,9 +268,13 @@ protected:
     }
     // Runs the table until chair 0 has to play on a free lead or a trick.
     void untilMyTurn(bool freeLead) {
+        untilMyTurnWhere([freeLead](const sim::TableRound& r) { return (r.turnWin() == NO_CHAIR) == freeLead; });
+    }
+    // Runs the table until chair 0 is on turn in play and the round is so.
+    void untilMyTurnWhere(const std::function<bool(const sim::TableRound&)>& wanted) {
         for (int i = 0; i < 100000; ++i) {
             const auto& r = server->round();
-            if (r.scene() == sim::scene::OUT_CARD && r.cur() == 0 && (r.turnWin() == NO_CHAIR) == freeLead) return;
+            if (r.scene() == sim::scene::OUT_CARD && r.cur() == 0 && wanted(r)) return;
             if (r.scene() == sim::scene::FREE && !frameReady) {
                 frame->SendGetReady();
                 frameReady = true;
@@ -368,16 +373,46 @@ TEST_F(ClientAtTable, APlayOutOfTurnOrNotBeatingIsRefused) {
     EXPECT_EQ(server->round().hand(0), after);
 }
 
-TEST_F(ClientAtTable, ATurnThatRunsOutGoesToAutoPlay) {
-    untilMyTurn(false);
-    const uint64_t step = server->round().step();
-    server->update(server->options().outCardTime + server->options().graceSeconds + 0.5);
-    EXPECT_TRUE(server->round().tuoGuanOf(0));
-    EXPECT_NE(server->round().step(), step);
-    const bool told = std::any_of(received.begin(), received.end(), [](const ClientPacket& p) {
-        return p.GetSubOpcode() == 203 && p.body() == std::vector<uint8_t>{0, 0, 1};
-    });
-    EXPECT_TRUE(told);
+// The client's rule: a turn that runs out goes to auto-play only when
+// something could have beaten the table (a lead always can); otherwise the
+// seat just passes.
+TEST_F(ClientAtTable, ATurnThatRunsOutGoesToAutoPlayOnlyWhenSomethingCouldBeat) {
+    struct Case {
+        const char* name;
+        std::function<bool(const sim::TableRound&)> where;
+        bool autoPlay;
+    };
+    auto beats = [](const sim::TableRound& r) { return !rules::hints(r.hand(0), r.trick()).empty(); };
+    const Case cases[] = {
+        {"leading", [](const sim::TableRound& r) { return r.turnWin() == NO_CHAIR; }, true},
+        {"following, something beats", [&](const sim::TableRound& r) { return r.turnWin() != NO_CHAIR && beats(r); },
+         true},
+        {"following, nothing beats", [&](const sim::TableRound& r) { return r.turnWin() != NO_CHAIR && !beats(r); },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        untilMyTurnWhere(c.where);
+        if (::testing::Test::HasFatalFailure()) return;
+        received.clear();
+        const uint64_t step = server->round().step();
+        const bool wasFollowing = server->round().turnWin() != NO_CHAIR;
+        server->update(server->options().outCardTime + server->options().graceSeconds + 0.5);
+        EXPECT_EQ(server->round().tuoGuanOf(0), c.autoPlay);
+        EXPECT_NE(server->round().step(), step);
+        const bool told = std::any_of(received.begin(), received.end(), [](const ClientPacket& p) {
+            return p.GetSubOpcode() == 203 && p.body() == std::vector<uint8_t>{0, 0, 1};
+        });
+        EXPECT_EQ(told, c.autoPlay);
+        const bool passed = std::any_of(received.begin(), received.end(), [](const ClientPacket& p) {
+            ByteArchive ar(p, ByteArchive::ENCODE_GB2312);
+            return p.GetSubOpcode() == 205 && (ar.ReadUInt16(), ar.ReadUInt16()) == 0;
+        });
+        if (!c.autoPlay) EXPECT_TRUE(passed && wasFollowing);
+        // The next case starts from a seat of my own again.
+        if (server->round().tuoGuanOf(0)) send(2, {0});
+        server->update(0);
+    }
 }
 
 TEST_F(ClientAtTable, LookingOnIsRefusedWhenTheRoomSaysSo) {
