@@ -208,12 +208,18 @@ json roundLogs(WebCall& c) {
 
 const char* noticeResultText(NoticeResult r) {
     switch (r) {
-        case NoticeResult::Settled: return "settled";
-        case NoticeResult::AlreadySettled: return "already settled";
-        case NoticeResult::UnknownOrder: return "unknown order";
-        case NoticeResult::ForeignOrder: return "another user's or another store's order";
-        case NoticeResult::WrongAmount: return "the amount is not the package's price";
-        case NoticeResult::NotKept: return "the credit could not be saved";
+        case NoticeResult::Settled:
+            return "settled";
+        case NoticeResult::AlreadySettled:
+            return "already settled";
+        case NoticeResult::UnknownOrder:
+            return "unknown order";
+        case NoticeResult::ForeignOrder:
+            return "another user's or another store's order";
+        case NoticeResult::WrongAmount:
+            return "the amount is not the package's price";
+        case NoticeResult::NotKept:
+            return "the credit could not be saved";
     }
     return "?";
 }

@@ -161,10 +161,10 @@ TEST_F(StoreSettleTest, TheStoreAnswersByThePackageAndFromItsRecordOnARedelivery
         int64_t credit;
     };
     const std::vector<Row> rows = {
-        {101, "6.00", 0, PluginAnswer::When::Later, 60},      // paid
-        {103, "12.00", 2, PluginAnswer::When::Later, 0},      // cancelled in the store
-        {104, "18.00", 1, PluginAnswer::When::Later, 0},      // refused by the store
-        {105, "50.00", 0, PluginAnswer::When::Never, 0},      // paid, the app ended first
+        {101, "6.00", 0, PluginAnswer::When::Later, 60},  // paid
+        {103, "12.00", 2, PluginAnswer::When::Later, 0},  // cancelled in the store
+        {104, "18.00", 1, PluginAnswer::When::Later, 0},  // refused by the store
+        {105, "50.00", 0, PluginAnswer::When::Never, 0},  // paid, the app ended first
     };
     std::vector<std::string> orders;
     for (const Row& row : rows) {
