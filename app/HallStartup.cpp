@@ -20,6 +20,7 @@
 #include "native/Runtime.h"
 #include "native/sdk/StandInPlugins.h"
 #include "native/sim/SimPlaza.h"
+#include "native/sim/SimStore.h"
 #include "native/sim/room/SimRooms.h"
 #include "native/sim/room/WorldLedger.h"
 #include "native/sim/webapi/WebApiServer.h"
@@ -224,6 +225,8 @@ StartupResult runHallStartup(StartupOptions options) {
         result.webApi = std::make_unique<sim::WebApiServer>(std::move(wo));
         if (!result.webApi->start(0)) throw std::runtime_error("the simulated web API could not listen on loopback");
         result.apiBase = result.webApi->baseUrl();
+        // The simulated device's payment store, which notifies this order server.
+        sim::SimStore::install(rt, result.world);
     }
     applyShellSettings(rt, resDir);
     // The request table reads both when it is made.

@@ -27,6 +27,10 @@ void AnswerQueue::setAnswers(std::vector<PluginAnswer> answers) {
 void AnswerQueue::answerRequest() {
     const PluginAnswer a = _plan[std::min(_next, _plan.size() - 1)];
     if (_next < _plan.size()) ++_next;
+    answer(a);
+}
+
+void AnswerQueue::answer(const PluginAnswer& a) {
     switch (a.when) {
         case PluginAnswer::When::Now:
             deliver(a.code, a.message);
@@ -81,12 +85,22 @@ StandInPaymentPlugin::StandInPaymentPlugin(std::string name, std::string platfor
 
 void StandInPaymentPlugin::payForProduct(const std::map<std::string, std::string>& product) {
     _payments.push_back(product);
-    _answers.answerRequest();
+    if (_store) {
+        nlohmann::json record = nlohmann::json::object();
+        for (const auto& [k, v] : product) record[k] = v;
+        _answers.answer(_store(record, false));
+    } else {
+        _answers.answerRequest();
+    }
 }
 
 void StandInPaymentPlugin::redeliver(const nlohmann::json& saved) {
     _redeliveries.push_back(saved);
-    _answers.answerRequest();
+    if (_store) {
+        _answers.answer(_store(saved, true));
+    } else {
+        _answers.answerRequest();
+    }
 }
 
 }  // namespace native::sdk

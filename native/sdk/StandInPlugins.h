@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -37,6 +38,8 @@ public:
     bool hasListener() const { return static_cast<bool>(_listener); }
     // Called for each request; delivers per the plan.
     void answerRequest();
+    // Delivers this answer by its own timing, outside the plan.
+    void answer(const PluginAnswer& a);
     // Delivers the oldest held answer; false when none is held.
     bool answerHeld();
     // Delivers a held answer with another result (a payment that ends otherwise).
@@ -114,6 +117,10 @@ private:
 // payment and re-delivery.
 class StandInPaymentPlugin : public PaymentPlugin {
 public:
+    // The store behind the plug-in, when one is set: it is handed each product
+    // record (or saved order) and decides the answer, in place of the plan.
+    using Store = std::function<PluginAnswer(const nlohmann::json& record, bool redelivery)>;
+
     explicit StandInPaymentPlugin(std::string name, std::string platform = "android", std::string orderInfo = "");
 
     std::string getPluginName() const override { return _name; }
@@ -125,6 +132,7 @@ public:
     void redeliver(const nlohmann::json& saved) override;
 
     AnswerQueue& answers() { return _answers; }
+    void setStore(Store store) { _store = std::move(store); }
     const std::vector<std::map<std::string, std::string>>& payments() const { return _payments; }
     const std::vector<nlohmann::json>& redeliveries() const { return _redeliveries; }
     int resets() const { return _resets; }
@@ -132,6 +140,7 @@ public:
 private:
     std::string _name, _platform, _orderInfo;
     AnswerQueue _answers;
+    Store _store;
     std::vector<std::map<std::string, std::string>> _payments;
     std::vector<nlohmann::json> _redeliveries;
     int _resets = 0;

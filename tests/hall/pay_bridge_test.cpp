@@ -148,6 +148,33 @@ TEST_F(PayTest, ReplaceOrderHandsTheKeptOrderOver) {
     EXPECT_EQ(events.back().args.get<int>(0), HallConstants::kPaySuccess);
 }
 
+// At a login, an order an earlier run left open goes to the plug-in of its
+// channel, once; without that plug-in it is kept for a later login.
+TEST_F(PayTest, ALoginHandsAnOpenOrderToItsChannelOnce) {
+    _ctx->configMgr().writePayOrderInfo(json{{"OrderId", "o-7"}, {"Channel", "Weixin"}});
+    _ctx->hallEventMgr().sendUiHandler(HallEventType::EVENT_PLAZA_INIT_FINISHED);
+    EXPECT_TRUE(plugin->redeliveries().empty());
+    EXPECT_EQ(saved().value("OrderId", ""), "o-7");
+
+    _ctx->configMgr().writePayOrderInfo(json{{"OrderId", "o-7"}, {"Channel", "Alipay"}});
+    plugin->answers().setAnswer({HallConstants::kPaySuccess, "", When::Later});
+    _ctx->hallEventMgr().sendUiHandler(HallEventType::EVENT_PLAZA_INIT_FINISHED);
+    _ctx->hallEventMgr().sendUiHandler(HallEventType::EVENT_PLAZA_INIT_FINISHED);
+    ASSERT_EQ(plugin->redeliveries().size(), 1u);
+    EXPECT_EQ(plugin->redeliveries()[0].value("OrderId", ""), "o-7");
+    engine::MainQueue::instance().drain();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_TRUE(_ctx->hallDataMgr().replaceOrder);
+    EXPECT_TRUE(saved().empty());
+
+    // An order saved by a payment of this run is this run's own.
+    plugin->answers().setAnswer({HallConstants::kPayTimeOut, "", When::Now});
+    _pay->payInPlugin(product, plugin);
+    ASSERT_FALSE(saved().empty());
+    _ctx->hallEventMgr().sendUiHandler(HallEventType::EVENT_PLAZA_INIT_FINISHED);
+    EXPECT_EQ(plugin->redeliveries().size(), 1u);
+}
+
 TEST_F(PayTest, ReplaceOrderWithNothingSaved) {
     _pay->replaceOrder(plugin);
     EXPECT_EQ(toasts, std::vector<std::string>{ClientString::get("STRING_REPLACE_ORDER_ERROR")});

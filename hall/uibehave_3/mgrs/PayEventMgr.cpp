@@ -98,9 +98,20 @@ PayEventMgr::PayEventMgr(CreateOrderFunc createOrder)
     : _createOrder(createOrder ? std::move(createOrder) : CreateOrderFunc(createOrderOnWebApi)) {
     if (g_current) throw std::logic_error("a PayEventMgr is already alive");
     g_current = this;
+    // Made by the hall context after its bus; a bridge made before any
+    // context is not told of logins.
+    if (HallContext::current()) {
+        _busOwner = std::make_shared<int>(0);
+        theHallEventMgr().registerUiHandler(HallEventType::EVENT_PLAZA_INIT_FINISHED, _busOwner,
+                                            [](const HallEventArgs&) {
+                                                if (g_current) g_current->resolveOpenOrder();
+                                            });
+    }
 }
 
 PayEventMgr::~PayEventMgr() {
+    if (_busOwner && HallContext::current())
+        theHallEventMgr().removeUiHandler(_busOwner);
     if (g_current == this) g_current = nullptr;
 }
 
@@ -220,10 +231,31 @@ void PayEventMgr::listen(const Plugin& plugin, bool replaced) {
     plugin->setResultListener([life, weakPlugin, replaced](int code, const json& message) {
         if (!life.lock() || !HallContext::current()) return;
         auto p = weakPlugin.lock();
+        if (g_current) g_current->_resolving = false;
         if (isFinalPayResult(code)) theConfigMgr().writePayOrderInfo(json::object());
         theHallDataMgr().replaceOrder = replaced;
         theHallEventMgr().send(HallEventType::EVENT_IAP_PLUGIN_CALL_BACK, code, messageText(message), p);
     });
+}
+
+void PayEventMgr::resolveOpenOrder() {
+    if (!HallContext::current() || !_payingPluginName.empty() || _resolving) return;
+    const json saved = theConfigMgr().loadPayOrderInfoJson();
+    if (!saved.is_object() || saved.empty()) return;
+    loadIAPPlugins();
+    const std::string channel = saved.value("Channel", json("")).is_string() ? saved.value("Channel", "") : "";
+    Plugin chosen;
+    for (const auto& p : _iaps) {
+        if (p && p->getPluginName() == channel) chosen = p;
+    }
+    if (!chosen && channel.empty() && _iapCount == 1) chosen = _iaps[0];
+    if (!chosen) {
+        engine::cclog("PayEventMgr: an open order waits for a payment plug-in that is not offered now; it is kept");
+        return;
+    }
+    engine::cclog("PayEventMgr: an open order of an earlier run goes to its payment plug-in again");
+    _resolving = true;
+    replaceOrder(chosen);
 }
 
 void PayEventMgr::replaceOrder(const Plugin& plugin) {

@@ -50,6 +50,12 @@ public:
 
     void payInPlugin(const nlohmann::json& product, const Plugin& plugin);
     void replaceOrder(const Plugin& plugin);
+    // An order that an earlier run saved and whose result never came goes to
+    // the plug-in of its channel again, which answers it from the store's
+    // record of it. Done at each finished plaza login; nothing when no order
+    // is open, when this run has started a payment, or when the channel's
+    // plug-in is not offered (the order is kept then).
+    void resolveOpenOrder();
 
     void setCreateOrderFunc(CreateOrderFunc f) { _createOrder = std::move(f); }
     void setToastFunc(ToastFunc f) { _toast = std::move(f); }
@@ -71,6 +77,11 @@ private:
     ToastFunc _toast;
     std::string _strPluginList;
     std::shared_ptr<int> _life = std::make_shared<int>(0);
+    // An open order handed over at a login whose result has not come: a
+    // second notice of the login must not hand it over twice.
+    bool _resolving = false;
+    // Owner of the bus handler for the finished plaza login.
+    std::shared_ptr<int> _busOwner;
 };
 
 // The alive instance; throws std::logic_error when there is none.

@@ -1,8 +1,12 @@
 // Orders, month cards, the relief fund and round logs.
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <sstream>
 
+#include "engine/base/Log.h"
 #include "engine/text/Codecs.h"
+#include "native/sim/webapi/OrderNotice.h"
 #include "native/sim/webapi/WebCall.h"
 
 namespace sim::webapi {
@@ -12,11 +16,17 @@ using nlohmann::json;
 
 namespace {
 
-json rechargeOf(WebCall& c, int64_t id) {
-    for (const json& r : c.world.value("recharges", json::array())) {
+constexpr const char* kOrderPrefix = "SIM";
+
+json rechargeIn(const json& world, int64_t id) {
+    for (const json& r : world.is_object() ? world.value("recharges", json::array()) : json::array()) {
         if (num(r, "RechargeId") == id) return r;
     }
     return json();
+}
+
+json rechargeOf(WebCall& c, int64_t id) {
+    return rechargeIn(c.world, id);
 }
 
 json createOrder(WebCall& c) {
@@ -26,10 +36,62 @@ json createOrder(WebCall& c) {
     c.world["nextOrderId"] = order + 1;
     arrayAt(c.web(), "Orders")
         .push_back({{"OrderId", order}, {"RechargeId", c.integer("RechargeId")}, {"Channel", c.text("Channel")}});
-    return ok({{"OrderId", "SIM" + std::to_string(order)},
+    // The channel goes back with the order, so that an order left open by a
+    // run that ended is handed to the same store again.
+    return ok({{"OrderId", kOrderPrefix + std::to_string(order)},
                {"Price", r.value("Price", json(0))},
                {"ProductName", r.value("Name", "")},
+               {"Channel", c.text("Channel")},
                {"NotifyUrl", ""}});
+}
+
+// "SIM<n>" to n.
+std::optional<int64_t> orderNumber(const std::string& id) {
+    const std::string prefix = kOrderPrefix;
+    if (id.rfind(prefix, 0) != 0) return std::nullopt;
+    const auto n = toInt(id.substr(prefix.size()));
+    if (!n || *n <= 0) return std::nullopt;
+    return n;
+}
+
+// Yuan as a text ("6", "6.00") to cents; nothing for anything else.
+std::optional<int64_t> centsOf(const std::string& text) {
+    if (text.empty() || text.size() > 16 || text.find_first_not_of("0123456789.") != std::string::npos)
+        return std::nullopt;
+    char* end = nullptr;
+    const double v = std::strtod(text.c_str(), &end);
+    if (end != text.c_str() + text.size() || !std::isfinite(v)) return std::nullopt;
+    return std::llround(v * 100);
+}
+
+std::optional<int64_t> priceCents(const json& recharge) {
+    const json p = recharge.value("Price", json());
+    if (!p.is_number()) return std::nullopt;
+    return std::llround(p.get<double>() * 100);
+}
+
+json* orderIn(WorldUser& u, int64_t number) {
+    if (!u.web.is_object() || !u.web.contains("Orders") || !u.web["Orders"].is_array()) return nullptr;
+    for (json& o : u.web["Orders"]) {
+        if (num(o, "OrderId") == number) return &o;
+    }
+    return nullptr;
+}
+
+// The package's reward; VB is added here beside the reward record's
+// balances and items, inside the same saved change.
+bool creditPackage(WorldUser& u, const json& give) {
+    const int64_t vb = num(give, "VbCount");
+    const int64_t goldBefore = u.rec.gold;
+    if (vb < 0 || __builtin_add_overflow(u.rec.gold, vb, &u.rec.gold)) {
+        u.rec.gold = goldBefore;
+        return false;
+    }
+    if (!giveReward(u, give)) {
+        u.rec.gold = goldBefore;
+        return false;
+    }
+    return true;
 }
 
 json purchaseCountCheck(WebCall& c) {
@@ -143,6 +205,63 @@ json roundLogs(WebCall& c) {
 }
 
 }  // namespace
+
+const char* noticeResultText(NoticeResult r) {
+    switch (r) {
+        case NoticeResult::Settled:
+            return "settled";
+        case NoticeResult::AlreadySettled:
+            return "already settled";
+        case NoticeResult::UnknownOrder:
+            return "unknown order";
+        case NoticeResult::ForeignOrder:
+            return "another user's or another store's order";
+        case NoticeResult::WrongAmount:
+            return "the amount is not the package's price";
+        case NoticeResult::NotKept:
+            return "the credit could not be saved";
+    }
+    return "?";
+}
+
+NoticeOutcome settleStoreNotice(World& store, const StoreNotice& notice) {
+    auto l = store.lock();
+    const auto number = orderNumber(notice.orderId);
+    if (!number) return {NoticeResult::UnknownOrder, std::nullopt};
+    WorldUser* owner = nullptr;
+    json* order = nullptr;
+    for (auto& [id, u] : store.users()) {
+        if (json* o = orderIn(u, *number)) {
+            owner = &u;
+            order = o;
+            break;
+        }
+    }
+    if (!order) return {NoticeResult::UnknownOrder, std::nullopt};
+    if (owner->rec.id != notice.userId || order->value("Channel", std::string()) != notice.channel)
+        return {NoticeResult::ForeignOrder, std::nullopt};
+    if (order->value("Settled", false)) return {NoticeResult::AlreadySettled, std::nullopt};
+    const int64_t rechargeId = num(*order, "RechargeId");
+    const json recharge = rechargeIn(store.web(), rechargeId);
+    const auto price = priceCents(recharge);
+    const auto paid = centsOf(notice.amount);
+    if (recharge.is_null() || !price || !paid || *price != *paid) return {NoticeResult::WrongAmount, std::nullopt};
+
+    World::Memento before = store.memento();
+    if (!creditPackage(*owner, recharge.value("Give", json::object()))) {
+        engine::cclog("webapi: a paid order's package does not fit the user's balances; it stays open");
+        return {NoticeResult::NotKept, std::nullopt};
+    }
+    (*order)["Settled"] = true;
+    json& bought = objectAt(owner->web, "Bought");
+    const std::string key = std::to_string(rechargeId);
+    bought[key] = num(bought, key.c_str()) + 1;
+    if (!store.save()) {
+        store.restore(std::move(before));
+        return {NoticeResult::NotKept, std::nullopt};
+    }
+    return {NoticeResult::Settled, owner->rec};
+}
 
 void addOrderHandlers(WebHandlers& h) {
     at(h, WebApi::CreateOrder) = createOrder;

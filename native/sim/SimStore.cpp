@@ -1,0 +1,123 @@
+#include "native/sim/SimStore.h"
+
+#include "engine/base/Log.h"
+#include "native/PlazaSession.h"
+#include "native/Runtime.h"
+#include "native/sim/World.h"
+#include "native/sim/webapi/OrderNotice.h"
+#include "native/sim/webapi/WebCall.h"
+
+namespace sim {
+
+using native::sdk::PluginAnswer;
+using nlohmann::json;
+
+namespace {
+
+// The pay codes the plug-ins answer with (kPay* of the hall's constants).
+constexpr int kPaySuccess = 0;
+constexpr int kPayFail = 1;
+constexpr int kPayCancel = 2;
+constexpr int kPayProductionInforIncomplete = 5;
+
+PluginAnswer later(int code) {
+    return PluginAnswer{code, "", PluginAnswer::When::Later};
+}
+
+std::string field(const json& record, const char* key) {
+    auto it = record.find(key);
+    return it != record.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+std::string storeAnswerOf(World& world, const std::string& productId) {
+    const auto id = webapi::toInt(productId);
+    const json& web = world.web();
+    if (!id || !web.is_object()) return "success";
+    for (const json& r : web.value("recharges", json::array())) {
+        if (webapi::num(r, "RechargeId") == *id) return r.value("StoreAnswer", std::string("success"));
+    }
+    return "success";
+}
+
+json& tradesOf(World& world) {
+    if (!world.web().is_object()) world.web() = json::object();
+    return webapi::objectAt(world.web(), "storeTrades");
+}
+
+void keepTrades(World& world) {
+    if (!world.save()) engine::cclog("sim store: its record of a payment could not be saved");
+}
+
+// The store's server notice for a paid trade; true when the order server
+// has the order settled (now or before).
+bool notify(native::Runtime* rt, World& world, const std::string& orderId) {
+    const json trade = tradesOf(world)[orderId];
+    webapi::StoreNotice n;
+    n.orderId = orderId;
+    n.userId = webapi::num(trade, "UserId");
+    n.channel = SimStore::kPluginName;
+    n.amount = trade.value("Amount", std::string());
+    // A failed save of the credit puts the whole web world back: the trade is
+    // looked up again afterwards.
+    const webapi::NoticeOutcome out = webapi::settleStoreNotice(world, n);
+    engine::cclog(std::string("sim store: the order server answers a payment's notice: ") +
+                  webapi::noticeResultText(out.result));
+    const bool settled =
+        out.result == webapi::NoticeResult::Settled || out.result == webapi::NoticeResult::AlreadySettled;
+    if (settled && !trade.value("Notified", false)) {
+        tradesOf(world)[orderId]["Notified"] = true;
+        keepTrades(world);
+    }
+    // The plaza pushes a changed balance to the signed-in client.
+    if (out.user && rt && rt->myself().GetId() == out.user->id) rt->plazaSession().deliverUserUpdate(*out.user);
+    return settled;
+}
+
+}  // namespace
+
+PluginAnswer SimStore::answer(native::Runtime* rt, World& world, const json& record, bool redelivery) {
+    auto l = world.lock();
+    const std::string orderId = field(record, "OrderId");
+    if (orderId.empty()) return later(kPayProductionInforIncomplete);
+    json& trades = tradesOf(world);
+    if (trades.contains(orderId) && trades[orderId].is_object()) {
+        // A trade the store has seen: it answers from its own record.
+        const std::string state = trades[orderId].value("State", std::string());
+        if (state == "paid") return later(notify(rt, world, orderId) ? kPaySuccess : kPayFail);
+        return later(state == "cancelled" ? kPayCancel : kPayFail);
+    }
+    if (redelivery) return later(kPayFail);
+
+    const auto userId = webapi::toInt(field(record, "role_id"));
+    const std::string amount = field(record, "product_price");
+    if (!userId || amount.empty()) return later(kPayProductionInforIncomplete);
+    const std::string how = storeAnswerOf(world, field(record, "product_id"));
+    json trade{{"UserId", *userId}, {"Amount", amount}, {"Notified", false}};
+    if (how == "cancel" || how == "fail") {
+        trade["State"] = how == "cancel" ? "cancelled" : "failed";
+        trades[orderId] = trade;
+        keepTrades(world);
+        return later(how == "cancel" ? kPayCancel : kPayFail);
+    }
+    trade["State"] = "paid";
+    trades[orderId] = trade;
+    keepTrades(world);
+    if (how == "interrupted") return PluginAnswer{kPaySuccess, "", PluginAnswer::When::Never};
+    return later(notify(rt, world, orderId) ? kPaySuccess : kPayFail);
+}
+
+std::shared_ptr<native::sdk::StandInPaymentPlugin> SimStore::install(native::Runtime& rt,
+                                                                     std::shared_ptr<World> world) {
+    auto plugin = std::make_shared<native::sdk::StandInPaymentPlugin>(kPluginName);
+    std::weak_ptr<World> weak = world;
+    native::Runtime* runtime = &rt;
+    plugin->setStore([weak, runtime](const json& record, bool redelivery) {
+        auto w = weak.lock();
+        if (!w) return PluginAnswer{kPayFail, "", PluginAnswer::When::Later};
+        return answer(runtime, *w, record, redelivery);
+    });
+    rt.sdkAgent().addPaymentPlugin(kPluginName, plugin);
+    return plugin;
+}
+
+}  // namespace sim
