@@ -42,15 +42,12 @@ json rewardOfGift(const json& g) {
 bool takeAttachment(WebCall& c, json& m, json& group, json& items) {
     json& a = objectAt(m, "Attachment");
     if (a.value("Acquired", true)) return false;
-    // Balances only: the mails (where m lives) are not touched until the end.
-    const native::UserRecord rec = c.user->rec;
-    const auto held = c.user->items;
+    // The whole attachment is one change of the ledger: all of it fits or none is taken.
+    Change all;
+    for (const json& g : a.value("PackageItemsGroup", json::array()))
+        if (!all.merge(changeOf(rewardOfGift(g)))) return false;
+    if (!c.store.apply(c.userId, all)) return false;
     for (const json& g : a.value("PackageItemsGroup", json::array())) {
-        if (!giveReward(*c.user, rewardOfGift(g))) {
-            c.user->rec = rec;
-            c.user->items = held;
-            return false;
-        }
         group.push_back(g);
         if (num(g, "GiveItemType", -1) == 2)
             items.push_back({{"Id", num(g, "GiveItemParam1")}, {"Count", num(g, "GiveItemCount")}});
