@@ -37,7 +37,8 @@ json readResource(const std::string& rel) {
 json worldTasks() {
     json tasks = readResource("webapi/world.json")["tasks"];
     json progress = json::object();
-    for (const json& u : readResource("users.json")["users"])
+    const json users = readResource("users.json");
+    for (const json& u : users["users"])
         if (u["id"] == 10001) progress = u["web"]["Tasks"];
     for (json& t : tasks) {
         const std::string id = std::to_string(t["QuestId"].get<int64_t>());
