@@ -91,7 +91,8 @@ Change changeOf(const json& reward) {
 bool giveReward(WorldUser& u, const json& reward) {
     World::Transaction* t = World::Transaction::current();
     if (!t || t->world().find(u.rec.id) != &u) {
-        engine::cclog("webapi: a reward outside a request of its world was refused");
+        // The world to keep it in is the open transaction's: a request, or one a caller opened.
+        engine::cclog("webapi: a reward outside a transaction of its world was refused");
         return false;
     }
     return bool(t->world().apply(u.rec.id, changeOf(reward)));

@@ -51,10 +51,11 @@ nlohmann::json& objectAt(nlohmann::json& j, const char* key);
 nlohmann::json page(const nlohmann::json& list, int64_t index, int64_t size);
 std::string dateText(std::time_t t);
 // Adds a reward record (WealthCount, DiamondCount, TicketCount, Items) to the
-// user through the world's ledger, inside the request's transaction (the
-// server's save after the request keeps it); false when the ledger refuses
-// it (a sum would overflow or fall below 0, an item id that is not one), and
-// nothing changes then.
+// user through the world's ledger, inside the transaction open on this thread
+// (a request's: the server's save after the request keeps it; or one the
+// caller opened on the user's world); false when the ledger refuses it (a sum
+// would overflow or fall below 0, an item id that is not one) or no
+// transaction of the user's world is open, and nothing changes then.
 bool giveReward(WorldUser& u, const nlohmann::json& reward);
 // The ledger's change a reward record makes.
 Change changeOf(const nlohmann::json& reward);

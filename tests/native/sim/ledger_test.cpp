@@ -262,6 +262,51 @@ TEST_F(LedgerTest, ATaskRewardOfTheWebApiIsSavedOnceAndPushedToTheHall) {
     EXPECT_EQ(saved(kAlice)["wealth"], 7000);
 }
 
+// Web API requests whose change has several parts take all of them or none,
+// and answer the refusal with its reason.
+TEST_F(LedgerTest, AWebRequestOfSeveralPartsTakesAllOrNothing) {
+    constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
+    {
+        auto l = world->lock();
+        world->setSessionKey(*world->find(kAlice), "alice-key");
+        // A mail of wealth and an item that alice cannot give back; bob sells at a price his wealth cannot take.
+        world->find(kAlice)->web["Mails"] = json::parse(R"([{"Id": 7, "Attachment": {"Acquired": false,
+            "PackageItemsGroup": [{"GiveItemType": 0, "GiveItemCount": 3000},
+                                  {"GiveItemType": 2, "GiveItemParam1": 2, "GiveItemCount": -4}]}}])");
+        world->find(kBob)->rec.wealth = kMax - 10;
+        world->web()["auctions"] = json::parse(R"([{"ItemAuctionId": 5, "ItemId": 9, "AuctionCount": 1,
+            "AuctionPrice": 600, "AuctioneerId": 10002, "AuctionStatus": 1}])");
+        ASSERT_TRUE(world->save());
+    }
+    sim::WebApiServer::Options o;
+    o.world = world->web();
+    o.store = world;
+    sim::WebApiServer server(std::move(o));
+    const std::string appId = std::to_string(world->web().value("appId", 0));
+    auto post = [&](const std::string& path, sim::WebParams extra) {
+        sim::WebParams p{{"Uid", std::to_string(kAlice)}, {"Key", "alice-key"}, {"AppId", appId}};
+        p.insert(p.end(), extra.begin(), extra.end());
+        return json::parse(server.handle("POST", path, p).body);
+    };
+    const json alice = saved(kAlice), bob = saved(kBob);
+    struct Case {
+        const char* what;
+        std::string path;
+        sim::WebParams params;
+        const char* message;
+    };
+    for (const Case& c : {Case{"mail", "/v2/MailAttachment/7", {}, "The attachment does not fit: Not enough items"},
+                          Case{"sale", "/v2/Auction/BuyProps", {{"AuctionId", "5"}}, "The sale does not fit"}}) {
+        const json a = post(c.path, c.params);
+        EXPECT_FALSE(a.value("IsSuccess", true)) << c.what;
+        EXPECT_EQ(a.value("Message", ""), c.message) << c.what;
+    }
+    EXPECT_EQ(saved(kAlice)["wealth"], alice["wealth"]);
+    EXPECT_EQ(saved(kAlice)["items"], alice["items"]);
+    EXPECT_EQ(saved(kBob), bob);
+    EXPECT_EQ(saved(kAlice)["web"]["Mails"][0]["Attachment"]["Acquired"], false);
+}
+
 // Rounds at a card table count for the round quests of the world's tasks;
 // the signed-in user's room session hears each step on the main loop.
 TEST_F(LedgerTest, RoundsAtATableCountForTheRoundQuestsAndReachTheRoomSession) {
