@@ -417,7 +417,7 @@ namespace {
 
 thread_local World::Transaction* t_current = nullptr;
 
-// The amounts of one user a change touches, by name, for the reasons of a refusal.
+// The amounts a change touches, each with its name for the reason of a refusal.
 struct Balance {
     const char* name;
     int64_t WorldUser::*field = nullptr;
@@ -437,19 +437,23 @@ constexpr Balance kBalances[] = {
 int64_t& balanceOf(WorldUser& u, const Balance& b) {
     return b.field ? u.*(b.field) : u.rec.*(b.recField);
 }
+int64_t balanceOf(const WorldUser& u, const Balance& b) {
+    return b.field ? u.*(b.field) : u.rec.*(b.recField);
+}
 
 // The reason the change does not fit the user, or nothing when it does.
 std::optional<std::string> misfit(const WorldUser& u, const Change& c) {
     for (const Balance& b : kBalances) {
         int64_t sum = 0;
-        const int64_t now = balanceOf(const_cast<WorldUser&>(u), b);
+        const int64_t now = balanceOf(u, b);
         if (__builtin_add_overflow(now, c.*(b.delta), &sum)) return std::string("The ") + b.name + " would overflow";
         if (sum < 0) return std::string("Not enough ") + b.name;
     }
     for (const auto& [itemId, count] : c.items) {
         if (itemId <= 0) return std::string("No such item");
         int64_t sum = 0;
-        if (__builtin_add_overflow(u.itemCount(itemId), count, &sum)) return std::string("The item count would overflow");
+        if (__builtin_add_overflow(u.itemCount(itemId), count, &sum))
+            return std::string("The item count would overflow");
         if (sum < 0) return std::string("Not enough items");
     }
     return std::nullopt;

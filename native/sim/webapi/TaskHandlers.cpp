@@ -3,7 +3,6 @@
 #include <random>
 
 #include "native/Defines.h"
-
 #include "native/sim/webapi/WebCall.h"
 
 namespace sim::webapi {

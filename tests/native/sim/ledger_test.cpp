@@ -318,12 +318,11 @@ TEST_F(LedgerTest, RoundsAtATableCountForTheRoundQuestsAndReachTheRoomSession) {
     room->id = 52801;
     auto session = rt.sessionMgr().CreateRoomSession(room);
     std::vector<std::vector<int64_t>> pushes;
-    session->RegisterScriptHandler(native::RoomSession::EVENT_UPDATE_QUEST_PROGRESS,
-                                   [&](const native::EventArgs& a) {
-                                       std::vector<int64_t> v;
-                                       for (size_t i = 0; i < 4; ++i) v.push_back(native::eventArg<int64_t>(a, i));
-                                       pushes.push_back(v);
-                                   });
+    session->RegisterScriptHandler(native::RoomSession::EVENT_UPDATE_QUEST_PROGRESS, [&](const native::EventArgs& a) {
+        std::vector<int64_t> v;
+        for (size_t i = 0; i < 4; ++i) v.push_back(native::eventArg<int64_t>(a, i));
+        pushes.push_back(v);
+    });
     sim::WorldLedger ledger(world, &rt);
     auto round = [](int32_t aliceScore, int32_t bobScore) {
         sim::RoundSettlement r;
@@ -375,9 +374,7 @@ TEST_F(LedgerTest, ANewUsersRoundQuestsStartUnfinished) {
         server.handle("POST", "/v2/User/Guest2", {{"ProductKey", "1"}, {"ClientKey", "dev"}, {"AppId", appId}}).body);
     const std::string uid = std::to_string(reg["UserId"].get<int64_t>());
     const std::string key = reg["UserInfos"][0]["SessionKey"].get<std::string>();
-    const sim::WebParams p{{"AppId", appId}, {"GameId", gameId},
-                           {"Uid", uid},     {"Key", key},
-                           {"Channel", "release"}};
+    const sim::WebParams p{{"AppId", appId}, {"GameId", gameId}, {"Uid", uid}, {"Key", key}, {"Channel", "release"}};
     const json list = json::parse(server.handle("GET", "/v2/UserTasks", p).body);
     int rounds = 0;
     for (const json& t : list) {
@@ -388,8 +385,8 @@ TEST_F(LedgerTest, ANewUsersRoundQuestsStartUnfinished) {
         EXPECT_EQ(t["Events"][0]["CurrentCount"], 0) << t.dump();
     }
     EXPECT_EQ(rounds, 2);
-    const json claim = json::parse(
-        server.handle("POST", "/v2/TaskReward/101", {{"Uid", uid}, {"Key", key}, {"AppId", appId}}).body);
+    const json claim =
+        json::parse(server.handle("POST", "/v2/TaskReward/101", {{"Uid", uid}, {"Key", key}, {"AppId", appId}}).body);
     EXPECT_EQ(claim.value("Message", ""), "Task not finished");
 }
 
