@@ -11,6 +11,7 @@
 #include "engine/text/Codecs.h"
 #include "native/Defines.h"
 #include "native/Runtime.h"
+#include "native/sim/ClientFeed.h"
 #include "native/sim/room/SimRooms.h"
 
 namespace sim {
@@ -94,7 +95,7 @@ void applyTableStakes(json& node, const std::map<int, SimRoomConfig>& tables) {
 }  // namespace
 
 SimPlaza::SimPlaza(Runtime& rt, const std::string& worldPath, std::shared_ptr<World> world)
-    : _rt(rt), _world(world ? std::move(world) : World::inMemory()) {
+    : _rt(rt), _world(world ? std::move(world) : World::inMemory()), _feed(ClientFeed::attach(_world, rt)) {
     auto w = readJson(worldPath);
     if (!w || !w->is_object()) {
         engine::cclog("sim plaza: cannot read the world " + worldPath);
@@ -489,13 +490,20 @@ void SimPlaza::loginBank(const std::string& password, int verifyType) {
 }
 
 namespace {
-// Moves amount from one balance to the other; false when it would overflow.
-bool move(int64_t& from, int64_t& to, int64_t amount) {
-    int64_t sum = 0;
-    if (__builtin_add_overflow(to, amount, &sum)) return false;
-    from -= amount;
-    to = sum;
-    return true;
+// Wealth into the bank (a negative amount takes it out); the plaza's own
+// answer brings the new amounts to the client.
+Change bankMove(int64_t amount) {
+    Change c;
+    c.wealth = -amount;
+    c.bank = amount;
+    c.announce = false;
+    return c;
+}
+Change quietItems(int itemId, int64_t count) {
+    Change c;
+    c.items[itemId] = count;
+    c.announce = false;
+    return c;
 }
 }  // namespace
 
@@ -510,7 +518,7 @@ void SimPlaza::depositWealth(int64_t amount) {
         code = DEPOSIT_WEALTH_ERR_LOCKED;
     else if (amount > u->rec.wealth)
         code = DEPOSIT_WEALTH_ERR_NOTENOUGH;
-    else if (const User before = *u; !move(u->rec.wealth, u->bankWealth, amount) || !keep(*u, before))
+    else if (!_world->apply(u->rec.id, bankMove(amount)))
         code = DEPOSIT_WEALTH_ERR_FAILED;
     const int64_t bank = u ? u->bankWealth : 0;
     later([code, bank](SimPlaza& p) {
@@ -535,7 +543,7 @@ void SimPlaza::withdrawWealth(const std::string& bankPassword, int64_t amount, i
         code = WITHDRAW_WEALTH_ERR_PASSWORD_WRONG;
     else if (amount > u->bankWealth)
         code = WITHDRAW_WEALTH_ERR_WEALTH_NOTENOUGH;
-    else if (const User before = *u; !move(u->bankWealth, u->rec.wealth, amount) || !keep(*u, before))
+    else if (!_world->apply(u->rec.id, bankMove(-amount)))
         code = WITHDRAW_WEALTH_ERR_FAILED;
     const int64_t bank = u ? u->bankWealth : 0;
     later([code, bank](SimPlaza& p) {
@@ -604,10 +612,14 @@ void SimPlaza::modifyNickname(const std::string& nickname) {
     else if (u->itemCount(_renameCardItemId) <= 0)
         code = MODIFY_NICKNAME_ERR_NO_ITEM;
     else {
-        const User before = *u;
-        u->addItems(_renameCardItemId, -1);
-        u->rec.nickname = nickname;
-        if (!keep(*u, before)) code = MODIFY_NICKNAME_ERR_FAILED;
+        // The card and the name go together or not at all.
+        World::Transaction t(*_world);
+        if (!_world->apply(u->rec.id, quietItems(_renameCardItemId, -1))) {
+            code = MODIFY_NICKNAME_ERR_FAILED;
+        } else {
+            u->rec.nickname = nickname;
+            if (!t.commit()) code = MODIFY_NICKNAME_ERR_FAILED;
+        }
     }
     const int cardId = _renameCardItemId;
     later([code, cardId](SimPlaza& p) {
@@ -680,9 +692,7 @@ void SimPlaza::speakOverAll(const std::string& text) {
     auto l = _world->lock();
     auto* u = me();
     if (!u || text.empty() || u->itemCount(_bigHornItemId) <= 0) return;
-    const User before = *u;
-    u->addItems(_bigHornItemId, -1);
-    if (!keep(*u, before)) return;
+    if (!_world->apply(u->rec.id, quietItems(_bigHornItemId, -1))) return;
     const std::string line = u->rec.nickname + "：" + text;
     const int hornId = _bigHornItemId;
     later([line, hornId](SimPlaza& p) {
@@ -727,20 +737,16 @@ int SimPlaza::buy(const ItemPrototype& proto, int count, bool withVb) {
     const int64_t unit = withVb ? proto.vbPrice : proto.price;
     int64_t cost = 0;
     if (unit <= 0 || __builtin_mul_overflow(unit, int64_t(count), &cost)) return BUY_ITEM_ERR_DENYED;
-    const User before = *u;
+    Change c = quietItems(proto.itemId, count);
     if (withVb) {
         if (cost > u->rec.gold) return BUY_ITEM_ERR_NOT_ENOUGH_VB;
-        u->rec.gold -= cost;
+        c.gold = -cost;
     } else {
         if (u->wealthLocked) return BUY_ITEM_ERR_WEALTH_LOCKED;
         if (cost > u->rec.wealth) return BUY_ITEM_ERR_NOT_ENOUGH_WEALTH;
-        u->rec.wealth -= cost;
+        c.wealth = -cost;
     }
-    if (!u->addItems(proto.itemId, count)) {
-        *u = before;
-        return BUY_ITEM_ERR_DENYED;
-    }
-    return keep(*u, before) ? int(BUY_ITEM_ERR_SUCCESS) : int(BUY_ITEM_ERR_DENYED);
+    return _world->apply(u->rec.id, c) ? int(BUY_ITEM_ERR_SUCCESS) : int(BUY_ITEM_ERR_DENYED);
 }
 
 void SimPlaza::answerBuy(int event, int code, int itemId) {

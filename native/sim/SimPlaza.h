@@ -19,6 +19,8 @@ class Runtime;
 
 namespace sim {
 
+class ClientFeed;
+
 // The simulated plaza: accounts, bank, items, game tree and messages. The
 // users are the world's (sim::World), shared with the simulated web API, so
 // a purchase here is seen there and the reverse; the session key a login
@@ -105,6 +107,8 @@ private:
 
     native::Runtime& _rt;
     std::shared_ptr<World> _world;
+    // The ledger's changes made elsewhere (web API, tables) reach the client through it.
+    std::shared_ptr<ClientFeed> _feed;
     bool _loaded = false;
     std::map<int, native::ItemPrototype> _protos;
     std::vector<native::PlazaSysMsg> _sysMsgs;

@@ -50,7 +50,7 @@ void keepTrades(World& world) {
 
 // The store's server notice for a paid trade; true when the order server
 // has the order settled (now or before).
-bool notify(native::Runtime* rt, World& world, const std::string& orderId) {
+bool notify(World& world, const std::string& orderId) {
     const json trade = tradesOf(world)[orderId];
     webapi::StoreNotice n;
     n.orderId = orderId;
@@ -68,8 +68,7 @@ bool notify(native::Runtime* rt, World& world, const std::string& orderId) {
         tradesOf(world)[orderId]["Notified"] = true;
         keepTrades(world);
     }
-    // The plaza pushes a changed balance to the signed-in client.
-    if (out.user && rt && rt->myself().GetId() == out.user->id) rt->plazaSession().deliverUserUpdate(*out.user);
+    // The world's ledger brings the changed balance to the signed-in client.
     return settled;
 }
 
@@ -83,7 +82,7 @@ PluginAnswer SimStore::answer(native::Runtime* rt, World& world, const json& rec
     if (trades.contains(orderId) && trades[orderId].is_object()) {
         // A trade the store has seen: it answers from its own record.
         const std::string state = trades[orderId].value("State", std::string());
-        if (state == "paid") return later(notify(rt, world, orderId) ? kPaySuccess : kPayFail);
+        if (state == "paid") return later(notify(world, orderId) ? kPaySuccess : kPayFail);
         return later(state == "cancelled" ? kPayCancel : kPayFail);
     }
     if (redelivery) return later(kPayFail);
@@ -103,7 +102,7 @@ PluginAnswer SimStore::answer(native::Runtime* rt, World& world, const json& rec
     trades[orderId] = trade;
     keepTrades(world);
     if (how == "interrupted") return PluginAnswer{kPaySuccess, "", PluginAnswer::When::Never};
-    return later(notify(rt, world, orderId) ? kPaySuccess : kPayFail);
+    return later(notify(world, orderId) ? kPaySuccess : kPayFail);
 }
 
 std::shared_ptr<native::sdk::StandInPaymentPlugin> SimStore::install(native::Runtime& rt,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -56,6 +57,50 @@ struct WorldUser {
     bool addItems(int itemId, int64_t count);
 };
 
+// One change to a user's amounts: what is added to each (a negative number
+// takes). The ledger (World::apply) checks it whole and applies it whole or
+// not at all.
+struct Change {
+    int64_t wealth = 0;
+    int64_t bank = 0;
+    int64_t gold = 0;  // VB
+    int64_t diamond = 0;
+    int64_t awardTicket = 0;
+    int64_t charm = 0;
+    int64_t activeScore = 0;
+    std::map<int, int64_t> items;  // item id -> count
+    // False when the caller's own answer brings the new amounts to the client
+    // (the plaza's answers do, in their own order); the change is still kept.
+    bool announce = true;
+
+    static Change ofWealth(int64_t delta) {
+        Change c;
+        c.wealth = delta;
+        return c;
+    }
+    bool empty() const;
+    // Adds the other change's amounts to this one's; false (and this one
+    // unchanged) when a sum would overflow.
+    bool merge(const Change& other);
+};
+
+// What the ledger made of a change: applied, or refused with the reason.
+struct LedgerResult {
+    bool ok = true;
+    std::string reason;  // a refusal's reason, for the answer that reports it
+    explicit operator bool() const { return ok; }
+    static LedgerResult refused(std::string why) { return {false, std::move(why)}; }
+};
+
+// Told of every kept change to a user's amounts, after the save that keeps it,
+// on whatever thread made it (the web API answers on its own). The world's
+// lock is held: a watcher only hands the news on.
+class WorldWatcher {
+public:
+    virtual ~WorldWatcher() = default;
+    virtual void amountsChanged(int64_t userId, const std::vector<int>& itemIds) = 0;
+};
+
 // The simulated world's users, shared by the simulated plaza, the simulated
 // web API and the table servers. The users come from a resource file
 // (res/sim/users.json); every change is kept in one state file under the
@@ -85,6 +130,8 @@ public:
     nlohmann::json& web() { return _web; }
     // Writes the state file; false (and a log line) when the write failed.
     bool save() const;
+    // How many saves were asked for since the world was made.
+    uint64_t saveCount() const { return _saves; }
     // Everything a request may change, to put back when its save failed.
     struct Memento {
         std::map<int64_t, WorldUser> users;
@@ -93,6 +140,62 @@ public:
     };
     Memento memento() const { return {_users, _web, _nextUserId}; }
     void restore(Memento m);
+
+    // One unit of work that is kept by one save or not at all: the changes
+    // made while it is open (through apply or by hand, under lock()) are
+    // saved by commit(); a failed save, or no commit, puts the world back as
+    // it was when the transaction opened. The ledger's news goes out on a
+    // kept commit only. Transactions nest: an inner one leaves the save to
+    // the outermost. It holds lock() while open; open and close it on one thread.
+    class Transaction {
+    public:
+        explicit Transaction(World& world);
+        ~Transaction();
+        Transaction(const Transaction&) = delete;
+        Transaction& operator=(const Transaction&) = delete;
+        // Saves (the outermost) and answers whether the work is kept.
+        bool commit();
+        // Puts the world back now; nothing of the work is kept.
+        void rollback();
+        // Closes it leaving what changed in memory, unsaved (reading requests
+        // that only move counters of the day); its ledger changes go unannounced.
+        void release();
+        // Whether the ledger applied a change while it was open.
+        bool applied() const { return _world._applied != _appliedBefore; }
+        World& world() { return _world; }
+        // The transaction open on this thread, or nullptr.
+        static Transaction* current();
+
+    private:
+        Lock _lock;
+        World& _world;
+        Transaction* _outer;
+        Memento _before;
+        std::map<int64_t, std::vector<int>> _pendingBefore;
+        uint64_t _appliedBefore;
+        bool _done = false;
+    };
+
+    // The ledger: every change to a user's wealth, bank, VB, diamonds, award
+    // tickets, charm, liveness or items goes through here. Refuses an unknown
+    // user, an amount that would fall below 0 or overflow, and an item id that
+    // is not one; otherwise applies the change whole. Outside a transaction it
+    // saves at once (a failed save undoes it and refuses); inside one, the
+    // transaction's commit keeps it. Takes the lock itself.
+    LedgerResult apply(int64_t userId, const Change& change);
+    // Whether apply would take the change now; changes nothing.
+    LedgerResult check(int64_t userId, const Change& change) const;
+    // Watchers hear of kept changes; each is held weakly and dropped once gone.
+    void watch(const std::shared_ptr<WorldWatcher>& watcher);
+    // The watcher of that kind already registered, if any (one client feed per runtime).
+    template <typename W>
+    std::shared_ptr<W> watcherOf(const std::function<bool(const W&)>& match) const {
+        auto l = lock();
+        for (const auto& w : _watchers)
+            if (auto s = std::dynamic_pointer_cast<W>(w.lock()); s && match(*s)) return s;
+        return nullptr;
+    }
+
     // Gives the user this session key (a test or a login elsewhere issued it).
     void setSessionKey(WorldUser& u, const std::string& key) {
         u.sessionKey = key;
@@ -106,8 +209,9 @@ public:
     bool sessionKeyMatches(const WorldUser& u, const std::string& key) const;
 
     // For other servers (the table server settles rounds here). Each takes
-    // the lock itself. addWealth refuses an unknown user, a sum that would
-    // overflow or fall below 0, and a failed save; nothing changes then.
+    // the lock itself. addWealth is apply with a wealth change: it refuses an
+    // unknown user, a sum that would overflow or fall below 0, and a failed
+    // save; nothing changes then.
     std::optional<int64_t> wealth(int64_t userId) const;
     bool addWealth(int64_t userId, int64_t delta);
 
@@ -118,6 +222,8 @@ public:
 private:
     void loadUsers(const std::string& usersPath);
     void loadState();
+    // Tells the watchers of the changes a kept save covered.
+    void announce(const std::map<int64_t, std::vector<int>>& changed);
 
     mutable std::recursive_mutex _mutex;
     std::string _statePath;
@@ -125,6 +231,11 @@ private:
     std::map<int64_t, WorldUser> _users;
     int64_t _nextUserId = 900001;
     nlohmann::json _web;
+    std::vector<std::weak_ptr<WorldWatcher>> _watchers;
+    // Users whose amounts changed in the open transaction, with the items touched.
+    std::map<int64_t, std::vector<int>> _pending;
+    uint64_t _applied = 0;  // changes the ledger applied, ever
+    mutable uint64_t _saves = 0;
 };
 
 }  // namespace sim

@@ -25,12 +25,26 @@ namespace {
 
 using nlohmann::json;
 
-// The simulated world's own quest records.
-json worldTasks() {
-    std::ifstream in(std::string(VESK_SOURCE_DIR) + "/res/sim/webapi/world.json");
+json readResource(const std::string& rel) {
+    std::ifstream in(std::string(VESK_SOURCE_DIR) + "/res/sim/" + rel);
     std::stringstream s;
     s << in.rdbuf();
-    return json::parse(s.str())["tasks"];
+    return json::parse(s.str());
+}
+
+// The simulated world's quest records as alice sees them: her progress
+// (three rounds played) over the world's own records.
+json worldTasks() {
+    json tasks = readResource("webapi/world.json")["tasks"];
+    json progress = json::object();
+    const json users = readResource("users.json");
+    for (const json& u : users["users"])
+        if (u["id"] == 10001) progress = u["web"]["Tasks"];
+    for (json& t : tasks) {
+        const std::string id = std::to_string(t["QuestId"].get<int64_t>());
+        if (progress.contains(id)) t.update(progress[id]);
+    }
+    return tasks;
 }
 
 json listOf(bool liveness) {

@@ -91,11 +91,16 @@ TEST_F(WebApiEndToEnd, AGuestSignsInAndReadsTasksAndSignIn) {
     EXPECT_EQ(_delivered[0].data()["ContSignInTimes"], 1);
 
     _delivered.clear();
+    // A new guest has played no round yet; the first liveness chest is open.
     api().requestTaskReward(101);
     settle();
-    EXPECT_EQ(only(EVENT_TASK_REWARD).data()["WealthCount"], 2000);
+    EXPECT_EQ(only(EVENT_TASK_REWARD).data().value("Message", ""), "Task not finished");
     _delivered.clear();
-    api().requestTaskReward(101);
+    api().requestTaskReward(701);
+    settle();
+    EXPECT_EQ(only(EVENT_TASK_REWARD).data()["WealthCount"], 1000);
+    _delivered.clear();
+    api().requestTaskReward(701);
     settle();
     EXPECT_FALSE(only(EVENT_TASK_REWARD).data().value("IsSuccess", true));
 

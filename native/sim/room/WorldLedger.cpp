@@ -1,62 +1,76 @@
 #include "native/sim/room/WorldLedger.h"
 
-#include <optional>
+#include <vector>
 
 #include "engine/base/Log.h"
-#include "native/Runtime.h"
-#include "native/sim/World.h"
+#include "engine/base/MainQueue.h"
 #include "native/Defines.h"
+#include "native/Runtime.h"
+#include "native/sim/ClientFeed.h"
+#include "native/sim/World.h"
+#include "native/sim/webapi/WebCall.h"
 
 namespace sim {
 
-WorldLedger::WorldLedger(std::shared_ptr<World> world, native::Runtime* rt) : _world(std::move(world)), _rt(rt) {}
+namespace {
+
+// The progress of the user's round quests, to the user's session of that room.
+void postQuestProgress(native::Runtime* rt, int roomId, int64_t userId, std::vector<webapi::QuestProgress> moved) {
+    engine::MainQueue::instance().post([rt, roomId, userId, moved = std::move(moved)] {
+        if (native::Runtime::current() != rt || rt->myself().GetId() != userId) return;
+        auto session = rt->sessionMgr().find(roomId);
+        if (!session) return;
+        // One counted event per quest: objCount 1, the event's count so far.
+        for (const auto& q : moved)
+            session->FireEvent(native::RoomSession::EVENT_UPDATE_QUEST_PROGRESS,
+                               {q.questId, q.status, int64_t{1}, q.count});
+    });
+}
+
+}  // namespace
+
+WorldLedger::WorldLedger(std::shared_ptr<World> world, native::Runtime* rt)
+    : _world(std::move(world)), _rt(rt), _feed(rt ? ClientFeed::attach(_world, *rt) : nullptr) {}
 
 void WorldLedger::settle(const RoundSettlement& round) {
-    if (!_world || round.scoreType != native::ScoreType::WEALTH) return;
+    if (!_world) return;
+    const bool wealth = round.scoreType == native::ScoreType::WEALTH;
     for (size_t c = 0; c < round.userIds.size(); ++c) {
         if (round.bots[c]) continue;
         const int64_t userId = round.userIds[c];
         const int64_t delta = int64_t{round.scores[c]} - int64_t{round.fee};
-        std::optional<native::UserRecord> rec;
+        std::vector<webapi::QuestProgress> moved;
         {
             auto l = _world->lock();
-            if (!_world->addWealth(userId, delta)) {
+            World::Transaction t(*_world);
+            if (wealth && !_world->apply(userId, Change::ofWealth(delta)))
                 engine::cclogf("sim ledger: room %d table %d: wealth %lld for user %lld refused", round.roomId,
                                round.tableId, static_cast<long long>(delta), static_cast<long long>(userId));
+            if (WorldUser* u = _world->find(userId)) moved = webapi::countRound(_world->web(), *u, round.scores[c] > 0);
+            if (!t.commit()) {
+                engine::cclogf("sim ledger: room %d table %d: the round of user %lld could not be kept; refused",
+                               round.roomId, round.tableId, static_cast<long long>(userId));
                 continue;
             }
-            if (_rt && _rt->myself().GetId() == userId)
-                if (const WorldUser* u = _world->find(userId)) rec = u->rec;
         }
-        if (rec) _rt->plazaSession().deliverUserUpdate(*rec);
+        if (_rt && !moved.empty()) postQuestProgress(_rt, round.roomId, userId, std::move(moved));
     }
 }
 
 int WorldLedger::chargeThrow(int64_t userId, int itemId, int64_t price, bool payWithWealth) {
     if (!_world) return THROW_CHARGED;
-    std::optional<native::UserRecord> rec;
-    {
-        auto l = _world->lock();
-        WorldUser* u = _world->find(userId);
-        if (!u) {
-            engine::cclogf("sim ledger: item %d thrown by user %lld, who is not in the world", itemId,
-                           static_cast<long long>(userId));
-            return payWithWealth ? THROW_NO_WEALTH : THROW_NOT_OWNED;
-        }
-        if (payWithWealth) {
-            if (price < 0 || !_world->addWealth(userId, -price)) return THROW_NO_WEALTH;
-        } else {
-            if (!u->addItems(itemId, -1)) return THROW_NOT_OWNED;
-            if (!_world->save()) {
-                u->addItems(itemId, 1);
-                return THROW_NOT_OWNED;
-            }
-        }
-        if (_rt && _rt->myself().GetId() == userId)
-            if (const WorldUser* now = _world->find(userId)) rec = now->rec;
-    }
-    if (rec) _rt->plazaSession().deliverUserUpdate(*rec);
-    return THROW_CHARGED;
+    if (payWithWealth && price < 0) return THROW_NO_WEALTH;
+    Change change;
+    if (payWithWealth)
+        change.wealth = -price;
+    else
+        change.items[itemId] = -1;
+    // The ledger keeps the charge and brings it to the signed-in client.
+    const LedgerResult kept = _world->apply(userId, change);
+    if (kept) return THROW_CHARGED;
+    engine::cclogf("sim ledger: item %d thrown by user %lld refused: %s", itemId, static_cast<long long>(userId),
+                   kept.reason.c_str());
+    return payWithWealth ? THROW_NO_WEALTH : THROW_NOT_OWNED;
 }
 
 }  // namespace sim

@@ -10,13 +10,17 @@ class Runtime;
 
 namespace sim {
 
+class ClientFeed;
 class World;
 
-// Settles the wealth rounds of the simulated tables into the world's user
-// store: each player's score less the room fee, as the table applied it to
-// its own seat. Bots are nobody in the world and settle nothing. When the
-// runtime is given and the player is the signed-in user, the new wealth is
-// pushed to the hall the way the plaza pushes a balance change.
+// Settles the rounds of the simulated tables into the world: each player's
+// score less the room fee, as the table applied it to its own seat, goes
+// through the world's ledger (wealth rooms only), and every round counts for
+// the player's round quests (played, and won when the score is above 0).
+// Bots are nobody in the world and settle nothing. When the runtime is given,
+// the signed-in user's new amounts reach the hall through the runtime's
+// client feed, and the progress of a round quest reaches the user's room
+// session as EVENT_UPDATE_QUEST_PROGRESS, both on the main loop.
 class WorldLedger : public WealthLedger {
 public:
     explicit WorldLedger(std::shared_ptr<World> world, native::Runtime* rt = nullptr);
@@ -28,6 +32,7 @@ public:
 private:
     std::shared_ptr<World> _world;
     native::Runtime* _rt;
+    std::shared_ptr<ClientFeed> _feed;
 };
 
 }  // namespace sim

@@ -50,12 +50,19 @@ json mine(WebCall& c) {
     return ok({{"Records", list}});
 }
 
+Change itemChange(int64_t itemId, int64_t count) {
+    Change ch;
+    // An id that does not fit is no item, which the ledger refuses.
+    ch.items[itemId > 0 && itemId <= INT32_MAX ? static_cast<int>(itemId) : 0] = count;
+    return ch;
+}
+
 json sell(WebCall& c) {
     const int64_t count = c.integer("AuctionCount"), price = c.integer("Price"), itemId = c.integer("ItemId");
     if (count < 1 || count > kMaxCount || price < 1 || price > kMaxPrice) return refusal("Wrong price or count");
     if (itemId < 1 || itemId > INT32_MAX || c.user->itemCount(static_cast<int>(itemId)) < count)
         return refusal("Not enough items");
-    c.user->addItems(static_cast<int>(itemId), -count);
+    if (const auto r = c.store.apply(c.userId, itemChange(itemId, -count)); !r) return refusal(r.reason);
     const int64_t auctionId = num(c.world, "nextAuctionId", 1);
     c.world["nextAuctionId"] = auctionId + 1;
     const std::string code = "A" + std::to_string(100000 + auctionId);
@@ -76,8 +83,8 @@ json cancel(WebCall& c) {
     json* o = offerAt(c, c.integer("AuctionId"));
     if (!o || num(*o, "AuctioneerId") != c.userId) return refusal("No such offer");
     if (num(*o, "AuctionStatus") != 1) return refusal("The offer is closed");
-    if (!c.user->addItems(static_cast<int>(num(*o, "ItemId")), num(*o, "AuctionCount")))
-        return refusal("The items do not fit");
+    if (const auto r = c.store.apply(c.userId, itemChange(num(*o, "ItemId"), num(*o, "AuctionCount"))); !r)
+        return refusal(r.reason);
     (*o)["AuctionStatus"] = 3;
     return ok();
 }
@@ -88,13 +95,16 @@ json buy(WebCall& c) {
     if (num(*o, "AuctioneerId") == c.userId) return refusal("This is your own offer");
     const int64_t price = num(*o, "AuctionPrice");
     if (price < 0 || c.user->rec.wealth < price) return refusal("Not enough wealth");
-    WorldUser* seller = c.store.find(num(*o, "AuctioneerId"));
-    int64_t credited = 0;
-    if (seller && __builtin_add_overflow(seller->rec.wealth, price, &credited)) return refusal("The sale does not fit");
-    if (!c.user->addItems(static_cast<int>(num(*o, "ItemId")), num(*o, "AuctionCount")))
-        return refusal("The items do not fit");
-    c.user->rec.wealth -= price;
-    if (seller) seller->rec.wealth = credited;
+    const int64_t sellerId = num(*o, "AuctioneerId");
+    const bool seller = c.store.find(sellerId) != nullptr;
+    Change bought = itemChange(num(*o, "ItemId"), num(*o, "AuctionCount"));
+    bought.wealth = -price;
+    // Both sides are checked before either changes, so the sale is whole or nothing.
+    if (const auto r = c.store.check(c.userId, bought); !r) return refusal(r.reason);
+    if (const auto r = seller ? c.store.check(sellerId, Change::ofWealth(price)) : LedgerResult{}; !r)
+        return refusal("The sale does not fit");
+    if (const auto r = c.store.apply(c.userId, bought); !r) return refusal(r.reason);
+    if (seller) c.store.apply(sellerId, Change::ofWealth(price));
     (*o)["AuctionStatus"] = 2;
     (*o)["DealerId"] = c.userId;
     (*o)["DealerNickName"] = c.user->rec.nickname;

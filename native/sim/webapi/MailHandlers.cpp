@@ -37,26 +37,23 @@ json rewardOfGift(const json& g) {
     }
 }
 
-// Takes the mail's attachment into the caller's balances; false when there is
-// none to take or it does not fit.
-bool takeAttachment(WebCall& c, json& m, json& group, json& items) {
+// Takes the mail's attachment into the caller's balances; the refusal's
+// reason when there is none to take or it does not fit.
+std::optional<std::string> takeAttachment(WebCall& c, json& m, json& group, json& items) {
     json& a = objectAt(m, "Attachment");
-    if (a.value("Acquired", true)) return false;
-    // Balances only: the mails (where m lives) are not touched until the end.
-    const native::UserRecord rec = c.user->rec;
-    const auto held = c.user->items;
+    if (a.value("Acquired", true)) return "No attachment to collect";
+    // The whole attachment is one change of the ledger: all of it fits or none is taken.
+    Change all;
+    for (const json& g : a.value("PackageItemsGroup", json::array()))
+        if (!all.merge(changeOf(rewardOfGift(g)))) return "The attachment does not fit";
+    if (const auto r = c.store.apply(c.userId, all); !r) return "The attachment does not fit: " + r.reason;
     for (const json& g : a.value("PackageItemsGroup", json::array())) {
-        if (!giveReward(*c.user, rewardOfGift(g))) {
-            c.user->rec = rec;
-            c.user->items = held;
-            return false;
-        }
         group.push_back(g);
         if (num(g, "GiveItemType", -1) == 2)
             items.push_back({{"Id", num(g, "GiveItemParam1")}, {"Count", num(g, "GiveItemCount")}});
     }
     a["Acquired"] = true;
-    return true;
+    return std::nullopt;
 }
 
 json attachmentAnswer(const json& group, const json& items) {
@@ -80,7 +77,7 @@ json mailListDelete(WebCall& c) {
 json mailAttachments(WebCall& c) {
     json group = json::array(), items = json::array();
     bool any = false;
-    for (size_t i = 0; i < mailsOf(c).size(); ++i) any = takeAttachment(c, mailsOf(c)[i], group, items) || any;
+    for (size_t i = 0; i < mailsOf(c).size(); ++i) any = !takeAttachment(c, mailsOf(c)[i], group, items) || any;
     if (!any) return refusal("No attachment to collect");
     return attachmentAnswer(group, items);
 }
@@ -89,7 +86,7 @@ json mailAttachment(WebCall& c) {
     const int64_t id = c.pathValue("MailId");
     if (!mailAt(c, id)) return refusal("No such mail");
     json group = json::array(), items = json::array();
-    if (!takeAttachment(c, *mailAt(c, id), group, items)) return refusal("No attachment to collect");
+    if (const auto refused = takeAttachment(c, *mailAt(c, id), group, items)) return refusal(*refused);
     (*mailAt(c, id))["Readed"] = true;
     return attachmentAnswer(group, items);
 }

@@ -78,20 +78,15 @@ json* orderIn(WorldUser& u, int64_t number) {
     return nullptr;
 }
 
-// The package's reward; VB is added here beside the reward record's
-// balances and items, inside the same saved change.
-bool creditPackage(WorldUser& u, const json& give) {
-    const int64_t vb = num(give, "VbCount");
-    const int64_t goldBefore = u.rec.gold;
-    if (vb < 0 || __builtin_add_overflow(u.rec.gold, vb, &u.rec.gold)) {
-        u.rec.gold = goldBefore;
-        return false;
-    }
-    if (!giveReward(u, give)) {
-        u.rec.gold = goldBefore;
-        return false;
-    }
-    return true;
+// The package's reward, VB included, as one change through the world's ledger
+// (inside the caller's transaction).
+bool creditPackage(World& world, WorldUser& u, const json& give) {
+    Change change = changeOf(give);
+    change.gold = num(give, "VbCount");
+    if (change.gold < 0) return false;
+    const LedgerResult kept = world.apply(u.rec.id, change);
+    if (!kept) engine::cclog("webapi: a paid package was refused: " + kept.reason);
+    return bool(kept);
 }
 
 json purchaseCountCheck(WebCall& c) {
@@ -247,19 +242,17 @@ NoticeOutcome settleStoreNotice(World& store, const StoreNotice& notice) {
     const auto paid = centsOf(notice.amount);
     if (recharge.is_null() || !price || !paid || *price != *paid) return {NoticeResult::WrongAmount, std::nullopt};
 
-    World::Memento before = store.memento();
-    if (!creditPackage(*owner, recharge.value("Give", json::object()))) {
+    World::Transaction t(store);
+    if (!creditPackage(store, *owner, recharge.value("Give", json::object()))) {
         engine::cclog("webapi: a paid order's package does not fit the user's balances; it stays open");
+        t.rollback();
         return {NoticeResult::NotKept, std::nullopt};
     }
     (*order)["Settled"] = true;
     json& bought = objectAt(owner->web, "Bought");
     const std::string key = std::to_string(rechargeId);
     bought[key] = num(bought, key.c_str()) + 1;
-    if (!store.save()) {
-        store.restore(std::move(before));
-        return {NoticeResult::NotKept, std::nullopt};
-    }
+    if (!t.commit()) return {NoticeResult::NotKept, std::nullopt};
     return {NoticeResult::Settled, owner->rec};
 }
 

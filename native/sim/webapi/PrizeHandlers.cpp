@@ -87,7 +87,9 @@ json ticketExchange(WebCall& c) {
     int64_t price = 0;
     if (__builtin_mul_overflow(num(*t, "ExchangePrice"), amount, &price) || price < 0) return refusal("Wrong amount");
     if (c.user->rec.awardTicket < price) return refusal("Not enough award tickets");
-    c.user->rec.awardTicket -= price;
+    Change paid;
+    paid.awardTicket = -price;
+    if (const auto r = c.store.apply(c.userId, paid); !r) return refusal(r.reason);
     (*t)["StockQty"] = num(*t, "StockQty") - amount;
     recordPrize(c, *t, amount);
     return ok();

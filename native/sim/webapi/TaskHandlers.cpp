@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <random>
 
+#include "native/Defines.h"
 #include "native/sim/webapi/WebCall.h"
 
 namespace sim::webapi {
@@ -231,6 +232,35 @@ json activityCheck(WebCall& c) {
 }
 
 }  // namespace
+
+std::vector<QuestProgress> countRound(const json& world, WorldUser& u, bool won) {
+    std::vector<QuestProgress> moved;
+    if (!world.is_object()) return moved;
+    for (const json& task : world.value("tasks", json::array())) {
+        const json events = task.is_object() ? task.value("Events", json::array()) : json::array();
+        if (events.empty() || !events.front().is_object()) continue;
+        const std::string kind = events.front().value("Kind", "");
+        if (kind != "RoundPlayed" && !(kind == "RoundWon" && won)) continue;
+        if (!u.web.is_object()) u.web = json::object();
+        json& progress = objectAt(u.web, "Tasks")[std::to_string(num(task, "QuestId"))];
+        if (!progress.is_object()) progress = json::object();
+        if (num(progress, "Status", num(task, "Status", native::QuestDefine::QUEST_STATUS_ACCEPT)) >
+            native::QuestDefine::QUEST_STATUS_ACCEPT)
+            continue;
+        if (!progress.contains("Events") || !progress["Events"].is_array() || progress["Events"].empty() ||
+            !progress["Events"][0].is_object())
+            progress["Events"] = events;
+        json& first = progress["Events"][0];
+        const int64_t target = std::max<int64_t>(1, num(first, "EventCount", 1));
+        const int64_t count = std::min(target, num(first, "CurrentCount") + 1);
+        first["CurrentCount"] = count;
+        const int64_t status = count >= target ? int64_t{native::QuestDefine::QUEST_STATUS_COMPLETED}
+                                               : int64_t{native::QuestDefine::QUEST_STATUS_ACCEPT};
+        progress["Status"] = status;
+        moved.push_back({num(task, "QuestId"), status, count});
+    }
+    return moved;
+}
 
 void addTaskHandlers(WebHandlers& h) {
     at(h, WebApi::TaskList) = taskList;

@@ -268,21 +268,22 @@ std::optional<json> WebApiServer::checkUser(WebCall& call) {
 
 WebApiServer::Reply WebApiServer::run(WebCall& call) {
     const bool changes = call.request.method != "GET";
-    std::optional<World::Memento> before;
-    if (changes) before = _store->memento();
+    // Everything the request changes is kept by one save after it, or not at all.
+    World::Transaction t(*_store);
     json result;
     try {
         result = _handlers[static_cast<size_t>(call.request.id)](call);
     } catch (const std::exception& e) {
-        if (before) _store->restore(std::move(*before));
+        t.rollback();
         engine::cclog(std::string("webapi: ") + call.request.method + " " + call.request.path + " failed: " + e.what());
         return Reply{200, "application/json", refusal("Server error").dump()};
     }
     // A change that is not saved is not acknowledged: it is undone and refused.
-    if (changes && !_store->save()) {
-        _store->restore(std::move(*before));
+    // A reading request saves only when it went through the ledger.
+    if ((changes || t.applied()) && !t.commit())
         result = refusal("The server could not keep the change; please try again");
-    }
+    else if (!changes && !t.applied())
+        t.release();
     Reply reply;
     if (call.request.answersText) {
         reply.contentType = "text/plain";

@@ -1,6 +1,9 @@
 #include "native/sim/webapi/WebCall.h"
 
 #include <charconv>
+#include <climits>
+
+#include "engine/base/Log.h"
 
 namespace sim {
 
@@ -69,22 +72,30 @@ std::string dateText(std::time_t t) {
     return buf;
 }
 
-bool giveReward(WorldUser& u, const json& reward) {
-    // Balances only, so that references into the user's web records stay good.
-    const native::UserRecord rec = u.rec;
-    const auto held = u.items;
-    auto add = [](int64_t& to, int64_t n) { return !__builtin_add_overflow(to, n, &to); };
-    bool fine = add(u.rec.wealth, num(reward, "WealthCount")) && add(u.rec.diamond, num(reward, "DiamondCount")) &&
-                add(u.rec.awardTicket, num(reward, "TicketCount"));
+Change changeOf(const json& reward) {
+    Change c;
+    c.wealth = num(reward, "WealthCount");
+    c.diamond = num(reward, "DiamondCount");
+    c.awardTicket = num(reward, "TicketCount");
     for (const json& it : reward.is_object() ? reward.value("Items", json::array()) : json::array()) {
         const int64_t id = num(it, "ItemId");
-        fine = fine && id > 0 && id <= INT32_MAX && u.addItems(static_cast<int>(id), num(it, "ItemCount"));
+        // An id that does not fit goes in as no item at all, which the ledger refuses.
+        const int key = id > 0 && id <= INT32_MAX ? static_cast<int>(id) : 0;
+        int64_t sum = 0;
+        if (__builtin_add_overflow(c.items[key], num(it, "ItemCount"), &sum)) sum = INT64_MAX;
+        c.items[key] = sum;
     }
-    if (!fine) {
-        u.rec = rec;
-        u.items = held;
+    return c;
+}
+
+bool giveReward(WorldUser& u, const json& reward) {
+    World::Transaction* t = World::Transaction::current();
+    if (!t || t->world().find(u.rec.id) != &u) {
+        // The world to keep it in is the open transaction's: a request, or one a caller opened.
+        engine::cclog("webapi: a reward outside a transaction of its world was refused");
+        return false;
     }
-    return fine;
+    return bool(t->world().apply(u.rec.id, changeOf(reward)));
 }
 
 json userInfo(const WorldUser& u, const std::string& sessionKey) {

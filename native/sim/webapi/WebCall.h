@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "native/WebApiTable.h"
 #include "native/sim/World.h"
@@ -50,8 +51,27 @@ nlohmann::json& objectAt(nlohmann::json& j, const char* key);
 nlohmann::json page(const nlohmann::json& list, int64_t index, int64_t size);
 std::string dateText(std::time_t t);
 // Adds a reward record (WealthCount, DiamondCount, TicketCount, Items) to the
-// user; false when a sum would overflow, and nothing changes then.
+// user through the world's ledger, inside the transaction open on this thread
+// (a request's: the server's save after the request keeps it; or one the
+// caller opened on the user's world); false when the ledger refuses it (a sum
+// would overflow or fall below 0, an item id that is not one) or no
+// transaction of the user's world is open, and nothing changes then.
 bool giveReward(WorldUser& u, const nlohmann::json& reward);
+// The ledger's change a reward record makes.
+Change changeOf(const nlohmann::json& reward);
+
+// A round quest that a round moved on: its id, its status now and the count
+// of its event so far.
+struct QuestProgress {
+    int64_t questId = 0;
+    int64_t status = 0;
+    int64_t count = 0;
+};
+// One round played at a card table (won: the score was above 0) counts for
+// the user's round quests: the world's tasks whose first event is of the kind
+// "RoundPlayed", or "RoundWon" for a won round. Finished quests stay as they
+// are. Answers the quests it moved; the caller keeps the change.
+std::vector<QuestProgress> countRound(const nlohmann::json& world, WorldUser& u, bool won);
 // What the answers say of a user: id, account, nickname, session key, guest.
 nlohmann::json userInfo(const WorldUser& u, const std::string& sessionKey);
 // One of the codes of the world ("smsCode", ...) with its default.

@@ -527,7 +527,8 @@ TEST_F(SimPlazaTest, AReportedShareFinishesTheShareQuest) {
     engine::LogCapture log;
     rt->plazaSession().SendQuestShareWechat(999);
     EXPECT_TRUE(log.contains("share of quest 999 ignored"));
-    EXPECT_FALSE(plaza->findUser(10001)->web.contains("Tasks"));
+    const nlohmann::json progress = plaza->findUser(10001)->web.value("Tasks", nlohmann::json::object());
+    EXPECT_FALSE(progress.contains("999") || progress.contains("103"));
     rt->plazaSession().SendQuestShareWechat(103);
     const auto& task = plaza->findUser(10001)->web.at("Tasks").at("103");
     EXPECT_EQ(task.at("Status"), 2);

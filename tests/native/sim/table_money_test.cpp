@@ -241,6 +241,7 @@ TEST_F(MoneyAtTable, TwoHundredRoundsDealNobodyBelowTheMinimumAndKeepTheBooks) {
                 EXPECT_EQ(p->link->myself()->GetWealth(), *world->wealth(p->id()));
             }
         }
+        engine::MainQueue::instance().drain();
         EXPECT_EQ(rt.myself().GetWealth(), *world->wealth(10001));
         int64_t total = 0;
         for (int32_t t : server->totals()) total += t;
@@ -324,6 +325,8 @@ TEST_F(MoneyAtTable, AThrowIsPaidInTheWorldOrRefusedWithTheItemResult) {
         const int charm = server->table()->GetChair(3)->GetCharm();
         alice.frame->SendUseInteractiveItem(c.itemId, bot, c.payWithWealth);
         server->update(0);
+        // The world's pushes reach the hall on the main loop.
+        engine::MainQueue::instance().drain();
         rt.plazaSession().UnregisterScriptHandler(native::PlazaSession::EVENT_USER_UPDATE);
         EXPECT_EQ(results, (std::vector<int64_t>{c.result}));
         EXPECT_EQ(*world->wealth(10001), c.worldAfter);

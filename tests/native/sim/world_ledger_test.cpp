@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/base/Log.h"
+#include "engine/base/MainQueue.h"
 #include "native/Defines.h"
 #include "native/Runtime.h"
 #include "native/sim/World.h"
@@ -134,6 +135,9 @@ TEST_F(WorldLedgerTest, ARoundPlayedAtATableSettlesIntoTheWorldAndTheHall) {
     EXPECT_EQ(link->myself()->GetWealth(), expected);
     EXPECT_EQ(world->wealth(10001), expected);
     EXPECT_EQ(world->wealth(10002), 5000);
+    // The hall hears of it on the main loop.
+    EXPECT_EQ(hallUpdates, 0);
+    engine::MainQueue::instance().drain();
     EXPECT_EQ(rt.myself().GetWealth(), expected);
     EXPECT_EQ(hallUpdates, 1);
     reopen();
