@@ -368,6 +368,9 @@ WorldUser& World::addUser(WorldUser u) {
     for (const auto& [uid, x] : _users) id = std::max(id, uid + 1);
     _nextUserId = id + 1;
     u.rec.id = id;
+    // A new account's first finished round at a table brings the world's welcome gift.
+    if (!u.web.is_object()) u.web = nlohmann::json::object();
+    u.web["NoviceGift"] = true;
     return _users[id] = std::move(u);
 }
 

@@ -194,8 +194,11 @@ NoviceGuideStep decideNoviceGuide(const NoviceGuideFacts& facts) {
     return NoviceGuideStep::PopUps;
 }
 
+void settleGuideReward();
+
 std::shared_ptr<NoviceBootLayer> startNoviceGuide(engine::Node* scene) {
     if (!HallContext::current()) return nullptr;
+    settleGuideReward();
     ConfigMgr& cfg = theConfigMgr();
     NoviceGuideFacts facts;
     facts.guideSwitchedOff = native::theConfigMgr().HasSwitchOption(HallConstants::SWITCH_OPT_NOVICE_BOOT);
@@ -260,21 +263,37 @@ void startGuidedRoundCount() {
     theHallDataMgr().extra[kGuideHornsAtStart] = bigHorns();
 }
 
+namespace {
+// Whether the guided game has given the player its three big horns so far.
+void noteGuideReward(nlohmann::json& extra) {
+    const auto start = extra.find(kGuideHornsAtStart);
+    const int64_t before = start != extra.end() && start->is_number_integer() ? start->get<int64_t>() : bigHorns();
+    extra["bNoviceBootRewarded"] = bigHorns() - before >= kGuideHorns;
+}
+}  // namespace
+
+// Back in the hall after the guided game, its horns have arrived if it gave them.
+void settleGuideReward() {
+    auto& extra = theHallDataMgr().extra;
+    if (!extra.contains(kGuideHornsAtStart)) return;
+    if (extraFlag("bNoviceBootFinish")) noteGuideReward(extra);
+    extra.erase(kGuideHornsAtStart);
+}
+
 void noteGuidedRoundFinished() {
     if (!HallContext::current() || !extraFlag("isEnterGuideScene")) return;
     auto& extra = theHallDataMgr().extra;
     extra["isEnterGuideScene"] = false;
     extra["bNoviceBootFinish"] = true;
-    const auto start = extra.find(kGuideHornsAtStart);
-    const int64_t before = start != extra.end() && start->is_number_integer() ? start->get<int64_t>() : bigHorns();
-    extra["bNoviceBootRewarded"] = bigHorns() - before >= kGuideHorns;
-    extra.erase(kGuideHornsAtStart);
+    // The horns may still be on their way: looked at again when the player leaves the table.
+    noteGuideReward(extra);
     engine::cclog("NoviceBootLayer: the guided game is finished");
 }
 
 void leaveGuidedGame() {
-    if (!HallContext::current() || !extraFlag("isEnterGuideScene")) return;
+    if (!HallContext::current()) return;
     auto& extra = theHallDataMgr().extra;
+    if (extra.contains(kGuideHornsAtStart) && extraFlag("bNoviceBootFinish")) noteGuideReward(extra);
     extra["isEnterGuideScene"] = false;
     extra.erase(kGuideHornsAtStart);
 }

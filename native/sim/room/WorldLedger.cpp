@@ -27,6 +27,18 @@ void postQuestProgress(native::Runtime* rt, int roomId, int64_t userId, std::vec
     });
 }
 
+// A new account's first finished round brings the world's welcome gift (the
+// guided first game's three big horns), once; inside the round's transaction.
+void giveNoviceGift(World& world, WorldUser& u) {
+    if (!u.web.is_object() || !u.web.value("NoviceGift", false)) return;
+    u.web.erase("NoviceGift");
+    const nlohmann::json gift = world.web().is_object() ? world.web().value("noviceGift", nlohmann::json()) : nlohmann::json();
+    if (!gift.is_object()) return;
+    if (const LedgerResult kept = world.apply(u.rec.id, webapi::changeOf(gift)); !kept)
+        engine::cclogf("sim ledger: the welcome gift of user %lld was refused: %s", static_cast<long long>(u.rec.id),
+                       kept.reason.c_str());
+}
+
 }  // namespace
 
 WorldLedger::WorldLedger(std::shared_ptr<World> world, native::Runtime* rt)
@@ -46,7 +58,10 @@ void WorldLedger::settle(const RoundSettlement& round) {
             if (wealth && !_world->apply(userId, Change::ofWealth(delta)))
                 engine::cclogf("sim ledger: room %d table %d: wealth %lld for user %lld refused", round.roomId,
                                round.tableId, static_cast<long long>(delta), static_cast<long long>(userId));
-            if (WorldUser* u = _world->find(userId)) moved = webapi::countRound(_world->web(), *u, round.scores[c] > 0);
+            if (WorldUser* u = _world->find(userId)) {
+                moved = webapi::countRound(_world->web(), *u, round.scores[c] > 0);
+                giveNoviceGift(*_world, *u);
+            }
             if (!t.commit()) {
                 engine::cclogf("sim ledger: room %d table %d: the round of user %lld could not be kept; refused",
                                round.roomId, round.tableId, static_cast<long long>(userId));

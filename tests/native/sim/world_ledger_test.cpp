@@ -145,3 +145,31 @@ TEST_F(WorldLedgerTest, ARoundPlayedAtATableSettlesIntoTheWorldAndTheHall) {
 }
 
 }  // namespace
+
+// A new account's first finished round brings the world's welcome gift once
+// (the guided first game's three big horns); a seeded account gets none.
+TEST_F(WorldLedgerTest, ANewAccountsFirstRoundBringsTheWelcomeGiftOnce) {
+    int64_t newcomer = 0;
+    {
+        auto l = world->lock();
+        world->web() = {{"noviceGift", {{"Items", {{{"ItemId", 2}, {"ItemCount", 3}}}}}}};
+        sim::WorldUser u;
+        u.rec.wealth = 5000;
+        newcomer = world->addUser(u).rec.id;
+        ASSERT_TRUE(world->save());
+    }
+    auto horns = [&](int64_t id) {
+        auto l = world->lock();
+        return world->find(id)->itemCount(2);
+    };
+    sim::WorldLedger ledger(world);
+    sim::RoundSettlement r = round(400);
+    r.userIds[4] = newcomer;
+    r.bots[4] = false;
+    ledger.settle(r);
+    EXPECT_EQ(horns(newcomer), 3);
+    EXPECT_EQ(horns(10001), 0) << "a seeded account is no newcomer";
+    ledger.settle(r);
+    reopen();
+    EXPECT_EQ(horns(newcomer), 3) << "the gift comes once, also across a reopen";
+}
