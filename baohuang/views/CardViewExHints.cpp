@@ -292,11 +292,15 @@ void CardViewExLogic::preHint(const std::optional<Cards>& reference, int level, 
         addKings();
     };
     const Typed ref = classify(*reference, level);
-    auto beating = [&](const std::vector<Indices>& list, int type, const Cards& against) {
-        for (const auto& cand : list) {
-            auto r = cmpCards(cand, against, type, level);
-            if (r && *r > 0) add(cand);
-        }
+    // The reference is read once for the whole list.
+    auto beats = [&](const Indices& cand, const Against& against) {
+        auto r = cmpAgainst(getByIndices(cand), against, level);
+        return r && *r > 0;
+    };
+    auto beating = [&](const std::vector<Indices>& list, int type, const Cards& reference) {
+        const Against against = readReference(reference, type, level);
+        for (const auto& cand : list)
+            if (beats(cand, against)) add(cand);
     };
 
     switch (ref.type) {
@@ -311,18 +315,20 @@ void CardViewExLogic::preHint(const std::optional<Cards>& reference, int level, 
             strongTail();
             break;
         case Card_Ths:
-            for (auto it = ths.rbegin(); it != ths.rend(); ++it) {
-                auto r = cmpCards(*it, ref.play, Card_Ths, level);
-                if (r && *r > 0) add(*it);
+            {
+                const Against against = readReference(ref.play, Card_Ths, level);
+                for (auto it = ths.rbegin(); it != ths.rend(); ++it)
+                    if (beats(*it, against)) add(*it);
             }
             for (auto it = bombs.rbegin(); it != bombs.rend(); ++it)
                 if (it->size() >= 6) add(*it);
             addKings();
             break;
         case Card_Bomb:
-            for (auto it = bombs.rbegin(); it != bombs.rend(); ++it) {
-                auto r = cmpCards(*it, ref.play, Card_Bomb, level);
-                if (r && *r > 0) add(*it);
+            {
+                const Against against = readReference(ref.play, Card_Bomb, level);
+                for (auto it = bombs.rbegin(); it != bombs.rend(); ++it)
+                    if (beats(*it, against)) add(*it);
             }
             if (ref.play.size() <= 5)
                 for (auto it = ths.rbegin(); it != ths.rend(); ++it) add(*it);
