@@ -184,6 +184,7 @@ bool saveSceneScreenshot(Director& director, const std::string& file, std::strin
         target = std::make_shared<OffscreenTarget>(view);
     } else {
         target->renderer().setView(view);
+        target->renderer().forgetMissingImages();
     }
     if (!target->isValid()) {
         if (error) *error = std::string("cannot make a drawing surface: ") + SDL_GetError();

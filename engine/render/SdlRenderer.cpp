@@ -231,6 +231,15 @@ const SdlRenderer::Picture* SdlRenderer::picture(const std::string& path, Rect* 
     return it->second.texture ? &it->second : nullptr;
 }
 
+void SdlRenderer::forgetMissingImages() {
+    for (auto it = _pictures.begin(); it != _pictures.end();) {
+        if (it->second.texture)
+            ++it;
+        else
+            it = _pictures.erase(it);
+    }
+}
+
 bool SdlRenderer::hasImage(const std::string& path) {
     return picture(path, nullptr) != nullptr;
 }

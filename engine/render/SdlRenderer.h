@@ -51,6 +51,9 @@ public:
 
     // Whether the image decodes (a missing one draws as a labelled box).
     bool hasImage(const std::string& path);
+    // Forgets the images that could not be loaded, so a file that arrived
+    // since (a downloaded picture) is looked for again at its next draw.
+    void forgetMissingImages();
 
 private:
     struct Picture {
