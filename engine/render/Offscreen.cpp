@@ -178,8 +178,10 @@ bool saveSceneScreenshot(Director& director, const std::string& file, std::strin
     auto& target = director.screenshotTarget();
     const int w = static_cast<int>(std::lround(view.getFrameSize().width));
     const int h = static_cast<int>(std::lround(view.getFrameSize().height));
+    // Another scene starts on a new target: the images of the last one are
+    // let go rather than kept for the rest of the run.
     if (!target || !target->isValid() || target->getWidth() != w || target->getHeight() != h ||
-        target->searchRevision() != FileUtils::getInstance().getSearchRevision()) {
+        target->searchRevision() != FileUtils::getInstance().getSearchRevision() || target->lastRoot() != scene.get()) {
         target.reset();
         target = std::make_shared<OffscreenTarget>(view);
     } else {
@@ -192,6 +194,7 @@ bool saveSceneScreenshot(Director& director, const std::string& file, std::strin
         return false;
     }
     target->render(*scene);
+    target->setLastRoot(scene.get());
     return target->savePng(file, error);
 }
 
