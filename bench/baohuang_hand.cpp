@@ -15,6 +15,7 @@
 #include "engine/2d/SpriteFrameCache.h"
 #include "engine/base/Director.h"
 #include "engine/event/EventDispatcher.h"
+#include "support/Calibration.h"
 
 namespace {
 
