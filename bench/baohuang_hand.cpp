@@ -1,5 +1,5 @@
 // The level-card engine's hints on 27-card two-deck hands, and the hand view
-// drawing and sweeping a 33-card hand.
+// drawing, sweeping and tearing down a 33-card hand.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -15,6 +15,7 @@
 #include "engine/2d/SpriteFrameCache.h"
 #include "engine/base/Director.h"
 #include "engine/event/EventDispatcher.h"
+#include "support/Calibration.h"
 
 namespace {
 
@@ -127,5 +128,31 @@ void BM_HandSweep33(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_HandSweep33);
+
+// A redraw's teardown: the 33 card sprites leave the view and die, in a
+// scene holding `listeners` touch listeners on other nodes (a table's
+// buttons, seats and panels). Only the teardown is timed; the cards are put
+// back between rounds.
+void BM_HandTeardown33(benchmark::State& state) {
+    HandScene s;
+    auto* d = engine::Director::getInstance()->getEventDispatcher();
+    std::vector<std::shared_ptr<engine::Node>> holders;
+    for (int64_t i = 0; i < state.range(0); ++i) {
+        auto node = engine::Node::create();
+        s.scene->addChild(node);
+        auto l = engine::EventListenerTouchOneByOne::create();
+        l->onTouchBegan = [](engine::Touch*, engine::Event*) { return false; };
+        d->addEventListenerWithSceneGraphPriority(l, node.get());
+        holders.push_back(node);
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        s.view->setCards(s.hand, kSheet);
+        state.ResumeTiming();
+        s.view->clearCards();
+    }
+    state.counters["listeners"] = static_cast<double>(d->getListenerCount());
+}
+BENCHMARK(BM_HandTeardown33)->Arg(0)->Arg(200)->Arg(1000)->ArgName("listeners")->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -3,7 +3,10 @@
 // until the dealt hand is laid out and takes touches.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <array>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +19,7 @@
 #include "baohuang/views/CardViewEx.h"
 #include "baohuang/views/GameInfoLayer.h"
 #include "engine/2d/Scene.h"
+#include "engine/2d/SpriteFrameCache.h"
 #include "engine/base/Director.h"
 #include "engine/base/MainQueue.h"
 #include "engine/platform/FileUtils.h"
@@ -25,6 +29,7 @@
 #include "native/table/ByteArchive.h"
 #include "native/table/GameTable.h"
 #include "native/table/TableUser.h"
+#include "support/Calibration.h"
 
 namespace {
 
@@ -60,6 +65,12 @@ public:
         engine::FileUtils::getInstance().addSearchPath(std::string(VESK_SOURCE_DIR) + "/res/", true);
         scene = engine::Scene::create();
         engine::Director::getInstance()->runWithScene(scene);
+        // The card sheets the game scene loads, so the cards are drawn with their faces.
+        auto* frames = engine::SpriteFrameCache::getInstance();
+        for (const char* sheet : {"card-52801", "card-52803", "card-custom"}) {
+            const std::string base = std::string("baohuang/images/card/") + sheet;
+            frames->addSpriteFramesWithFile(base + ".plist", base + ".png");
+        }
         hall::HallContext::Options o;
         o.searchPaths = {std::string(VESK_SOURCE_DIR) + "/res/"};
         ctx = std::make_unique<hall::HallContext>(std::move(o));
@@ -208,5 +219,28 @@ void BM_DealPacketToHandLaidOut(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_DealPacketToHandLaidOut)->Unit(benchmark::kMillisecond);
+
+// A screenshot of the table in play, as the headless driver takes it: the
+// running scene drawn offscreen and written as a PNG.
+void BM_TableScreenshot(benchmark::State& state) {
+    Table t;
+    t.deal();
+    t.finishDeal();
+    t.fillRows();
+    if (!t.full()) {
+        state.SkipWithError("the table is not full");
+        return;
+    }
+    const std::string file = std::string("/tmp/vesk-bench-shot-") + std::to_string(::getpid()) + ".png";
+    for (auto _ : state) {
+        std::string error;
+        if (!engine::saveSceneScreenshot(*engine::Director::getInstance(), file, &error)) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
+    }
+    std::remove(file.c_str());
+}
+BENCHMARK(BM_TableScreenshot)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,7 +1,9 @@
 // Candidate plays of the hand, hints, straight-flush cycling and arranging.
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <string>
+#include <unordered_set>
 
 #include "baohuang/models/DebugLog.h"
 #include "baohuang/views/CardViewExLogic.h"
@@ -58,7 +60,8 @@ struct Candidate {
     std::array<uint8_t, 16> faceTaken{};
     std::array<uint8_t, 128> codeTaken{};
 
-    explicit Candidate(const HandIndex& h) : hand(&h) {}
+    // Room for the longest candidate (a bomb of eight), taken once.
+    explicit Candidate(const HandIndex& h) : hand(&h) { out.reserve(8); }
 
     bool take(const Indices& pool, uint8_t& taken) {
         if (taken < pool.size()) {
@@ -140,10 +143,14 @@ std::vector<Indices> CardViewExLogic::pre32(int level) const {
     for (int t : {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 1}) {
         Candidate triple(h);
         if (!triple.rank(t, 3)) continue;
+        Candidate c(h);
         for (int p : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}) {
             if (p == t) continue;
-            Candidate c = triple;
-            if (c.rank(p, 2)) out.push_back(std::move(c.out));
+            // Too few naturals of p and wildcards left for the pair: no copy.
+            const size_t left = h.byFace[p].size() - triple.faceTaken[p] + h.wild.size() - static_cast<size_t>(triple.u);
+            if (left < 2) continue;
+            c = triple;  // keeps c's room
+            if (c.rank(p, 2)) out.push_back(c.out);
         }
     }
     return out;
@@ -269,8 +276,25 @@ void CardViewExLogic::preHint(const std::optional<Cards>& reference, int level, 
 
     // A hint is a set of cards: the same cards found by two readings (two
     // wildcards standing in for every missing face) are offered once.
+    // The sets are kept as bit masks of the running indices; a candidate
+    // that cannot be one (an index past 64, or twice) is kept sorted.
+    std::unordered_set<uint64_t> seenMasks;
     std::set<Indices> seen;
     auto add = [&](const Indices& cand) {
+        uint64_t mask = 0;
+        bool maskable = true;
+        for (int i : cand) {
+            const uint64_t bit = i >= 1 && i <= 64 ? uint64_t{1} << (i - 1) : 0;
+            if (!bit || (mask & bit)) {
+                maskable = false;
+                break;
+            }
+            mask |= bit;
+        }
+        if (maskable) {
+            if (seenMasks.insert(mask).second) hints.push_back(cand);
+            return;
+        }
         Indices key = cand;
         std::sort(key.begin(), key.end());
         if (seen.insert(std::move(key)).second) hints.push_back(cand);
@@ -292,11 +316,22 @@ void CardViewExLogic::preHint(const std::optional<Cards>& reference, int level, 
         addKings();
     };
     const Typed ref = classify(*reference, level);
-    auto beating = [&](const std::vector<Indices>& list, int type, const Cards& against) {
-        for (const auto& cand : list) {
-            auto r = cmpCards(cand, against, type, level);
-            if (r && *r > 0) add(cand);
-        }
+    // The reference is read once for the whole list, the hand flattened once
+    // and each candidate's cards gathered into one reused buffer.
+    Cards flat;
+    for (const auto& g : cardDatas) flat.insert(flat.end(), g.begin(), g.end());
+    Cards codes;
+    auto beats = [&](const Indices& cand, const Against& against) {
+        codes.clear();
+        for (int i : cand)
+            if (i >= 1 && i <= static_cast<int>(flat.size())) codes.push_back(flat[static_cast<size_t>(i - 1)]);
+        auto r = cmpAgainst(codes, against, level);
+        return r && *r > 0;
+    };
+    auto beating = [&](const std::vector<Indices>& list, int type, const Cards& reference) {
+        const Against against = readReference(reference, type, level);
+        for (const auto& cand : list)
+            if (beats(cand, against)) add(cand);
     };
 
     switch (ref.type) {
@@ -311,18 +346,20 @@ void CardViewExLogic::preHint(const std::optional<Cards>& reference, int level, 
             strongTail();
             break;
         case Card_Ths:
-            for (auto it = ths.rbegin(); it != ths.rend(); ++it) {
-                auto r = cmpCards(*it, ref.play, Card_Ths, level);
-                if (r && *r > 0) add(*it);
+            {
+                const Against against = readReference(ref.play, Card_Ths, level);
+                for (auto it = ths.rbegin(); it != ths.rend(); ++it)
+                    if (beats(*it, against)) add(*it);
             }
             for (auto it = bombs.rbegin(); it != bombs.rend(); ++it)
                 if (it->size() >= 6) add(*it);
             addKings();
             break;
         case Card_Bomb:
-            for (auto it = bombs.rbegin(); it != bombs.rend(); ++it) {
-                auto r = cmpCards(*it, ref.play, Card_Bomb, level);
-                if (r && *r > 0) add(*it);
+            {
+                const Against against = readReference(ref.play, Card_Bomb, level);
+                for (auto it = bombs.rbegin(); it != bombs.rend(); ++it)
+                    if (beats(*it, against)) add(*it);
             }
             if (ref.play.size() <= 5)
                 for (auto it = ths.rbegin(); it != ths.rend(); ++it) add(*it);

@@ -104,6 +104,17 @@ public:
     // Candidate against reference for plays of one type; absent for a type
     // that has no such comparison.
     static std::optional<int> cmpCardCodes(const Cards& candidate, const Cards& reference, int type, int level);
+    // A reference read once, for comparing many candidates of one type
+    // against it: the value candidates are ranked by, and its size.
+    struct Against {
+        int type = Card_None;
+        bool empty = true;
+        std::optional<int> key;
+        size_t size = 0;
+    };
+    static Against readReference(const Cards& reference, int type, int level);
+    // cmpCardCodes against a reference read once.
+    static std::optional<int> cmpAgainst(const Cards& candidate, const Against& against, int level);
     // The same with the candidate as running indices of this hand.
     std::optional<int> cmpCards(const Indices& candidate, const Cards& reference, int type, int level) const;
     // Positive when first beats second, 0 when equal, negative when it

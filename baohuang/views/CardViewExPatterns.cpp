@@ -24,31 +24,56 @@ constexpr int seqFace(int rank) {
     return rank == 14 ? 1 : rank;
 }
 
+// The plays read slot by slot are short (a straight, a full house, two
+// triples, three pairs): their cards live inline, with no heap list.
+constexpr size_t kMaxSlots = 6;
+
 struct Split {
-    Cards naturals;
-    Cards wild;
+    std::array<uint8_t, kMaxSlots> naturals{};
+    std::array<uint8_t, kMaxSlots> wild{};
+    size_t naturalCount = 0;
+    size_t wildCount = 0;
 };
 
+// Only for plays of at most kMaxSlots cards (every caller checks the size).
 Split split(const Cards& play, int level) {
     Split s;
-    for (uint8_t c : play) (CardViewExLogic::isSuit(c, level) ? s.wild : s.naturals).push_back(c);
+    for (uint8_t c : play) {
+        if (CardViewExLogic::isSuit(c, level))
+            s.wild[s.wildCount++] = c;
+        else
+            s.naturals[s.naturalCount++] = c;
+    }
     return s;
 }
 
 // One reading of a play: each slot takes the first unused natural that
 // `fits` it, else the next wildcard. The reading fits when exactly the
 // wildcards fill the slots no natural could, so every card is used.
-template <typename Fits>
-std::optional<Cards> readSlots(const Split& s, const std::vector<int>& slots, Fits fits) {
-    if (slots.size() != s.naturals.size() + s.wild.size()) return std::nullopt;
-    std::array<bool, 16> usedNat{};
+//
+// A natural fits one slot value only (its face, or its code), so the
+// reading fits exactly when the naturals' values are a sub-multiset of the
+// slots' values; `value` gives that value of a card. The check runs first,
+// and the cards are laid out only for the reading that fits.
+template <size_t N, typename Value>
+std::optional<Cards> readSlots(const Split& s, const std::array<int, N>& slots, Value value) {
+    if (N != s.naturalCount + s.wildCount) return std::nullopt;
+    std::array<int, N> room = slots;
+    for (size_t i = 0; i < s.naturalCount; ++i) {
+        const int v = value(s.naturals[i]);
+        size_t k = 0;
+        while (k < N && room[k] != v) ++k;
+        if (k == N) return std::nullopt;
+        room[k] = -1;
+    }
+    std::array<bool, kMaxSlots> usedNat{};
     Cards out;
-    out.reserve(slots.size());
+    out.reserve(N);
     size_t nextWild = 0;
     for (int slot : slots) {
         bool placed = false;
-        for (size_t i = 0; i < s.naturals.size(); ++i) {
-            if (!usedNat[i] && fits(s.naturals[i], slot)) {
+        for (size_t i = 0; i < s.naturalCount; ++i) {
+            if (!usedNat[i] && value(s.naturals[i]) == slot) {
                 usedNat[i] = true;
                 out.push_back(s.naturals[i]);
                 placed = true;
@@ -56,15 +81,18 @@ std::optional<Cards> readSlots(const Split& s, const std::vector<int>& slots, Fi
             }
         }
         if (placed) continue;
-        if (nextWild == s.wild.size()) return std::nullopt;
+        if (nextWild == s.wildCount) return std::nullopt;
         out.push_back(s.wild[nextWild++]);
     }
-    if (nextWild != s.wild.size()) return std::nullopt;
+    if (nextWild != s.wildCount) return std::nullopt;
     return out;
 }
 
-bool byFace(uint8_t card, int f) {
-    return face(card) == f;
+constexpr int faceOf(uint8_t card) {
+    return face(card);
+}
+constexpr int codeOf(uint8_t card) {
+    return card;
 }
 
 std::optional<uint8_t> firstNatural(const Cards& play, int level) {
@@ -166,15 +194,15 @@ std::optional<Cards> CardViewExLogic::isFourKing(const Cards& play) {
 std::optional<Cards> CardViewExLogic::isThs(const Cards& play, int level) {
     if (play.size() != 5) return std::nullopt;
     const Split s = split(play, level);
-    if (s.naturals.empty()) return std::nullopt;
-    uint8_t high = s.naturals.front();
-    for (uint8_t c : s.naturals)
-        if (face(c) > face(high)) high = c;
+    if (s.naturalCount == 0) return std::nullopt;
+    uint8_t high = s.naturals[0];
+    for (size_t i = 0; i < s.naturalCount; ++i)
+        if (face(s.naturals[i]) > face(high)) high = s.naturals[i];
     const int suit = (high / 16) * 16;
     for (int t = 14; t >= 5; --t) {
-        std::vector<int> slots;
-        for (int r = t; r > t - 5; --r) slots.push_back(suit + seqFace(r));
-        if (auto r = readSlots(s, slots, [](uint8_t c, int code) { return c == code; })) return r;
+        std::array<int, 5> slots{};
+        for (int k = 0; k < 5; ++k) slots[static_cast<size_t>(k)] = suit + seqFace(t - k);
+        if (auto r = readSlots(s, slots, codeOf)) return r;
     }
     return std::nullopt;
 }
@@ -183,9 +211,9 @@ std::optional<Cards> CardViewExLogic::isSz(const Cards& play, int level) {
     if (play.size() != 5) return std::nullopt;
     const Split s = split(play, level);
     for (int t = 14; t >= 5; --t) {
-        std::vector<int> slots;
-        for (int r = t; r > t - 5; --r) slots.push_back(seqFace(r));
-        if (auto r = readSlots(s, slots, byFace)) return r;
+        std::array<int, 5> slots{};
+        for (int k = 0; k < 5; ++k) slots[static_cast<size_t>(k)] = seqFace(t - k);
+        if (auto r = readSlots(s, slots, faceOf)) return r;
     }
     return std::nullopt;
 }
@@ -195,7 +223,7 @@ std::optional<Cards> CardViewExLogic::is33(const Cards& play, int level) {
     const Split s = split(play, level);
     for (int t = 14; t >= 2; --t) {
         const int hi = seqFace(t), lo = seqFace(t - 1);
-        if (auto r = readSlots(s, {hi, hi, hi, lo, lo, lo}, byFace)) return r;
+        if (auto r = readSlots(s, std::array<int, 6>{hi, hi, hi, lo, lo, lo}, faceOf)) return r;
     }
     return std::nullopt;
 }
@@ -205,7 +233,7 @@ std::optional<Cards> CardViewExLogic::is222(const Cards& play, int level) {
     const Split s = split(play, level);
     for (int t = 14; t >= 3; --t) {
         const int a = seqFace(t), b = t - 1, c = t - 2;
-        if (auto r = readSlots(s, {a, a, b, b, c, c}, byFace)) return r;
+        if (auto r = readSlots(s, std::array<int, 6>{a, a, b, b, c, c}, faceOf)) return r;
     }
     return std::nullopt;
 }
@@ -213,16 +241,41 @@ std::optional<Cards> CardViewExLogic::is222(const Cards& play, int level) {
 std::optional<Cards> CardViewExLogic::is32(const Cards& play, int level) {
     if (play.size() != 5) return std::nullopt;
     const Split s = split(play, level);
-    // The level rank is the preferred triple, then A, K, ... 2.
-    std::vector<int> triples{level};
-    for (int f : {1, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2})
-        if (f != level) triples.push_back(f);
-    for (int t : triples) {
-        for (int p = 15; p >= 1; --p) {
-            if (p == t) continue;
-            if (auto r = readSlots(s, {t, t, t, p, p}, byFace)) return r;
+    // The level rank is the preferred triple, then A, K, ... 2; for each
+    // triple the pair is tried from the big joker's face down to the ace.
+    // A reading {t, t, t, p, p} fits when no more than three naturals show
+    // t, no more than two show p and none shows anything else, so the pair
+    // that fits is the one other face the naturals show, or the first pair
+    // face tried (15, or 14 for a triple of 15) when they show only t.
+    std::array<uint8_t, 16> count{};
+    std::array<int, 2> shown{};
+    size_t distinct = 0;
+    for (size_t i = 0; i < s.naturalCount; ++i) {
+        const int f = face(s.naturals[i]);
+        if (count[static_cast<size_t>(f)]++ == 0) {
+            if (distinct == shown.size()) return std::nullopt;  // three faces: no full house
+            shown[distinct++] = f;
         }
     }
+    auto tryTriple = [&](int t) -> std::optional<Cards> {
+        if (count[static_cast<size_t>(t)] > 3) return std::nullopt;
+        int p = t == 15 ? 14 : 15;
+        size_t others = 0;
+        for (size_t k = 0; k < distinct; ++k)
+            if (shown[k] != t) {
+                p = shown[k];
+                ++others;
+            }
+        if (others > 1 || p < 1 || count[static_cast<size_t>(p)] > 2) return std::nullopt;
+        return readSlots(s, std::array<int, 5>{t, t, t, p, p}, faceOf);
+    };
+    // A level outside the faces has no naturals and no wildcards, so no
+    // triple of it can be read.
+    if (level >= 0 && level <= 15)
+        if (auto r = tryTriple(level)) return r;
+    for (int f : {1, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2})
+        if (f != level)
+            if (auto r = tryTriple(f)) return r;
     return std::nullopt;
 }
 
@@ -314,10 +367,11 @@ bool CardViewExLogic::isCardType(const Cards& play, int type, int level) {
 bool CardViewExLogic::isMaxThs(const Cards& play, int level) {
     if (!isThs(play, level)) return false;
     const Split s = split(play, level);
+    const auto naturalsEnd = s.naturals.begin() + static_cast<std::ptrdiff_t>(s.naturalCount);
     int missing = 0;
     for (int f : {1, 13, 12, 11, 10})
-        if (std::none_of(s.naturals.begin(), s.naturals.end(), [f](uint8_t c) { return face(c) == f; })) ++missing;
-    return missing == static_cast<int>(s.wild.size());
+        if (std::none_of(s.naturals.begin(), naturalsEnd, [f](uint8_t c) { return face(c) == f; })) ++missing;
+    return missing == static_cast<int>(s.wildCount);
 }
 
 int CardViewExLogic::cmpCard(int c1, int c2, int level, bool levelRule) {
@@ -343,42 +397,87 @@ int CardViewExLogic::cmpCard(int c1, int c2, int level, bool levelRule) {
     return key(c1) - key(c2);
 }
 
-std::optional<int> CardViewExLogic::cmpCardCodes(const Cards& candidate, const Cards& reference, int type, int level) {
-    if (candidate.empty() || reference.empty()) return std::nullopt;
-    auto gameCmp = [&](std::optional<uint8_t> a, std::optional<uint8_t> b) -> std::optional<int> {
-        if (!a || !b) return std::nullopt;
-        return cmpCard(*a, *b, level, true);
-    };
-    auto seqCmp = [](std::optional<int> a, std::optional<int> b) -> std::optional<int> {
-        if (!a || !b) return std::nullopt;
-        return *a - *b;
-    };
+CardViewExLogic::Against CardViewExLogic::readReference(const Cards& reference, int type, int level) {
+    Against a;
+    a.type = type;
+    a.empty = reference.empty();
+    a.size = reference.size();
+    if (a.empty) return a;
     auto rewritten = [&](std::optional<Cards> (*test)(const Cards&, int)) {
         auto r = test(reference, level);
         return r ? *r : reference;
     };
+    auto lead = [](std::optional<uint8_t> c) -> std::optional<int> {
+        if (!c) return std::nullopt;
+        return *c;
+    };
     switch (type) {
         case Card_1:
-            return cmpCard(candidate.front(), reference.front(), level, true);
+            a.key = reference.front();
+            break;
         case Card_2:
         case Card_3:
-            return gameCmp(leadCard(candidate, level), leadCard(reference, level));
+            a.key = lead(leadCard(reference, level));
+            break;
         case Card_32:
-            return gameCmp(leadCard(candidate, level), leadCard(rewritten(&is32), level));
+            a.key = lead(leadCard(rewritten(&is32), level));
+            break;
         case Card_33:
-            return seqCmp(top33(candidate, level), top33(rewritten(&is33), level));
+            a.key = top33(rewritten(&is33), level);
+            break;
         case Card_222:
-            return seqCmp(top222(candidate, level), top222(rewritten(&is222), level));
+            a.key = top222(rewritten(&is222), level);
+            break;
         case Card_Sz:
-            return seqCmp(topSeq(candidate, level), topSeq(rewritten(&isSz), level));
+            a.key = topSeq(rewritten(&isSz), level);
+            break;
         case Card_Ths:
-            return seqCmp(topSeq(candidate, level), topSeq(rewritten(&isThs), level));
+            a.key = topSeq(rewritten(&isThs), level);
+            break;
         case Card_Bomb:
-            if (candidate.size() != reference.size()) return candidate.size() > reference.size() ? 1 : -1;
-            return gameCmp(lastNatural(candidate, level), lastNatural(reference, level));
+            a.key = lead(lastNatural(reference, level));
+            break;
+        default:
+            break;
+    }
+    return a;
+}
+
+std::optional<int> CardViewExLogic::cmpAgainst(const Cards& candidate, const Against& against, int level) {
+    if (candidate.empty() || against.empty) return std::nullopt;
+    auto gameCmp = [&](std::optional<uint8_t> c) -> std::optional<int> {
+        if (!c || !against.key) return std::nullopt;
+        return cmpCard(*c, *against.key, level, true);
+    };
+    auto seqCmp = [&](std::optional<int> top) -> std::optional<int> {
+        if (!top || !against.key) return std::nullopt;
+        return *top - *against.key;
+    };
+    switch (against.type) {
+        case Card_1:
+            return cmpCard(candidate.front(), *against.key, level, true);
+        case Card_2:
+        case Card_3:
+        case Card_32:
+            return gameCmp(leadCard(candidate, level));
+        case Card_33:
+            return seqCmp(top33(candidate, level));
+        case Card_222:
+            return seqCmp(top222(candidate, level));
+        case Card_Sz:
+        case Card_Ths:
+            return seqCmp(topSeq(candidate, level));
+        case Card_Bomb:
+            if (candidate.size() != against.size) return candidate.size() > against.size ? 1 : -1;
+            return gameCmp(lastNatural(candidate, level));
         default:
             return std::nullopt;
     }
+}
+
+std::optional<int> CardViewExLogic::cmpCardCodes(const Cards& candidate, const Cards& reference, int type, int level) {
+    if (candidate.empty() || reference.empty()) return std::nullopt;
+    return cmpAgainst(candidate, readReference(reference, type, level), level);
 }
 
 std::optional<int> CardViewExLogic::cmpCards(const Indices& candidate, const Cards& reference, int type,

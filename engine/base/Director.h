@@ -11,6 +11,7 @@ namespace engine {
 class ActionManager;
 class EventDispatcher;
 class Node;
+class OffscreenTarget;
 class Renderer;
 class Scene;
 class Scheduler;
@@ -79,6 +80,10 @@ public:
     void end() { _ended = true; }
     bool isEnded() const { return _ended; }
 
+    // The offscreen target screenshots of this director draw on, kept with
+    // its image cache from one screenshot to the next (saveSceneScreenshot).
+    std::shared_ptr<OffscreenTarget>& screenshotTarget() { return _screenshotTarget; }
+
 private:
     void frame(float dt);
     void swapToNextScene();
@@ -95,6 +100,7 @@ private:
     float _deltaTime = 0;
     bool _ended = false;
     bool _displayStats = false;
+    std::shared_ptr<OffscreenTarget> _screenshotTarget;
 };
 
 }  // namespace engine

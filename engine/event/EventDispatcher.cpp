@@ -82,6 +82,7 @@ void EventDispatcher::addEventListenerWithSceneGraphPriority(const std::shared_p
     listener->_fixedPriority = 0;
     listener->_paused = !node->isRunning();
     addListener(listener);
+    ++_boundCount[node];
 }
 
 void EventDispatcher::addEventListenerWithFixedPriority(const std::shared_ptr<EventListener>& listener,
@@ -126,6 +127,9 @@ void EventDispatcher::sweep() {
     for (auto& l : _listeners) (l->_registered ? alive : dead).push_back(std::move(l));
     _listeners = std::move(alive);
     if (dead.empty()) return;
+    _boundCount.clear();
+    for (const auto& l : _listeners)
+        if (l->_node) ++_boundCount[l->_node];
     // The cached order holds the removed ones too; they die with it, as soon
     // as no dispatch walks it.
     ++_listenerRevision;
@@ -136,7 +140,7 @@ void EventDispatcher::sweep() {
 }
 
 void EventDispatcher::removeEventListenersForTarget(const Node* node, bool recursive) {
-    if (!node) return;
+    if (!node || (!recursive && !_boundCount.count(node))) return;
     auto match = [&](const EventListener& l) {
         return l._node && (l._node == node || (recursive && isInSubtree(node, l._node)));
     };
@@ -170,11 +174,13 @@ void EventDispatcher::removeAllEventListeners() {
 }
 
 void EventDispatcher::pauseEventListenersForTarget(const Node* node, bool recursive) {
+    if (!recursive && !_boundCount.count(node)) return;
     for (auto& l : _listeners)
         if (l->_node && (l->_node == node || (recursive && isInSubtree(node, l->_node)))) l->_paused = true;
 }
 
 void EventDispatcher::resumeEventListenersForTarget(const Node* node, bool recursive) {
+    if (!recursive && !_boundCount.count(node)) return;
     for (auto& l : _listeners)
         if (l->_node && (l->_node == node || (recursive && isInSubtree(node, l->_node)))) l->_paused = false;
 }

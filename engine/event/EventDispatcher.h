@@ -23,7 +23,8 @@ class Node;
 // is in the running scene and not paused; it is dropped when the node dies.
 // The order is kept per listener id and built again only after the scene
 // graph, the running scene or the set of listeners changed, so a dispatch
-// walks the listeners of its kind alone. A callback that throws is logged and
+// walks the listeners of its kind alone. Removing, pausing or resuming the
+// listeners of a node that has none costs nothing. A callback that throws is logged and
 // the dispatch goes on with the next listener.
 class EventDispatcher {
 public:
@@ -80,6 +81,10 @@ private:
     void dispatchOneTouch(EventTouch* event, Touch* touch);
 
     std::vector<std::shared_ptr<EventListener>> _listeners;
+    // How many registered listeners each node holds, so a node without any
+    // (most of them: every card, label and sprite) is passed over at once
+    // when it leaves the scene or dies.
+    std::unordered_map<const Node*, size_t> _boundCount;
     std::map<int, std::shared_ptr<Touch>> _touches;
     uint64_t _nextOrder = 1;
     bool _enabled = true;

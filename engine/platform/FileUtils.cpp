@@ -74,6 +74,7 @@ std::optional<std::string> FileUtils::normalize(std::string_view path) {
 void FileUtils::setDefaultResourceRootPath(const std::string& path) {
     std::lock_guard<std::recursive_mutex> lock(_mutex);
     _resourceRoot = withSlash(path);
+    ++_searchRevision;
 }
 
 std::string FileUtils::resolveRoot(const std::string& path) const {
@@ -97,11 +98,13 @@ void FileUtils::addSearchPath(const std::string& path, bool front) {
     } else {
         _searchPaths.push_back(p);
     }
+    ++_searchRevision;
 }
 
 void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
     std::lock_guard<std::recursive_mutex> lock(_mutex);
     _searchPaths.clear();
+    ++_searchRevision;
     for (const auto& p : paths) addSearchPath(p);
 }
 
@@ -116,6 +119,7 @@ void FileUtils::setWritablePath(const std::string& path) {
     const auto abs = fs::absolute(path, ec);
     _writablePath = withSlash(normalize(ec ? path : abs.string()).value_or(path));
     _writableCreated = false;
+    ++_searchRevision;
 }
 
 bool FileUtils::applyCommandLine(const std::vector<std::string>& args) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -33,6 +35,9 @@ public:
     void addSearchPath(const std::string& path, bool front = false);
     void setSearchPaths(const std::vector<std::string>& paths);
     std::vector<std::string> getSearchPaths() const;
+    // Grows whenever the search paths or the resource root change, so a
+    // name resolved once can be kept until then.
+    uint64_t getSearchRevision() const { return _searchRevision.load(); }
 
     // The writable folder, with a trailing "/", created on first use. It is
     // taken from setWritablePath (the app's --data-dir), else VESK_DATA_DIR,
@@ -67,6 +72,7 @@ public:
     static std::optional<std::string> normalize(std::string_view path);
 
 private:
+    std::atomic<uint64_t> _searchRevision{1};
     std::string resolveRoot(const std::string& path) const;
     bool insideRoots(const std::string& normalized) const;
     bool insideWritable(const std::string& normalized);

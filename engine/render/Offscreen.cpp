@@ -2,15 +2,18 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <png.h>
 
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "engine/2d/Node.h"
 #include "engine/2d/Scene.h"
 #include "engine/base/Director.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/render/SdlRenderer.h"
 
 namespace engine {
@@ -20,7 +23,7 @@ namespace {
 constexpr int kMaxSide = 8192;
 }  // namespace
 
-OffscreenTarget::OffscreenTarget(const GLView& view) {
+OffscreenTarget::OffscreenTarget(const GLView& view) : _searchRevision(FileUtils::getInstance().getSearchRevision()) {
     const int w = static_cast<int>(std::lround(view.getFrameSize().width));
     const int h = static_cast<int>(std::lround(view.getFrameSize().height));
     if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) return;
@@ -62,14 +65,58 @@ Color4B OffscreenTarget::getPixel(int x, int y) const {
     return Color4B(r, g, b, a);
 }
 
+namespace {
+
+// Writes the surface as an 8-bit RGBA PNG at zlib's fastest level (a
+// screenshot is written far more often than its few extra bytes matter).
+bool writePngFast(SDL_Surface* surface, const std::string& file, std::string* error) {
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ABGR8888, 0);  // R, G, B, A in memory
+    if (!rgba) {
+        if (error) *error = std::string("cannot convert the picture: ") + SDL_GetError();
+        return false;
+    }
+    FILE* out = std::fopen(file.c_str(), "wb");
+    if (!out) {
+        if (error) *error = "cannot write " + file + ": " + std::strerror(errno);
+        SDL_FreeSurface(rgba);
+        return false;
+    }
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    std::vector<png_bytep> rows(static_cast<size_t>(rgba->h));
+    bool ok = png && info;
+    if (ok && setjmp(png_jmpbuf(png)) == 0) {
+        png_init_io(png, out);
+        png_set_compression_level(png, 1);
+        png_set_filter(png, 0, PNG_FILTER_SUB);
+        png_set_IHDR(png, info, static_cast<png_uint_32>(rgba->w), static_cast<png_uint_32>(rgba->h), 8,
+                     PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                     PNG_FILTER_TYPE_DEFAULT);
+        for (int y = 0; y < rgba->h; ++y)
+            rows[static_cast<size_t>(y)] =
+                static_cast<png_bytep>(rgba->pixels) + static_cast<ptrdiff_t>(y) * rgba->pitch;
+        png_write_info(png, info);
+        png_write_image(png, rows.data());
+        png_write_end(png, nullptr);
+    } else {
+        ok = false;
+    }
+    if (png) png_destroy_write_struct(&png, info ? &info : nullptr);
+    if (std::fclose(out) != 0) ok = false;
+    SDL_FreeSurface(rgba);
+    if (!ok && error) *error = "cannot write " + file + ": the PNG encoder failed";
+    return ok;
+}
+
+}  // namespace
+
 bool saveSurfacePng(SDL_Surface* surface, const std::string& file, std::string* error) {
     if (!surface) {
         if (error) *error = "nothing to save";
         return false;
     }
     const std::string part = file + ".part";
-    if (IMG_SavePNG(surface, part.c_str()) != 0) {
-        if (error) *error = "cannot write " + file + ": " + IMG_GetError();
+    if (!writePngFast(surface, part, error)) {
         std::remove(part.c_str());
         return false;
     }
@@ -127,13 +174,28 @@ bool saveSceneScreenshot(Director& director, const std::string& file, std::strin
         if (error) *error = "no running scene";
         return false;
     }
-    OffscreenTarget target(*director.getOpenGLView());
-    if (!target.isValid()) {
+    const GLView& view = *director.getOpenGLView();
+    auto& target = director.screenshotTarget();
+    const int w = static_cast<int>(std::lround(view.getFrameSize().width));
+    const int h = static_cast<int>(std::lround(view.getFrameSize().height));
+    // Another scene starts on a new target: the images of the last one are
+    // let go rather than kept for the rest of the run.
+    if (!target || !target->isValid() || target->getWidth() != w || target->getHeight() != h ||
+        target->searchRevision() != FileUtils::getInstance().getSearchRevision() || target->lastRoot() != scene.get()) {
+        target.reset();
+        target = std::make_shared<OffscreenTarget>(view);
+    } else {
+        target->renderer().setView(view);
+        target->renderer().forgetMissingImages();
+    }
+    if (!target->isValid()) {
         if (error) *error = std::string("cannot make a drawing surface: ") + SDL_GetError();
+        target.reset();
         return false;
     }
-    target.render(*scene);
-    return target.savePng(file, error);
+    target->render(*scene);
+    target->setLastRoot(scene.get());
+    return target->savePng(file, error);
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,11 +38,18 @@ public:
     // Written whole or not at all; false and the reason otherwise.
     bool savePng(const std::string& file, std::string* error) const;
     SdlRenderer& renderer() { return *_drawer; }
+    // The file search revision the target's image cache was filled under.
+    uint64_t searchRevision() const { return _searchRevision; }
+    // The tree the last screenshot on this target drew.
+    const Node* lastRoot() const { return _lastRoot; }
+    void setLastRoot(const Node* root) { _lastRoot = root; }
 
 private:
     SDL_Surface* _surface = nullptr;
     SDL_Renderer* _renderer = nullptr;
     std::unique_ptr<SdlRenderer> _drawer;
+    uint64_t _searchRevision = 0;
+    const Node* _lastRoot = nullptr;
 };
 
 // Saves an SDL surface as a PNG next to the file, then moves it in place.
@@ -54,7 +62,9 @@ bool saveRgbaJpeg(const std::vector<uint8_t>& rgba, int width, int height, const
 
 // The director's running scene, drawn offscreen at its view's frame size,
 // saved as a PNG. False and the reason when there is no scene or the file
-// cannot be written.
+// cannot be written. The director keeps the target and its image cache for
+// the next screenshot of the same scene while the frame size and the search
+// paths stay.
 bool saveSceneScreenshot(Director& director, const std::string& file, std::string* error);
 
 }  // namespace engine

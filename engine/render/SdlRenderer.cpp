@@ -201,12 +201,23 @@ SdlRenderer::Picture SdlRenderer::upload(SDL_Surface* surface) {
 
 const SdlRenderer::Picture* SdlRenderer::picture(const std::string& path, Rect* frameRect) {
     std::string file = path;
-    // Names that are no file are sheet frames.
-    if (!FileUtils::getInstance().isFileExist(path)) {
+    // Names that are no file are sheet frames. Which of the two a name is
+    // is asked of the file system once per name, not at every draw.
+    auto& files = FileUtils::getInstance();
+    if (files.getSearchRevision() != _namesRevision) {
+        _nameIsFile.clear();
+        _namesRevision = files.getSearchRevision();
+    }
+    auto known = _nameIsFile.find(path);
+    const bool isFile = known != _nameIsFile.end() ? known->second : files.isFileExist(path);
+    if (!isFile) {
         if (auto frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(path)) {
             file = frame->getTextureFile();
             if (frameRect) *frameRect = frame->getRect();
+            if (known == _nameIsFile.end()) _nameIsFile.emplace(path, false);
         }
+    } else if (known == _nameIsFile.end()) {
+        _nameIsFile.emplace(path, true);
     }
     auto it = _pictures.find(file);
     if (it == _pictures.end()) {
@@ -218,6 +229,15 @@ const SdlRenderer::Picture* SdlRenderer::picture(const std::string& path, Rect* 
         it = _pictures.emplace(file, p).first;
     }
     return it->second.texture ? &it->second : nullptr;
+}
+
+void SdlRenderer::forgetMissingImages() {
+    for (auto it = _pictures.begin(); it != _pictures.end();) {
+        if (it->second.texture)
+            ++it;
+        else
+            it = _pictures.erase(it);
+    }
 }
 
 bool SdlRenderer::hasImage(const std::string& path) {

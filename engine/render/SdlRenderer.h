@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -50,6 +51,9 @@ public:
 
     // Whether the image decodes (a missing one draws as a labelled box).
     bool hasImage(const std::string& path);
+    // Forgets the images that could not be loaded, so a file that arrived
+    // since (a downloaded picture) is looked for again at its next draw.
+    void forgetMissingImages();
 
 private:
     struct Picture {
@@ -78,6 +82,11 @@ private:
     SDL_Renderer* _renderer;
     AffineTransform _view;
     std::unordered_map<std::string, Picture> _pictures;
+    // Names of drawn images found to be files (true) or sheet frames
+    // (false), at the search revision in _namesRevision; a name that is
+    // neither is looked for again at every draw, since it may still arrive.
+    std::unordered_map<std::string, bool> _nameIsFile;
+    uint64_t _namesRevision = 0;
     std::unordered_map<std::string, Picture> _texts;
     std::vector<SDL_Texture*> _frameTextures;
     std::vector<ClipBox> _clips;

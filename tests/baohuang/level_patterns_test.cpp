@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <random>
 #include <vector>
 
 #include "baohuang/views/CardViewExLogic.h"
@@ -169,6 +170,55 @@ TEST(LevelPatterns, CandidateComparisonByRunningIndex) {
     EXPECT_GT(*m.cmpCards({2, 1}, {D(8), C(8)}, L::Card_2, 2), 0);
     EXPECT_FALSE(m.cmpCards({3, 4}, {D(4), C(4)}, L::Card_None, 2));
     EXPECT_FALSE(m.cmpCards({3, 4}, {D(4), C(4)}, L::Card_4King, 2));
+}
+
+// The full house read the plain way: every triple face in order of
+// preference (the level, then A, K, ... 2), every pair face from 15 down to
+// 1, each slot taking the first unused natural of its face, else the next
+// wildcard.
+std::optional<Cards> fullHouseSlotBySlot(const Cards& play, int level) {
+    if (play.size() != 5) return std::nullopt;
+    Cards naturals, wild;
+    for (uint8_t c : play) (L::isSuit(c, level) ? wild : naturals).push_back(c);
+    std::vector<int> triples{level};
+    for (int f : {1, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2})
+        if (f != level) triples.push_back(f);
+    for (int t : triples)
+        for (int p = 15; p >= 1; --p) {
+            if (p == t) continue;
+            std::vector<bool> used(naturals.size());
+            Cards out;
+            size_t nextWild = 0;
+            bool fits = true;
+            for (int slot : {t, t, t, p, p}) {
+                size_t i = 0;
+                while (i < naturals.size() && (used[i] || naturals[i] % 16 != slot)) ++i;
+                if (i < naturals.size()) {
+                    used[i] = true;
+                    out.push_back(naturals[i]);
+                } else if (nextWild < wild.size()) {
+                    out.push_back(wild[nextWild++]);
+                } else {
+                    fits = false;
+                    break;
+                }
+            }
+            if (fits && nextWild == wild.size()) return out;
+        }
+    return std::nullopt;
+}
+
+TEST(LevelPatternsProperty, FullHouseReadingMatchesSlotBySlot) {
+    // Plays drawn from few faces, with wildcards and jokers, so most of
+    // them are full houses or near misses.
+    std::mt19937 rng(528);
+    const Cards pool{D(2), C(2), w, w, D(5), C(5), S(5), H(5), D(1), S(1), D(13), SJ, BJ, SJ};
+    for (int round = 0; round < 20000; ++round) {
+        const int level = round % 3 == 0 ? 5 : 2;
+        Cards play;
+        for (int k = 0; k < 5; ++k) play.push_back(pool[std::uniform_int_distribution<size_t>(0, pool.size() - 1)(rng)]);
+        ASSERT_EQ(L::is32(play, level), fullHouseSlotBySlot(play, level)) << text(play) << " level " << level;
+    }
 }
 
 }  // namespace

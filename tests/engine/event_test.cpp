@@ -111,6 +111,43 @@ TEST_F(EventTest, ListenersHearOnlyInTheRunningSceneAndDieWithTheirNode) {
     EXPECT_EQ(dispatcher()->getListenerCount(), before - 1);
 }
 
+// Pausing, resuming and a node's death find its listeners however the
+// others were removed before (by type, one by one, all at once).
+TEST_F(EventTest, ANodesListenersArePausedAndDroppedAfterEveryKindOfRemoval) {
+    auto n = Node::create();
+    scene->addChild(n);
+    auto a = listen(n.get(), "a");
+    auto keys = engine::EventListenerKeyboard::create();
+    keys->onKeyPressed = [](EventKeyboard::KeyCode, engine::Event*) {};
+    dispatcher()->addEventListenerWithSceneGraphPriority(keys, n.get());
+    auto heardAfterPause = [&] {
+        heard.clear();
+        n->pause();
+        tap({0, 0});
+        const bool whilePaused = !heard.empty();
+        n->resume();
+        tap({0, 0});
+        EXPECT_FALSE(heard.empty()) << "resumed";
+        return whilePaused;
+    };
+
+    dispatcher()->removeEventListenersForType(engine::EventListener::Type::KEYBOARD);
+    EXPECT_FALSE(heardAfterPause());
+
+    dispatcher()->removeEventListener(a);
+    auto b = listen(n.get(), "b");
+    EXPECT_FALSE(heardAfterPause());
+
+    dispatcher()->removeAllEventListeners();
+    listen(n.get(), "c");
+    EXPECT_FALSE(heardAfterPause());
+
+    const size_t before = dispatcher()->getListenerCount();
+    n->removeFromParent();
+    n.reset();
+    EXPECT_EQ(dispatcher()->getListenerCount(), before - 1);
+}
+
 TEST_F(EventTest, ListenerRemovedDuringDispatchIsNotCalled) {
     auto a = Node::create();
     auto b = Node::create();

@@ -308,6 +308,54 @@ TEST_F(RenderTest, ScreenshotIsAPngOfTheFrame) {
     EXPECT_FALSE(error.empty());
 }
 
+// Screenshots share one target and its images, yet each shows the scene as
+// it is: moved nodes, a picture that arrived since, new search folders.
+TEST_F(RenderTest, ScreenshotsReuseTheirTargetAndShowTheSceneAsItIsNow) {
+    const std::string file = dir.file("shot.png");
+    auto pixel = [&](int x, int y) {  // from the top-left of the saved PNG
+        SDL_Surface* s = IMG_Load(file.c_str());
+        EXPECT_NE(s, nullptr);
+        if (!s) return Color4B(0, 0, 0, 0);
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+        const auto* p = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch + x * 4;
+        const Color4B c(p[0], p[1], p[2], p[3]);
+        SDL_FreeSurface(rgba);
+        SDL_FreeSurface(s);
+        return c;
+    };
+    auto shoot = [&] {
+        std::string error;
+        ASSERT_TRUE(engine::saveSceneScreenshot(*director, file, &error)) << error;
+    };
+    auto layer = engine::LayerColor::create(GREEN, 20, 20);
+    layer->setPosition(100, 100);
+    scene->addChild(layer);
+    auto late = engine::ui::ImageView::create("late.png");
+    late->ignoreContentAdaptWithSize(false);
+    late->setContentSize(engine::Size(40, 40));
+    late->setAnchorPoint(Vec2::ZERO);
+    late->setPosition(300, 300);
+    scene->addChild(late);
+    shoot();
+    const int h = 768;
+    EXPECT_TRUE(near(pixel(110, h - 1 - 110), GREEN)) << str(pixel(110, h - 1 - 110));
+    EXPECT_FALSE(near(pixel(320, h - 1 - 320), YELLOW));
+
+    layer->setPosition(500, 100);
+    png("late.png", 40, 40, YELLOW, YELLOW);
+    shoot();
+    EXPECT_TRUE(near(pixel(110, h - 1 - 110), Color4B::BLACK)) << str(pixel(110, h - 1 - 110));
+    EXPECT_TRUE(near(pixel(510, h - 1 - 110), GREEN)) << str(pixel(510, h - 1 - 110));
+    EXPECT_TRUE(near(pixel(320, h - 1 - 320), YELLOW)) << "the picture that arrived is drawn";
+
+    // The same name in a folder searched first is another picture.
+    enginetest::TempDir other;
+    writePng(other.file("late.png"), 40, 40, BLUE, BLUE);
+    engine::FileUtils::getInstance().addSearchPath(other.path(), true);
+    shoot();
+    EXPECT_TRUE(near(pixel(320, h - 1 - 320), BLUE)) << str(pixel(320, h - 1 - 320));
+}
+
 TEST_F(RenderTest, TextAtlasDrawsItsGlyphsFromTheSheet) {
     // Three 10 x 10 cells: '0' red, '1' green, '2' blue.
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 30, 10, 32, SDL_PIXELFORMAT_RGBA32);
