@@ -46,6 +46,7 @@ const std::map<std::string_view, std::string_view, std::less<>>& table() {
         {"STRING_AUCTION_TRADER_SELLER", "卖家"},
         {"STRING_AUCTION_WRONG_PARAM", "请输入正确的价格和数量！"},
         {"STRING_AWARD_TICKET_NOT_ENOUGH", "您的奖券不足！"},
+        {"STRING_BANK_NOTHING_TO_MOVE", "请先选好要存入或取出的金蛋数量！"},
         {"STRING_BANK_PWD_ERROR", "银行密码错误，请重新输入！"},
         {"STRING_BINDED", "已绑定"},
         {"STRING_BINDED_INVITE_CODE", "您已经绑定过邀请码了！"},

@@ -1,10 +1,12 @@
 #include "hall/uibehave_3/mgrs/HallDataMgr.h"
 
+#include "hall/uibehave_3/ui/AccountRules.h"
 #include "native/Defines.h"
 
 namespace hall {
 
 void HallDataMgr::clean() {
+    AccountRules::wipe(bankVisitPasswd);
     inviteCodeInfo = nullptr;
     signInInfo = nlohmann::json::object();
     lastRoom = nlohmann::json::array();

@@ -74,6 +74,10 @@ public:
     std::vector<int64_t> matchRoomsSigned;
     nlohmann::json reliefWealthInfo;
     int64_t BankWealth = 0;
+    // The bank password typed at the bank login, for this bank visit only:
+    // it never reaches the saved account. Emptied when the bank closes and at
+    // every login.
+    std::string bankVisitPasswd;
 
     // Kept across logins.
     // The liveness score that fills the task centre's bar: the largest chest
