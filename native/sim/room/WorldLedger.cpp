@@ -1,5 +1,6 @@
 #include "native/sim/room/WorldLedger.h"
 
+#include <ctime>
 #include <vector>
 
 #include "engine/base/Log.h"
@@ -46,7 +47,11 @@ void WorldLedger::settle(const RoundSettlement& round) {
             if (wealth && !_world->apply(userId, Change::ofWealth(delta)))
                 engine::cclogf("sim ledger: room %d table %d: wealth %lld for user %lld refused", round.roomId,
                                round.tableId, static_cast<long long>(delta), static_cast<long long>(userId));
-            if (WorldUser* u = _world->find(userId)) moved = webapi::countRound(_world->web(), *u, round.scores[c] > 0);
+            if (WorldUser* u = _world->find(userId)) {
+                moved = webapi::countRound(_world->web(), *u, round.scores[c] > 0);
+                // The day's game score, which the score rank list ranks.
+                webapi::addDayScore(*u, round.scores[c], std::time(nullptr));
+            }
             if (!t.commit()) {
                 engine::cclogf("sim ledger: room %d table %d: the round of user %lld could not be kept; refused",
                                round.roomId, round.tableId, static_cast<long long>(userId));
