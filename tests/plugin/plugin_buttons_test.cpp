@@ -259,6 +259,7 @@ TEST_F(PluginButtonsTest, ClicksOpenTheirScreensAndOnlySomeCloseTheMorePopup) {
 }
 
 TEST_F(PluginButtonsTest, AScreenNotInTheBuildOpensNothing) {
+    engine::ScopedModuleAbsence absent("hall.uibehave_3.ui.RankListLayer");
     engine::LogCapture log;
     auto button = make("Rank");
     click(*button);

@@ -1,5 +1,6 @@
 #include "native/sim/room/WorldLedger.h"
 
+#include <ctime>
 #include <vector>
 
 #include "engine/base/Log.h"
@@ -61,6 +62,8 @@ void WorldLedger::settle(const RoundSettlement& round) {
             if (WorldUser* u = _world->find(userId)) {
                 moved = webapi::countRound(_world->web(), *u, round.scores[c] > 0);
                 giveNoviceGift(*_world, *u);
+                // The day's game score, which the score rank list ranks.
+                webapi::addDayScore(*u, round.scores[c], std::time(nullptr));
             }
             if (!t.commit()) {
                 engine::cclogf("sim ledger: room %d table %d: the round of user %lld could not be kept; refused",

@@ -64,6 +64,26 @@ json page(const json& list, int64_t index, int64_t size) {
     return out;
 }
 
+DayScore dayScoreOf(const WorldUser& u, std::time_t now) {
+    DayScore d;
+    auto it = u.web.find("DayScore");
+    if (it == u.web.end() || !it->is_object()) return d;
+    const std::string date = it->value("Date", "");
+    if (date == dateText(now)) {
+        d.today = num(*it, "Score");
+        d.yesterday = num(*it, "Yesterday");
+        d.playedToday = true;
+    } else if (date == dateText(now - 24 * 3600)) {
+        d.yesterday = num(*it, "Score");
+    }
+    return d;
+}
+
+void addDayScore(WorldUser& u, int64_t score, std::time_t now) {
+    const DayScore d = dayScoreOf(u, now);
+    u.web["DayScore"] = {{"Date", dateText(now)}, {"Score", d.today + score}, {"Yesterday", d.yesterday}};
+}
+
 std::string dateText(std::time_t t) {
     std::tm tm{};
     localtime_r(&t, &tm);

@@ -72,6 +72,17 @@ struct QuestProgress {
 // "RoundPlayed", or "RoundWon" for a won round. Finished quests stay as they
 // are. Answers the quests it moved; the caller keeps the change.
 std::vector<QuestProgress> countRound(const nlohmann::json& world, WorldUser& u, bool won);
+// The user's game score of the day and of the day before, as the card
+// tables' settled rounds added them up (the day of `now`, local time).
+struct DayScore {
+    int64_t today = 0;
+    int64_t yesterday = 0;
+    bool playedToday = false;
+};
+DayScore dayScoreOf(const WorldUser& u, std::time_t now);
+// Adds a round's score to the user's day; a new day starts from 0 and keeps
+// the last day's score as yesterday's when that day was the day before.
+void addDayScore(WorldUser& u, int64_t score, std::time_t now);
 // What the answers say of a user: id, account, nickname, session key, guest.
 nlohmann::json userInfo(const WorldUser& u, const std::string& sessionKey);
 // One of the codes of the world ("smsCode", ...) with its default.

@@ -12,6 +12,7 @@
 #include "native/Runtime.h"
 #include "native/sim/World.h"
 #include "native/sim/room/WorldLedger.h"
+#include "native/sim/webapi/WebCall.h"
 #include "native/sim/table/SimTableServer.h"
 #include "native/table/GameFrame.h"
 #include "native/table/RoomSessionTable.h"
@@ -173,3 +174,27 @@ TEST_F(WorldLedgerTest, ANewAccountsFirstRoundBringsTheWelcomeGiftOnce) {
     reopen();
     EXPECT_EQ(horns(newcomer), 3) << "the gift comes once, also across a reopen";
 }
+namespace {
+
+TEST_F(WorldLedgerTest, TheDaysGameScoreAddsUpRoundsWithoutTheFeeAndIsKept) {
+    sim::WorldLedger ledger(world);
+    ledger.settle(round(400));
+    ledger.settle(round(-150));
+    reopen();
+    const std::time_t now = std::time(nullptr);
+    auto l = world->lock();
+    const auto today = sim::webapi::dayScoreOf(world->users()[10001], now);
+    EXPECT_TRUE(today.playedToday);
+    EXPECT_EQ(today.today, 250);
+    EXPECT_FALSE(sim::webapi::dayScoreOf(world->users()[10002], now).playedToday) << "a bot seat scores nobody";
+    // The next day starts from 0 and shows this day's score as yesterday's.
+    const auto tomorrow = sim::webapi::dayScoreOf(world->users()[10001], now + 24 * 3600);
+    EXPECT_FALSE(tomorrow.playedToday);
+    EXPECT_EQ(tomorrow.yesterday, 250);
+    sim::webapi::addDayScore(world->users()[10001], 30, now + 24 * 3600);
+    const auto next = sim::webapi::dayScoreOf(world->users()[10001], now + 24 * 3600);
+    EXPECT_EQ(next.today, 30);
+    EXPECT_EQ(next.yesterday, 250);
+}
+
+}  // namespace

@@ -21,6 +21,8 @@ std::shared_ptr<PluginMoreLayer> PluginMoreLayer::create(nlohmann::json entries,
 void PluginMoreLayer::build(nlohmann::json entries, int scene) {
     _entries = std::move(entries);
     _scene = scene;
+    // Named as the plug-in buttons are, so a driver script reaches it.
+    setName(getTypeName());
     auto root = _kit.loadLayout("plugin/ui/bottom_normal_ui.csb");
     addChild(root);
     setContentSize(root->getContentSize());
