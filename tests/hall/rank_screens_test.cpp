@@ -181,7 +181,9 @@ TEST_F(RankScreensTest, TheOwnRowShowsThePositionOrTheNotRankedImage) {
         for (List list : {List::Active, List::Score}) {
             EXPECT_EQ(shown(list, "failed_img"), !c.ranked) << c.position;
             EXPECT_EQ(shown(list, "number"), c.ranked) << c.position;
-            if (c.ranked) EXPECT_EQ(selfText(list, "number"), "4");
+            if (c.ranked) {
+                EXPECT_EQ(selfText(list, "number"), "4");
+            }
         }
         EXPECT_EQ(selfText(List::Score, "score"), "40");
         EXPECT_EQ(selfText(List::Score, "change_score"), "3");
