@@ -120,6 +120,7 @@ public:
     void setCustomerServicePlugin(std::shared_ptr<CustomerServicePlugin> p) { _service = std::move(p); }
     void setSharePlugin(std::shared_ptr<SharePlugin> p) { _share = std::move(p); }
     void addPaymentPlugin(const std::string& key, std::shared_ptr<PaymentPlugin> p) { _pay[key] = std::move(p); }
+    void removeAllPaymentPlugins() { _pay.clear(); }
     void setVoicePlugin(std::shared_ptr<VoicePlugin> p) { _voice = std::move(p); }
 
 private:

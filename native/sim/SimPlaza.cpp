@@ -143,6 +143,10 @@ void SimPlaza::loadPrototypes(const json& w) {
         ip.hotFlag = p.value("hotFlag", 0);
         _protos[ip.itemId] = ip;
     }
+    for (const auto& p : w.value("mallPackages", json::array())) {
+        _mallPackages[p.at("mallId").get<int>()] =
+            MallPackage{p.value("vbPrice", int64_t(0)), p.value("wealth", int64_t(0)), p.value("diamond", int64_t(0))};
+    }
 }
 
 void SimPlaza::loadClientConfig(const json& w) {
@@ -771,7 +775,22 @@ void SimPlaza::buyMallItem(int mallId, int count, int payType) {
         itemId = id;
         code = !p.onsale || (payType != 0 && payType != 1) ? int(BUY_ITEM_ERR_DENYED) : buy(p, count, payType == 0);
     }
+    if (auto pk = _mallPackages.find(mallId); itemId == 0 && pk != _mallPackages.end())
+        code = buyPackage(pk->second, count, payType);
     answerBuy(PlazaSession::EVENT_BUY_MALL, code, itemId);
+}
+
+int SimPlaza::buyPackage(const MallPackage& package, int count, int payType) {
+    using namespace BuyItemResult;
+    auto* u = me();
+    // A package of the shop is sold for VB only, one at a time.
+    if (!u || payType != 0 || count != 1 || package.vbPrice <= 0) return BUY_ITEM_ERR_DENYED;
+    if (package.vbPrice > u->rec.gold) return BUY_ITEM_ERR_NOT_ENOUGH_VB;
+    const User before = *u;
+    u->rec.gold -= package.vbPrice;
+    u->rec.wealth += package.wealth;
+    u->rec.diamond += package.diamond;
+    return keep(*u, before) ? int(BUY_ITEM_ERR_SUCCESS) : int(BUY_ITEM_ERR_DENYED);
 }
 
 void SimPlaza::buyItemPacket(int itemId, int count, bool) {

@@ -102,7 +102,14 @@ private:
     void sendItems();
     void sendItemChange(int itemId);
     void refuse(int code, const std::string& text);
+    // The shop's wealth and diamond packages sold for VB, by mall id.
+    struct MallPackage {
+        int64_t vbPrice = 0;
+        int64_t wealth = 0;
+        int64_t diamond = 0;
+    };
     int buy(const native::ItemPrototype& proto, int count, bool withVb);
+    int buyPackage(const MallPackage& package, int count, int payType);
     void answerBuy(int event, int code, int itemId);
 
     native::Runtime& _rt;
@@ -111,6 +118,7 @@ private:
     std::shared_ptr<ClientFeed> _feed;
     bool _loaded = false;
     std::map<int, native::ItemPrototype> _protos;
+    std::map<int, MallPackage> _mallPackages;
     std::vector<native::PlazaSysMsg> _sysMsgs;
     nlohmann::json _tree;
     int _renameCardItemId = 3;

@@ -100,13 +100,12 @@ protected:
         return n;
     }
     std::string toast() { return theHallDataMgr().toastMsg.value_or(""); }
-    // Registers a stand-in for a shop screen nobody has built; skips when a
-    // real one exists, which its own tests cover.
+    // Registers a stand-in for a shop screen over the real one, if any, for
+    // this test; the real one comes back afterwards.
     // The arguments the last stand-in was made with.
     engine::ModuleArgs lastArgs;
-    bool fakeShop(const std::string& module) {
+    void fakeShop(const std::string& module) {
         const std::string name = "hall.uibehave_3.ui." + module;
-        if (engine::ModuleRegistry::instance().exists(name)) return false;
         shops.push_back(std::make_unique<engine::ScopedModule>(
             name, std::function<std::shared_ptr<engine::Node>(const engine::ModuleArgs&)>(
                       [this](const engine::ModuleArgs& a) {
@@ -114,7 +113,6 @@ protected:
                           lastShop = std::make_shared<FakeShop>();
                           return lastShop;
                       })));
-        return true;
     }
     std::vector<std::unique_ptr<engine::ScopedModule>> shops;
     std::shared_ptr<FakeShop> lastShop;
@@ -204,7 +202,7 @@ TEST_F(UserCentreTest, BoundPhoneIsAskedForOnceAndShownFromTheAnswer) {
 }
 
 TEST_F(UserCentreTest, ShopShortcutsOpenOnlyTabsThatExist) {
-    if (!fakeShop("RechargeScene")) GTEST_SKIP() << "a real shop is registered";
+    fakeShop("RechargeScene");
     rt().configMgr().setBoolConfig(ConfigBoolValues::CONFIG_BOOL_SHOW_RECHARGE, true);
     rt().configMgr().setSwitchOptions(HallConstants::SWITCH_OPT_DIAMOND_HIDE);
     auto layer = show(UserInfoLayer::create());
@@ -395,7 +393,7 @@ TEST_F(UserCentreTest, RenameWithoutACardOffersTheCardOrSaysItIsUnknown) {
 }
 
 TEST_F(UserCentreTest, RenameWithoutACardOpensTheCardsPurchaseOnOk) {
-    if (!fakeShop("PropDetailsLayer")) GTEST_SKIP() << "a real purchase dialog is registered";
+    fakeShop("PropDetailsLayer");
     native::ItemPrototype card{};
     card.itemId = HallConstants::ITEM_RENAME_CARD, card.name = "改名卡", card.onBag = true;
     rt().objectMgr().setItemPrototypes({{card.itemId, card}});

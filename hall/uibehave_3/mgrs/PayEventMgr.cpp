@@ -164,13 +164,13 @@ void PayEventMgr::loadIAPPlugins() {
     _iapCount = static_cast<int>(_iaps.size());
 }
 
-void PayEventMgr::payInPlugin(const json& product, const Plugin& plugin) {
-    if (product.is_null() || !plugin) return;
+int64_t PayEventMgr::payInPlugin(const json& product, const Plugin& plugin) {
+    if (product.is_null() || !plugin) return 0;
     const auto productId = productIdOf(product);
     if (!productId || !product.value("price", json()).is_number()) {
         engine::cclog("PayEventMgr.payInPlugin: the product has no numeric id or price; nothing is paid");
         toast(ClientString::get("STRING_FAILED_TO_GET_DATA"));
-        return;
+        return 0;
     }
     native::WaitingLayer::show(true);
     plugin->resetPayState();
@@ -179,22 +179,25 @@ void PayEventMgr::payInPlugin(const json& product, const Plugin& plugin) {
         engine::cclog("PayEventMgr.payInPlugin: no order request is available");
         native::WaitingLayer::show(false);
         toast(ClientString::get("STRING_FAILED_TO_GET_DATA"));
-        return;
+        return 0;
     }
+    const int64_t token = ++_lastToken;
     std::weak_ptr<int> life = _life;
     std::weak_ptr<native::PaymentPlugin> weakPlugin = plugin;
-    _createOrder(*productId, plugin, [life, product, weakPlugin](bool ok, const json& answer) {
+    _createOrder(*productId, plugin, [life, product, weakPlugin, token](bool ok, const json& answer) {
         if (!life.lock() || !g_current) return;
         auto p = weakPlugin.lock();
         if (!p) {
             native::WaitingLayer::show(false);
             return;
         }
-        g_current->onOrderAnswer(product, p, ok, answer);
+        g_current->onOrderAnswer(product, p, ok, answer, token);
     });
+    return token;
 }
 
-void PayEventMgr::onOrderAnswer(const json& product, const Plugin& plugin, bool ok, const json& answer) {
+void PayEventMgr::onOrderAnswer(const json& product, const Plugin& plugin, bool ok, const json& answer,
+                                int64_t token) {
     if (!ok || answer.is_null()) {
         native::WaitingLayer::show(false);
         toast(ClientString::get("STRING_FAILED_TO_GET_DATA"));
@@ -211,7 +214,7 @@ void PayEventMgr::onOrderAnswer(const json& product, const Plugin& plugin, bool 
         // Saved before the plug-in is asked: a plug-in that is charged and
         // then killed leaves an order that can be handed over again.
         theConfigMgr().writePayOrderInfo(json(info));
-        listen(plugin, false);
+        listen(plugin, false, token);
         plugin->payForProduct(info);
         paying = true;
     } else if (answer.is_object()) {
@@ -224,17 +227,18 @@ void PayEventMgr::onOrderAnswer(const json& product, const Plugin& plugin, bool 
     if (!(paying && iosPayment())) native::WaitingLayer::show(false);
 }
 
-void PayEventMgr::listen(const Plugin& plugin, bool replaced) {
+void PayEventMgr::listen(const Plugin& plugin, bool replaced, int64_t token) {
     std::weak_ptr<int> life = _life;
     // The plug-in holds its listener, so the listener holds the plug-in weakly.
     std::weak_ptr<native::PaymentPlugin> weakPlugin = plugin;
-    plugin->setResultListener([life, weakPlugin, replaced](int code, const json& message) {
+    plugin->setResultListener([life, weakPlugin, replaced, token](int code, const json& message) {
         if (!life.lock() || !HallContext::current()) return;
         auto p = weakPlugin.lock();
         if (g_current) g_current->_resolving = false;
         if (isFinalPayResult(code)) theConfigMgr().writePayOrderInfo(json::object());
         theHallDataMgr().replaceOrder = replaced;
-        theHallEventMgr().send(HallEventType::EVENT_IAP_PLUGIN_CALL_BACK, code, messageText(message), p);
+        theHallEventMgr().send(HallEventType::EVENT_IAP_PLUGIN_CALL_BACK, code, messageText(message), p, token,
+                               !message.is_null());
     });
 }
 
@@ -258,17 +262,19 @@ void PayEventMgr::resolveOpenOrder() {
     replaceOrder(chosen);
 }
 
-void PayEventMgr::replaceOrder(const Plugin& plugin) {
-    if (!plugin) return;
+int64_t PayEventMgr::replaceOrder(const Plugin& plugin) {
+    if (!plugin) return 0;
     const json saved = theConfigMgr().loadPayOrderInfoJson();
     if (iosPayment()) {
         toast(ClientString::get("STRING_REPLACING_ORDER"));
     } else if (!saved.is_object() || saved.empty()) {
         toast(ClientString::get("STRING_REPLACE_ORDER_ERROR"));
-        return;
+        return 0;
     }
-    listen(plugin, true);
+    const int64_t token = ++_lastToken;
+    listen(plugin, true, token);
     plugin->redeliver(saved);
+    return token;
 }
 
 }  // namespace hall

@@ -48,8 +48,15 @@ public:
     const std::vector<Plugin>& getIAPPlugins() const { return _iaps; }
     int getIAPCount() const { return _iapCount; }
 
-    void payInPlugin(const nlohmann::json& product, const Plugin& plugin);
-    void replaceOrder(const Plugin& plugin);
+    // Each payment and re-delivery gets a request token, carried by its
+    // EVENT_IAP_PLUGIN_CALL_BACK as (code, message, plug-in, token, whether
+    // the plug-in gave a message), so a screen answers only its own request.
+    // 0 when nothing was asked of the plug-in.
+    int64_t payInPlugin(const nlohmann::json& product, const Plugin& plugin);
+    int64_t replaceOrder(const Plugin& plugin);
+    // The token the next payment or re-delivery gets: a plug-in may answer
+    // before payInPlugin returns, so a screen notes it first.
+    int64_t nextToken() const { return _lastToken + 1; }
     // An order that an earlier run saved and whose result never came goes to
     // the plug-in of its channel again, which answers it from the store's
     // record of it. Done at each finished plaza login; nothing when no order
@@ -68,8 +75,9 @@ public:
     std::string _payingPluginName;
 
 private:
-    void onOrderAnswer(const nlohmann::json& product, const Plugin& plugin, bool ok, const nlohmann::json& answer);
-    void listen(const Plugin& plugin, bool replaced);
+    void onOrderAnswer(const nlohmann::json& product, const Plugin& plugin, bool ok, const nlohmann::json& answer,
+                       int64_t token);
+    void listen(const Plugin& plugin, bool replaced, int64_t token);
     bool iosPayment() const;
     void toast(const std::string& text) const;
 
@@ -80,6 +88,7 @@ private:
     // An open order handed over at a login whose result has not come: a
     // second notice of the login must not hand it over twice.
     bool _resolving = false;
+    int64_t _lastToken = 0;
     // Owner of the bus handler for the finished plaza login.
     std::shared_ptr<int> _busOwner;
 };
