@@ -408,7 +408,9 @@ TEST_F(ClientAtTable, ATurnThatRunsOutGoesToAutoPlayOnlyWhenSomethingCouldBeat) 
             ByteArchive ar(p, ByteArchive::ENCODE_GB2312);
             return p.GetSubOpcode() == 205 && (ar.ReadUInt16(), ar.ReadUInt16()) == 0;
         });
-        if (!c.autoPlay) EXPECT_TRUE(passed && wasFollowing);
+        if (!c.autoPlay) {
+            EXPECT_TRUE(passed && wasFollowing);
+        }
         // The next case starts from a seat of my own again.
         if (server->round().tuoGuanOf(0)) send(2, {0});
         server->update(0);
