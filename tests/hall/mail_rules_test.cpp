@@ -120,6 +120,8 @@ TEST(MailRulesTest, AttachmentEntriesOfBothTypes) {
     EXPECT_TRUE(R::attachmentEntries(json::object()).empty());
     EXPECT_TRUE(R::attachmentTaken({{"Attachment", {{"Type", 1}}}}));
     EXPECT_TRUE(R::attachmentTaken(json::object()));
+    EXPECT_FALSE(R::holdsAttachment({{"Attachment", json::object()}}));
+    EXPECT_TRUE(R::holdsAttachment(item));
 
     // One reward per entry, not summed.
     const json rewards = R::detailRewards(R::attachmentEntries(package), Items());

@@ -84,8 +84,7 @@ bool countsUnread(const json& mail) {
 }
 
 bool holdsAttachment(const json& mail) {
-    const json* a = attachmentOf(mail);
-    return a && !isTrue(*a, "Acquired");
+    return !attachmentTaken(mail);
 }
 
 Listing listMails(const json& answer, int64_t now) {

@@ -34,7 +34,7 @@ bool isListed(const nlohmann::json& mail, int64_t now);
 bool hasReadLook(const nlohmann::json& mail);
 // A mail whose Readed is not true.
 bool countsUnread(const nlohmann::json& mail);
-// An attachment that is still to be taken.
+// An attachment that is still to be taken (the opposite of attachmentTaken).
 bool holdsAttachment(const nlohmann::json& mail);
 
 // The mails of a list answer that are shown, in the answer's order, and how

@@ -74,7 +74,9 @@ json giftsOf(const json& a) {
 // does not fit. A package's gifts are answered in `group`, an item
 // attachment's item in `items`.
 std::optional<std::string> takeAttachment(WebCall& c, json& m, json& group, json& items) {
-    json& a = objectAt(m, "Attachment");
+    // A mail without an attachment stays without one.
+    if (!m.contains("Attachment") || !m["Attachment"].is_object()) return "No attachment to collect";
+    json& a = m["Attachment"];
     if (a.value("Acquired", true)) return "No attachment to collect";
     if (expired(c, m)) return "This mail has expired";
     const json gifts = giftsOf(a);

@@ -178,6 +178,10 @@ TEST_F(WebApiServerTest, MailAttachmentsOfBothFormsAndExpiry) {
     EXPECT_EQ(all["Attachment"]["ItemsGroup"], json::parse(R"([{"Id": 701, "Count": 5}])"));
     EXPECT_EQ(items(701), flowers + 5);
     EXPECT_EQ(call("POST", "/v2/MailAttachments", user())["Message"], "No attachment to collect");
+    // Mails without an attachment are left without one.
+    const json after = call("GET", "/v2/mails", user());
+    EXPECT_FALSE(after[1].contains("Attachment"));
+    EXPECT_FALSE(after[6].contains("Attachment"));
 }
 
 TEST_F(WebApiServerTest, RoundLogsFollowTheCursorAndTheGameList) {
