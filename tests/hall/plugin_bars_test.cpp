@@ -155,8 +155,13 @@ TEST_F(PluginBarsTest, SevenQualifyingButtonsGiveFiveAndAMoreButtonForTheRest) {
     ASSERT_EQ(more->entries().size(), 2u);
     EXPECT_EQ(more->entries()[0]["pluginName"], "P6");
     EXPECT_EQ(more->entries()[1]["pluginName"], "P7");
+    // The rule's margin would carry the sixth cell past the 1000-point list
+    // (under the game-box button); the bar keeps all six cells inside it.
     const float W = director()->getVisibleSize().width;
-    EXPECT_FLOAT_EQ(bar->list()->getItemsMargin(), 0.7f * W / 4 - 100 - 18);
+    ASSERT_GT(0.7f * W / 4 - 100 - 18, 80.0f);
+    EXPECT_FLOAT_EQ(bar->list()->getItemsMargin(), (1000.0f - 6 * 100) / 5);
+    const auto* last = bar->list()->getItem(5).get();
+    EXPECT_LE(last->getPositionX() + last->getContentSize().width * (1 - last->getAnchorPoint().x), 1000.0f);
 }
 
 TEST_F(PluginBarsTest, ExactlySixButtonsNeedNoMoreButton) {

@@ -96,6 +96,8 @@ const std::map<std::string_view, std::string_view, std::less<>>& table() {
         {"STRING_LOTTERY_TO_PRIZE", "恭喜您抽中$prizeName$！"},
         {"STRING_MAIL_DELETE_FAIL", "删除邮件失败，请稍后再试！"},
         {"STRING_MAIL_DELETE_SUCCESS", "删除邮件成功！"},
+        {"STRING_MAIL_DELETE_ALL_ASK", "确定一键删除邮件吗？"},
+        {"STRING_MAIL_DELETE_ALL_ATTACHED", "还有邮件的附件未领取，确定一键删除邮件吗？"},
         {"STRING_MAIL_DEL_TIME1", "$d$天后删除"},
         {"STRING_MAIL_DEL_TIME2", "$h$小时后删除"},
         {"STRING_MAIL_NO_RECEIVED", "您还有附件未领取，请先领取附件！"},

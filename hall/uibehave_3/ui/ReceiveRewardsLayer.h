@@ -40,6 +40,7 @@ public:
 
     int showCount() const { return _showCount; }
     const std::shared_ptr<engine::ui::ScrollView>& scrollView() const { return _rewardsScrollView; }
+    const nlohmann::json& rewards() const { return _rewards; }
     const std::shared_ptr<engine::ui::Layout>& panel() const { return _bg; }
 
 private:

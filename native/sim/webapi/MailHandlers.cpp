@@ -8,9 +8,19 @@ using nlohmann::json;
 
 namespace {
 
-// The caller's mails; a user the web API has not seen yet starts with the world's.
+// The caller's mails; a user the web API has not seen yet starts with the
+// world's. A world mail may give its expiry as `ExpireIn`, seconds after the
+// user's copy is made.
 json& mailsOf(WebCall& c) {
-    if (!c.web().contains("Mails")) c.web()["Mails"] = c.world.value("mails", json::array());
+    if (!c.web().contains("Mails")) {
+        json mails = c.world.value("mails", json::array());
+        for (json& m : mails) {
+            if (!m.is_object() || !m.contains("ExpireIn")) continue;
+            m["ExpireTime"] = static_cast<int64_t>(c.now) + num(m, "ExpireIn");
+            m.erase("ExpireIn");
+        }
+        c.web()["Mails"] = std::move(mails);
+    }
     return arrayAt(c.web(), "Mails");
 }
 
@@ -19,6 +29,10 @@ json* mailAt(WebCall& c, int64_t id) {
         if (num(m, "Id") == id) return &m;
     }
     return nullptr;
+}
+
+bool expired(const WebCall& c, const json& m) {
+    return num(m, "ExpireTime") <= static_cast<int64_t>(c.now);
 }
 
 json rewardOfGift(const json& g) {
@@ -37,20 +51,45 @@ json rewardOfGift(const json& g) {
     }
 }
 
+// An attachment's parts as gifts: type 1 is one item (Item {Id, Count}),
+// type 2 a package (Package.Items of gifts).
+json giftsOf(const json& a) {
+    json gifts = json::array();
+    if (num(a, "Type") == 1) {
+        const json item = a.value("Item", json::object());
+        gifts.push_back({{"GiveItemType", 2},
+                         {"GiveItemParam1", num(item, "Id")},
+                         {"GiveItemName", ""},
+                         {"GiveItemCount", num(item, "Count")}});
+    } else if (num(a, "Type") == 2) {
+        const json items = a.value("Package", json::object()).value("Items", json::array());
+        for (const json& g : items)
+            if (g.is_object()) gifts.push_back(g);
+    }
+    return gifts;
+}
+
 // Takes the mail's attachment into the caller's balances; the refusal's
-// reason when there is none to take or it does not fit.
+// reason when there is none to take, the mail has expired or the attachment
+// does not fit. A package's gifts are answered in `group`, an item
+// attachment's item in `items`.
 std::optional<std::string> takeAttachment(WebCall& c, json& m, json& group, json& items) {
-    json& a = objectAt(m, "Attachment");
+    // A mail without an attachment stays without one.
+    if (!m.contains("Attachment") || !m["Attachment"].is_object()) return "No attachment to collect";
+    json& a = m["Attachment"];
     if (a.value("Acquired", true)) return "No attachment to collect";
+    if (expired(c, m)) return "This mail has expired";
+    const json gifts = giftsOf(a);
     // The whole attachment is one change of the ledger: all of it fits or none is taken.
     Change all;
-    for (const json& g : a.value("PackageItemsGroup", json::array()))
+    for (const json& g : gifts)
         if (!all.merge(changeOf(rewardOfGift(g)))) return "The attachment does not fit";
     if (const auto r = c.store.apply(c.userId, all); !r) return "The attachment does not fit: " + r.reason;
-    for (const json& g : a.value("PackageItemsGroup", json::array())) {
-        group.push_back(g);
-        if (num(g, "GiveItemType", -1) == 2)
+    for (const json& g : gifts) {
+        if (num(a, "Type") == 1)
             items.push_back({{"Id", num(g, "GiveItemParam1")}, {"Count", num(g, "GiveItemCount")}});
+        else
+            group.push_back(g);
     }
     a["Acquired"] = true;
     return std::nullopt;

@@ -270,9 +270,10 @@ TEST_F(LedgerTest, AWebRequestOfSeveralPartsTakesAllOrNothing) {
         auto l = world->lock();
         world->setSessionKey(*world->find(kAlice), "alice-key");
         // A mail of wealth and an item that alice cannot give back; bob sells at a price his wealth cannot take.
-        world->find(kAlice)->web["Mails"] = json::parse(R"([{"Id": 7, "Attachment": {"Acquired": false,
-            "PackageItemsGroup": [{"GiveItemType": 0, "GiveItemCount": 3000},
-                                  {"GiveItemType": 2, "GiveItemParam1": 2, "GiveItemCount": -4}]}}])");
+        world->find(kAlice)->web["Mails"] = json::parse(R"([{"Id": 7, "ExpireTime": 4000000000,
+            "Attachment": {"Type": 2, "Acquired": false, "Package": {"Items": [
+                {"GiveItemType": 0, "GiveItemCount": 3000},
+                {"GiveItemType": 2, "GiveItemParam1": 2, "GiveItemCount": -4}]}}}])");
         world->find(kBob)->rec.wealth = kMax - 10;
         world->web()["auctions"] = json::parse(R"([{"ItemAuctionId": 5, "ItemId": 9, "AuctionCount": 1,
             "AuctionPrice": 600, "AuctioneerId": 10002, "AuctionStatus": 1}])");

@@ -149,8 +149,39 @@ TEST_F(WebApiServerTest, ExchangesAuctionsAndMailsChangeTheWorld) {
     // A mail's attachment is taken once.
     EXPECT_TRUE(call("POST", "/v2/MailAttachment/1", user())["IsSuccess"]);
     EXPECT_FALSE(call("POST", "/v2/MailAttachment/1", user())["IsSuccess"]);
+    // Delete-all keeps unread mails and untaken attachments: the taken mail 1
+    // and the read mail 7 go.
     EXPECT_TRUE(call("DELETE", "/v2/mails", user())["IsSuccess"]);
-    EXPECT_EQ(call("GET", "/v2/mails", user()).size(), 1u);
+    std::vector<int64_t> left;
+    for (const json& m : call("GET", "/v2/mails", user())) left.push_back(m.value("Id", int64_t{0}));
+    EXPECT_EQ(left, (std::vector<int64_t>{2, 3, 4, 5, 6}));
+}
+
+// The world's mails: both attachment forms, an expiry given from the first
+// listing, and an expired mail whose attachment is not given.
+TEST_F(WebApiServerTest, MailAttachmentsOfBothFormsAndExpiry) {
+    const json mails = call("GET", "/v2/mails", user());
+    ASSERT_EQ(mails.size(), 7u);
+    EXPECT_EQ(mails[3]["ExpireTime"], static_cast<int64_t>(_now) + 7200);
+    EXPECT_FALSE(mails[3].contains("ExpireIn"));
+    EXPECT_EQ(call("POST", "/v2/MailAttachment/6", user())["Message"], "This mail has expired");
+    // An item attachment answers in ItemsGroup, a package in PackageItemsGroup.
+    const json one = call("POST", "/v2/MailAttachment/3", user());
+    EXPECT_EQ(one["Attachment"]["ItemsGroup"], json::parse(R"([{"Id": 2, "Count": 3}])"));
+    EXPECT_TRUE(one["Attachment"]["PackageItemsGroup"].empty());
+    const int64_t flowers = items(701);
+    const json all = call("POST", "/v2/MailAttachments", user());
+    ASSERT_TRUE(all["IsSuccess"]);
+    std::vector<int64_t> gifts;
+    for (const json& g : all["Attachment"]["PackageItemsGroup"]) gifts.push_back(g["GiveItemCount"]);
+    EXPECT_EQ(gifts, (std::vector<int64_t>{3000, 10, 500, 20}));  // mails 1 and 4, not the expired 6
+    EXPECT_EQ(all["Attachment"]["ItemsGroup"], json::parse(R"([{"Id": 701, "Count": 5}])"));
+    EXPECT_EQ(items(701), flowers + 5);
+    EXPECT_EQ(call("POST", "/v2/MailAttachments", user())["Message"], "No attachment to collect");
+    // Mails without an attachment are left without one.
+    const json after = call("GET", "/v2/mails", user());
+    EXPECT_FALSE(after[1].contains("Attachment"));
+    EXPECT_FALSE(after[6].contains("Attachment"));
 }
 
 TEST_F(WebApiServerTest, RoundLogsFollowTheCursorAndTheGameList) {

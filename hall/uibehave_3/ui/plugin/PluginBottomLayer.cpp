@@ -1,5 +1,7 @@
 #include "hall/uibehave_3/ui/plugin/PluginBottomLayer.h"
 
+#include <algorithm>
+
 #include "engine/base/Director.h"
 #include "engine/base/ModuleRegistry.h"
 #include "engine/ui/ListView.h"
@@ -45,9 +47,15 @@ void PluginBottomLayer::build(int scene) {
         addCell(PluginMoreLayer::create(std::move(rest), scene));
     }
     const float visibleWidth = engine::Director::getInstance()->getVisibleSize().width;
-    if (auto margin =
-            PluginBarRules::bottomItemsMargin(_list->getItemCount(), visibleWidth, cellModel->getContentSize().width))
-        _list->setItemsMargin(*margin);
+    const size_t cells = _list->getItemCount();
+    const float cellWidth = cellModel->getContentSize().width;
+    if (auto margin = PluginBarRules::bottomItemsMargin(cells, visibleWidth, cellWidth)) {
+        // A full bar stays inside its list: past it the last cell would sit
+        // under the game-box button beside the bar, out of a player's reach.
+        const float fits = (_list->getContentSize().width - static_cast<float>(cells) * cellWidth) /
+                           static_cast<float>(cells - 1);
+        _list->setItemsMargin(std::min(*margin, std::max(0.0f, fits)));
+    }
     _list->refreshView();
 }
 

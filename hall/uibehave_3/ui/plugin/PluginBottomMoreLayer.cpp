@@ -13,6 +13,8 @@ namespace hall {
 std::shared_ptr<PluginBottomMoreLayer> PluginBottomMoreLayer::create(nlohmann::json entries, int scene) {
     auto layer = std::make_shared<PluginBottomMoreLayer>();
     layer->init();
+    // Named as the buttons are, so a driver script finds it.
+    layer->setName(layer->getTypeName());
     layer->build(std::move(entries), scene);
     return layer;
 }

@@ -14,6 +14,8 @@ namespace hall {
 std::shared_ptr<PluginMoreLayer> PluginMoreLayer::create(nlohmann::json entries, int scene) {
     auto layer = std::make_shared<PluginMoreLayer>();
     layer->init();
+    // Named as the buttons are, so a driver script finds it.
+    layer->setName(layer->getTypeName());
     layer->build(std::move(entries), scene);
     return layer;
 }
