@@ -90,7 +90,8 @@ std::pair<std::string, std::string> splitWord(const std::string& s) {
 // A command takes its words and no more: a stray word is most likely a
 // mistyped line that would otherwise do something else than meant.
 void noMore(const std::string& rest, const std::string& usage) {
-    if (!splitWord(rest).first.empty()) fail("usage: " + usage + " (\"" + splitWord(rest).first + "\" is one word too many)");
+    const std::string extra = splitWord(rest).first;
+    if (!extra.empty()) fail("usage: " + usage + " (\"" + extra + "\" is one word too many)");
 }
 
 std::shared_ptr<engine::Node> seekBelow(engine::Node& from, const std::string& name) {
