@@ -57,11 +57,11 @@ public:
     Table() {
         engine::MainQueue::instance().clear();
         engine::Director::resetInstance();
-        engine::FileUtils::getInstance().addSearchPath(std::string(VESK_SOURCE_DIR) + "/res/", true);
+        engine::FileUtils::getInstance().addSearchPath(std::string(VESK_SOURCE_DIR "/res/"), true);
         scene = engine::Scene::create();
         engine::Director::getInstance()->runWithScene(scene);
         hall::HallContext::Options o;
-        o.searchPaths = {std::string(VESK_SOURCE_DIR) + "/res/"};
+        o.searchPaths = {std::string(VESK_SOURCE_DIR "/res/")};
         ctx = std::make_unique<hall::HallContext>(std::move(o));
         baohuang::vesk().release();
         auto* rt = native::Runtime::current();

@@ -333,7 +333,7 @@ TEST_F(StartupTest, HelpListsEveryOptionAndDriverCommandAndVersionIsTheProjects)
     for (const std::string& line : linesOf(help)) EXPECT_LE(line.size(), 120u) << line;
 
     // The version is the one the CMake project declares.
-    std::ifstream cmake(std::string(VESK_SOURCE_DIR) + "/CMakeLists.txt");
+    std::ifstream cmake(std::string(VESK_SOURCE_DIR "/CMakeLists.txt"));
     std::stringstream text;
     text << cmake.rdbuf();
     std::smatch m;

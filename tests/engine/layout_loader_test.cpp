@@ -149,7 +149,7 @@ TEST_F(LayoutLoaderTest, DoLayoutFollowsTheWindowSize) {
 }
 
 TEST_F(LayoutLoaderTest, TheDocumentedExampleLoads) {
-    std::ifstream in(std::string(VESK_SOURCE_DIR) + "/res/README.md");
+    std::ifstream in(std::string(VESK_SOURCE_DIR "/res/README.md"));
     std::stringstream ss;
     ss << in.rdbuf();
     const std::string doc = ss.str();
@@ -188,7 +188,7 @@ TEST_F(LayoutLoaderTest, APanelsBackgroundImageMayKeepItsCorners) {
 // The complete example of res/README.md loads as that page says, and its
 // code's steps work on it: the page stays true as the loader changes.
 TEST_F(UiTest, TheResourceGuidesExampleLayoutLoadsAndItsCodeRuns) {
-    std::ifstream in(std::string(VESK_SOURCE_DIR) + "/res/README.md");
+    std::ifstream in(std::string(VESK_SOURCE_DIR "/res/README.md"));
     std::stringstream text;
     text << in.rdbuf();
     const std::string page = text.str();

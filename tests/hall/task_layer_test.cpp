@@ -27,7 +27,7 @@ using nlohmann::json;
 
 // The simulated world's own quest records.
 json worldTasks() {
-    std::ifstream in(std::string(VESK_SOURCE_DIR) + "/res/sim/webapi/world.json");
+    std::ifstream in(std::string(VESK_SOURCE_DIR "/res/sim/webapi/world.json"));
     std::stringstream s;
     s << in.rdbuf();
     return json::parse(s.str())["tasks"];
