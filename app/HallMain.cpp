@@ -35,10 +35,6 @@ constexpr const char* kUsage =
     "       vesk-hall --help | --version\n";
 constexpr const char* kMore = "vesk-hall --help lists the options and the driver's commands\n";
 
-#ifndef VESK_VERSION
-#define VESK_VERSION "unknown"
-#endif
-
 struct OptionHelp {
     const char* usage;
     const char* what;
@@ -96,6 +92,14 @@ bool parse(const std::vector<std::string>& args, Args& a, std::ostream& err) {
             }
             return args[++i];
         };
+        // "--opt=" names nothing, as "--opt" at the end does.
+        for (const char* name : {"--script=", "--screenshot=", "--api=", "--seed="}) {
+            if (arg == name) {
+                err << "vesk-hall: " << std::string(name, std::strlen(name) - 1) << " needs a value\n"
+                    << kUsage << kMore;
+                return false;
+            }
+        }
         if (arg == "--headless") {
             a.headless = true;
         } else if (arg == "--script") {
@@ -110,6 +114,8 @@ bool parse(const std::vector<std::string>& args, Args& a, std::ostream& err) {
             auto v = value("--screenshot");
             if (!v) return false;
             a.screenshot = *v;
+        } else if (arg.rfind("--screenshot=", 0) == 0) {
+            a.screenshot = arg.substr(13);
         } else if (arg == "--api") {
             auto v = value("--api");
             if (!v) return false;
@@ -174,7 +180,9 @@ std::string helpText() {
     std::ostringstream o;
     o << kUsage << "\n"
       << "Runs the game hall on its simulated plaza and web API (or the web API of --api) and reads\n"
-      << "driver commands, one a line, from the script or standard input until its end.\n"
+      << "driver commands, one a line, from the script until its end. Without a display (or with\n"
+      << "--headless) the script is standard input unless --script names one; with a window only\n"
+      << "--script is read (\"-\" for standard input), and without it the window is played by hand.\n"
       << "\noptions (--opt VALUE or --opt=VALUE):\n";
     for (const auto& opt : kOptions) helpLine(o, opt.usage, opt.what);
     o << "\ndriver commands (each answers one JSON line on stdout):\n";
@@ -184,6 +192,8 @@ std::string helpText() {
       << "\nenvironment:\n";
     helpLine(o, "VESK_DATA_DIR", "the data folder when --data-dir is not given");
     helpLine(o, "XDG_DATA_HOME", "else the data folder is $XDG_DATA_HOME/vesk-hall (default ~/.local/share/vesk-hall)");
+    helpLine(o, "HOME", "without HOME (and the two above) there is no data folder and the start stops");
+    helpLine(o, "VESK_FONT", "the font file for every text; one that cannot be opened gives way to fontconfig's");
     o << "\nexit status: 0 when every command succeeded, 1 when a command or the start-up failed,\n"
       << "2 for bad arguments.\n";
     return o.str();
@@ -197,7 +207,7 @@ int runHall(const std::vector<std::string>& args, std::istream& in, std::ostream
             return 0;
         }
         if (a == "--version") {
-            out << "vesk-hall " << VESK_VERSION << "\n";
+            out << "vesk-hall " << kVersion << "\n";
             return 0;
         }
     }
@@ -239,6 +249,10 @@ int runHall(const std::vector<std::string>& args, std::istream& in, std::ostream
         // The reason is given below in one line, not as a log line too.
         engine::LogCapture quiet;
         dataDir = files.getWritablePath();
+    }
+    if (dataDir.empty()) {
+        err << "vesk-hall: no data folder: HOME is not set; give --data-dir DIR or set VESK_DATA_DIR\n";
+        return 1;
     }
     if (std::string reason; !writableFolder(dataDir, &reason)) {
         err << "vesk-hall: cannot write to the data folder " << dataDir << ": " << reason << "\n";
@@ -307,7 +321,9 @@ int runHall(const std::vector<std::string>& args, std::istream& in, std::ostream
         }
         std::istream& script = a.script == "-" ? in : file;
         if (windowed) {
-            // A window reads standard input only when told to.
+            // A window reads the script of --script (standard input with
+            // "-") and ends with it; without one it is played by hand until
+            // closed, as from a desktop launcher, whose input is empty.
             rc = runInWindow(driver, a.scriptGiven ? &script : nullptr, a.screenshot, err);
         } else {
             // A screenshot alone reads no commands.

@@ -25,7 +25,13 @@
 #include "native/sim/room/WorldLedger.h"
 #include "native/sim/webapi/WebApiServer.h"
 
+#ifndef VESK_VERSION
+#define VESK_VERSION "unknown"
+#endif
+
 namespace app {
+
+const char* const kVersion = VESK_VERSION;
 
 namespace {
 // A normal start: the login scene without arguments, which may log in by itself.
@@ -199,6 +205,9 @@ StartupResult runHallStartup(StartupOptions options) {
     native::Runtime& rt = *native::Runtime::current();
     if (rt.writablePath().empty()) rt.setWritablePath(engine::FileUtils::getInstance().getWritablePath());
     useInstallDeviceId(rt);
+    // The shell's version is this build's: --version, the login screen and
+    // the update check all give the same one.
+    rt.appDelegate().setVersion(kVersion);
 
     // The plaza is always the simulated one; the web API may be another. The
     // simulated ones share one world of users.

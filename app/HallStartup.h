@@ -52,6 +52,9 @@ private:
     void release();
 };
 
+// This build's version (the project's), which the client gives everywhere.
+extern const char* const kVersion;
+
 // The address template of the update check on a web API.
 std::string updateCheckUrl(const std::string& apiBase);
 

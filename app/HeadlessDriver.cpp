@@ -87,6 +87,13 @@ std::pair<std::string, std::string> splitWord(const std::string& s) {
     return {s.substr(start, end - start), next == std::string::npos ? "" : s.substr(next)};
 }
 
+// A command takes its words and no more: a stray word is most likely a
+// mistyped line that would otherwise do something else than meant.
+void noMore(const std::string& rest, const std::string& usage) {
+    const std::string extra = splitWord(rest).first;
+    if (!extra.empty()) fail("usage: " + usage + " (\"" + extra + "\" is one word too many)");
+}
+
 std::shared_ptr<engine::Node> seekBelow(engine::Node& from, const std::string& name) {
     for (const auto& c : from.getChildren())
         if (auto hit = c->seekByName(name)) return hit;
@@ -252,11 +259,14 @@ json HeadlessDriver::runCommand(const std::string& cmd, const std::string& rest)
         touchAt(node->convertToWorldSpace(engine::Vec2(s.width / 2, s.height / 2)));
     } else if (cmd == "touch") {
         auto [xs, ys] = splitWord(rest);
-        auto x = parseCoordinate(xs), y = parseCoordinate(splitWord(ys).first);
+        auto [yw, more] = splitWord(ys);
+        auto x = parseCoordinate(xs), y = parseCoordinate(yw);
         if (!x || !y) fail("usage: touch X Y");
+        noMore(more, "touch X Y");
         touchAt(engine::Vec2(*x, *y));
     } else if (cmd == "key") {
         if (splitWord(rest).first != "back") fail("usage: key back");
+        noMore(splitWord(rest).second, "key back");
         dispatcher->dispatchBackKey();
         settle();
     } else if (cmd == "type") {
@@ -268,12 +278,14 @@ json HeadlessDriver::runCommand(const std::string& cmd, const std::string& rest)
         r["text"] = dump(*node).value("text", std::string());
     } else if (cmd == "advance") {
         const double s = parseSeconds(splitWord(rest).first, "advance SECONDS");
+        noMore(splitWord(rest).second, "advance SECONDS");
         director()->step(s);
         r["time"] = director()->getTotalTime();
     } else if (cmd == "wait-for") {
         auto [path, secs] = splitWord(rest);
         if (path.empty()) fail("usage: wait-for PATH [SECONDS]");
         const double limit = secs.empty() ? 5.0 : parseSeconds(splitWord(secs).first, "wait-for PATH [SECONDS]");
+        noMore(splitWord(secs).second, "wait-for PATH [SECONDS]");
         const double start = director()->getTotalTime();
         double frame = director()->getAnimationInterval();
         if (!(frame > 0)) frame = 1.0 / 60;
@@ -318,6 +330,7 @@ json HeadlessDriver::runCommand(const std::string& cmd, const std::string& rest)
     } else if (cmd == "expect-absent") {
         const std::string path = splitWord(rest).first;
         if (path.empty()) fail("usage: expect-absent PATH");
+        noMore(splitWord(rest).second, "expect-absent PATH");
         settle();
         auto node = findPath(path, nullptr);
         if (node && node->isVisibleInTree()) fail("\"" + path + "\" is shown");
@@ -332,6 +345,7 @@ json HeadlessDriver::runCommand(const std::string& cmd, const std::string& rest)
     } else if (cmd == "open") {
         const std::string name = splitWord(rest).first;
         if (name.empty()) fail("usage: open MODULE");
+        noMore(splitWord(rest).second, "open MODULE");
         auto& registry = engine::ModuleRegistry::instance();
         const auto type = registry.typeOf(name);
         if (!type) fail("no module \"" + name + "\" is registered");
@@ -351,10 +365,13 @@ json HeadlessDriver::runCommand(const std::string& cmd, const std::string& rest)
         settle();
         r["module"] = name;
     } else if (cmd == "help") {
-        json list = json::array();
-        for (const auto& c : commandHelp()) list.push_back(std::string(c.usage) + "  " + c.what);
-        r["commands"] = std::move(list);
-        if (_promptOut) {
+        noMore(rest, "help");
+        // At a terminal the list is read, not parsed: shown once, as text.
+        if (!_promptOut) {
+            json list = json::array();
+            for (const auto& c : commandHelp()) list.push_back(std::string(c.usage) + "  " + c.what);
+            r["commands"] = std::move(list);
+        } else {
             for (const auto& c : commandHelp()) {
                 const std::string usage = c.usage;
                 *_promptOut << "  " << usage << std::string(usage.size() < 25 ? 26 - usage.size() : 1, ' ') << c.what
@@ -363,6 +380,7 @@ json HeadlessDriver::runCommand(const std::string& cmd, const std::string& rest)
         }
     } else if (cmd == "dump") {
         const std::string path = splitWord(rest).first;
+        noMore(splitWord(rest).second, "dump [PATH]");
         std::shared_ptr<engine::Node> node;
         if (path.empty()) {
             node = director()->getRunningScene();
@@ -392,6 +410,7 @@ json HeadlessDriver::runCommand(const std::string& cmd, const std::string& rest)
 }
 
 bool HeadlessDriver::execute(const std::string& rawLine) {
+    ++_lineNumber;
     std::string line = rawLine;
     if (!line.empty() && line.back() == '\r') line.pop_back();
     auto [cmd, rest] = splitWord(line);
@@ -405,11 +424,13 @@ bool HeadlessDriver::execute(const std::string& rawLine) {
         r = json::object();
         r["ok"] = false;
         r["error"] = e.message;
+        r["line"] = _lineNumber;
         ok = false;
     } catch (const std::exception& e) {
         r = json::object();
         r["ok"] = false;
         r["error"] = std::string("internal error: ") + e.what();
+        r["line"] = _lineNumber;
         ok = false;
     }
     r["cmd"] = cmd;

@@ -48,7 +48,9 @@ public:
     // nullptr: drawn offscreen, without a display.
     void setScreenshotter(Screenshotter fn) { _screenshotter = std::move(fn); }
 
-    // Runs one command and prints its line; false when it failed.
+    // Runs one command and prints its line; false when it failed. Lines are
+    // counted from 1, comments and blank lines too, and a failed command's
+    // answer names its line.
     bool execute(const std::string& line);
     // Every line of the stream; 0 when every command succeeded, 1 otherwise.
     int run(std::istream& in);
@@ -65,6 +67,7 @@ private:
     std::ostream* _promptOut = nullptr;
     std::string _prompt;
     std::string _noSceneReason;
+    size_t _lineNumber = 0;
     Screenshotter _screenshotter;
     // The client's log lines since the driver started (the newest
     // kLogKept), for log-expect; every line still reaches the old sink.

@@ -1,5 +1,9 @@
 #include "app/WindowBackend.h"
 
+#include <poll.h>
+#include <unistd.h>
+
+#include <iostream>
 #include <istream>
 #include <ostream>
 
@@ -50,10 +54,18 @@ int runInWindow(HeadlessDriver& driver, std::istream* script, const std::optiona
     bool allOk = true;
     bool scriptDone = script == nullptr;
     auto* director = engine::Director::getInstance();
+    // Standard input may hold no line yet: the window keeps drawing until one
+    // comes, where a file's lines are always there to read.
+    auto lineWaiting = [script] {
+        if (script != &std::cin) return true;
+        if (std::cin.rdbuf()->in_avail() > 0) return true;
+        pollfd p{STDIN_FILENO, POLLIN, 0};
+        return ::poll(&p, 1, 0) > 0;
+    };
     while (window->pumpEvents() && !director->isEnded()) {
         window->stepClock();
         window->drawFrame();
-        if (!scriptDone) {
+        if (!scriptDone && lineWaiting()) {
             std::string line;
             if (std::getline(*script, line)) {
                 if (!driver.execute(line)) allOk = false;
@@ -61,8 +73,10 @@ int runInWindow(HeadlessDriver& driver, std::istream* script, const std::optiona
                 scriptDone = true;
             }
         }
-        if (scriptDone && screenshot) {
-            if (!window->saveScreenshot(*screenshot, &error)) {
+        // The end of the script ends the run, as it does without a window;
+        // without a script the window stays until it is closed.
+        if (scriptDone && (screenshot || script)) {
+            if (screenshot && !window->saveScreenshot(*screenshot, &error)) {
                 err << "vesk-hall: " << error << "\n";
                 allOk = false;
             }

@@ -23,9 +23,10 @@ public:
     WindowBackendScope& operator=(const WindowBackendScope&) = delete;
 };
 
-// Runs the client in a window until the user closes it. Script commands
-// run one per frame; with a screenshot file, the picture is taken once the
-// script is done and the window closes. Answers the exit code.
+// Runs the client in a window until the user closes it or, with a script,
+// until the script ends. Script commands run one per frame; with a
+// screenshot file, the picture is taken once the script is done. Answers the
+// exit code.
 int runInWindow(HeadlessDriver& driver, std::istream* script, const std::optional<std::string>& screenshot,
                 std::ostream& err);
 

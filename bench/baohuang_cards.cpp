@@ -23,7 +23,7 @@ std::vector<uint8_t> hand33() {
 
 struct Table {
     Table() {
-        engine::FileUtils::getInstance().setSearchPaths({std::string(VESK_SOURCE_DIR) + "/res/"});
+        engine::FileUtils::getInstance().setSearchPaths({std::string(VESK_SOURCE_DIR "/res/")});
         engine::Director::resetInstance();
         scene = engine::Scene::create();
         engine::Director::getInstance()->runWithScene(scene);

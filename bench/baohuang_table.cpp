@@ -62,7 +62,7 @@ public:
     Table() {
         engine::MainQueue::instance().clear();
         engine::Director::resetInstance();
-        engine::FileUtils::getInstance().addSearchPath(std::string(VESK_SOURCE_DIR) + "/res/", true);
+        engine::FileUtils::getInstance().addSearchPath(std::string(VESK_SOURCE_DIR "/res/"), true);
         scene = engine::Scene::create();
         engine::Director::getInstance()->runWithScene(scene);
         // The card sheets the game scene loads, so the cards are drawn with their faces.
@@ -72,7 +72,7 @@ public:
             frames->addSpriteFramesWithFile(base + ".plist", base + ".png");
         }
         hall::HallContext::Options o;
-        o.searchPaths = {std::string(VESK_SOURCE_DIR) + "/res/"};
+        o.searchPaths = {std::string(VESK_SOURCE_DIR "/res/")};
         ctx = std::make_unique<hall::HallContext>(std::move(o));
         baohuang::vesk().release();
         auto* rt = native::Runtime::current();

@@ -44,7 +44,7 @@ std::shared_ptr<engine::Scene> busyScene() {
 }
 
 void BM_RenderBusySceneOffscreen(benchmark::State& state) {
-    engine::FileUtils::getInstance().addSearchPath(std::string(VESK_SOURCE_DIR) + "/res/", true);
+    engine::FileUtils::getInstance().addSearchPath(std::string(VESK_SOURCE_DIR "/res/"), true);
     engine::Director::resetInstance();
     auto scene = busyScene();
     engine::OffscreenTarget target(*engine::Director::getInstance()->getOpenGLView());

@@ -1,7 +1,20 @@
 # Shared helpers for the package CMakeLists files.
 
+# GCC's variable tracking at -O2 with -g is most of the time a test file
+# takes to compile (a TEST body with its expanded assertions is one huge
+# function), and a fifth of a package file's. Without it the builds keep
+# line tables, types and backtraces; a variable's value in a debugger is more
+# often "optimized out", which a Debug build (-DCMAKE_BUILD_TYPE=Debug) has.
+option(VESK_VAR_TRACKING "Keep GCC's variable tracking in optimised builds with debug info" OFF)
+function(vesk_build_cost target)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND NOT VESK_VAR_TRACKING)
+    target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo>:-fno-var-tracking-assignments>)
+  endif()
+endfunction()
+
 # Project code builds with warnings on, as errors with VESK_WERROR.
 function(vesk_warnings target)
+  vesk_build_cost(${target})
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic
     -Wno-unused-parameter -Wno-missing-field-initializers)
   if(VESK_WERROR)

@@ -7,7 +7,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
 dir=build
 [ -d "$dir" ] || cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$dir" -j 4 --target make_fuzz_seeds
+cmake --build "$dir" -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" --target make_fuzz_seeds
 # Made aside first: a generator that fails leaves the committed seeds alone.
 out="$(mktemp -d)"
 trap 'rm -rf "$out"' EXIT

@@ -7,7 +7,8 @@ cd "$root"
 preset=default
 build_args=()
 if [ "${1:-}" = "--asan" ]; then
-  preset=asan; build_args=(--asan); shift
+  # Only what the tests run: the sanitizers change no other program's check.
+  preset=asan; build_args=(--asan --target vesk_tests); shift
 fi
 "$root/scripts/build.sh" "${build_args[@]}"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"

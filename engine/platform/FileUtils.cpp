@@ -151,7 +151,13 @@ std::string FileUtils::getWritablePath() {
         } else if (const char* home = std::getenv("HOME"); home && *home) {
             _writablePath = withSlash(std::string(home) + "/.local/share/vesk-hall");
         } else {
-            _writablePath = withSlash((fs::temp_directory_path() / "vesk-hall").string());
+            // Without a home there is no private place to guess: a shared
+            // folder such as /tmp would hand the accounts and the secret key
+            // to every user of the machine.
+            if (!_noHomeLogged)
+                cclog("FileUtils: no data folder: HOME is not set (give --data-dir DIR or set VESK_DATA_DIR)");
+            _noHomeLogged = true;
+            return {};
         }
     }
     if (!_writableCreated) {
@@ -176,6 +182,7 @@ bool FileUtils::insideRoots(const std::string& normalized) const {
 
 bool FileUtils::insideWritable(const std::string& normalized) {
     const std::string root = getWritablePath();
+    if (root.empty()) return false;
     return startsWith(normalized, root) && normalized.size() > root.size();
 }
 

@@ -41,7 +41,8 @@ public:
 
     // The writable folder, with a trailing "/", created on first use. It is
     // taken from setWritablePath (the app's --data-dir), else VESK_DATA_DIR,
-    // else $XDG_DATA_HOME/vesk-hall, else $HOME/.local/share/vesk-hall.
+    // else $XDG_DATA_HOME/vesk-hall, else $HOME/.local/share/vesk-hall; ""
+    // (and a log line) when none of them is set, and nothing can be written.
     std::string getWritablePath();
     void setWritablePath(const std::string& path);
     // Takes "--data-dir DIR" or "--data-dir=DIR" from the command line; false
@@ -83,6 +84,7 @@ private:
     std::vector<std::string> _searchPaths;
     std::string _writablePath;
     bool _writableCreated = false;
+    bool _noHomeLogged = false;
     bool _popupNotify = true;
 };
 

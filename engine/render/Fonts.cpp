@@ -79,16 +79,19 @@ void FontLibrary::setFontFile(const std::string& path) {
     _fonts.clear();
     _file = path;
     _searched = true;
+    _fromSetting = false;
     _failureLogged = false;
 }
 
 const std::string& FontLibrary::getFontFile() {
     if (!_searched) {
         _searched = true;
-        if (const char* env = std::getenv("VESK_FONT"); env && *env)
+        if (const char* env = std::getenv("VESK_FONT"); env && *env) {
             _file = env;
-        else
+            _fromSetting = true;
+        } else {
             _file = findChineseFont();
+        }
         if (_file.empty() && !_failureLogged) {
             cclog("Fonts: no font that covers Chinese was found (install fonts-wqy-microhei or set VESK_FONT)");
             _failureLogged = true;
@@ -102,6 +105,22 @@ TTF_Font* FontLibrary::font(int pixelSize) {
     if (auto it = _fonts.find(pixelSize); it != _fonts.end()) return it->second;
     if (!ensureInit() || getFontFile().empty()) return nullptr;
     TTF_Font* f = TTF_OpenFont(_file.c_str(), pixelSize);
+    if (!f && _fromSetting) {
+        // A mistyped setting would leave every text blank: the font that
+        // fontconfig picks stands in, and the log says which.
+        _fromSetting = false;
+        const std::string wrong = _file;
+        const std::string why = TTF_GetError();
+        _file = findChineseFont();
+        if (_file.empty()) {
+            cclog("Fonts: cannot open VESK_FONT " + wrong + ": " + why +
+                  "; fontconfig has no font that covers Chinese either (install fonts-wqy-microhei)");
+            _failureLogged = true;
+            return nullptr;
+        }
+        cclog("Fonts: cannot open VESK_FONT " + wrong + ": " + why + "; using " + _file + " instead");
+        f = TTF_OpenFont(_file.c_str(), pixelSize);
+    }
     if (!f) {
         if (!_failureLogged) cclog("Fonts: cannot open " + _file + ": " + TTF_GetError());
         _failureLogged = true;

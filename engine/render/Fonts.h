@@ -13,7 +13,8 @@ namespace engine {
 
 // The one font every text is drawn and measured in: the file the setting
 // names (VESK_FONT, or setFontFile), else the font fontconfig answers for
-// Chinese. Opened once per pixel size.
+// Chinese. A VESK_FONT that cannot be opened gives way to fontconfig's font,
+// with a log line. Opened once per pixel size.
 class FontLibrary {
 public:
     static FontLibrary& getInstance();
@@ -33,6 +34,7 @@ private:
     bool ensureInit();
     bool _ttfReady = false;
     bool _searched = false;
+    bool _fromSetting = false;  // the file came from VESK_FONT
     bool _failureLogged = false;
     std::string _file;
     std::map<int, TTF_Font*> _fonts;

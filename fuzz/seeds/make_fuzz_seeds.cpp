@@ -290,6 +290,15 @@ void webSeeds() {
             if (j.is_object() && j.contains("UserId") && j["UserId"].is_number_integer())
                 uid = j["UserId"].get<int64_t>();
             if (uid) server.setSessionKey(uid, "abc123");
+            // The key the server drew is random; the seed carries the one
+            // set above, so the same tree always makes the same seeds.
+            const std::string field = "\"SessionKey\":\"";
+            for (size_t at = answer.find(field); at != std::string::npos; at = answer.find(field, at)) {
+                at += field.size();
+                const size_t end = answer.find('"', at);
+                if (end == std::string::npos) break;
+                answer.replace(at, end - at, "abc123");
+            }
         }
         if (answer.empty() || answer.size() > 0xFFFF) continue;
         std::string in{char(i), char(0), char(answer.size() & 0xFF), char(answer.size() >> 8)};

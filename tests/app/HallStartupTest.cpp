@@ -269,6 +269,9 @@ TEST_F(StartupTest, TheCommandLine) {
         {{"--seed=0x10"}, 2, "not \"0x10\"", ""},
         {{"--seed", "18446744073709551616"}, 2, "not \"18446744073709551616\"", ""},
         {{data, "--headless", "--seed", "18446744073709551615"}, 0, "\"status\":\"started\"", "\"cmd\":\"dump\""},
+        {{"--screenshot="}, 2, "--screenshot needs a value", ""},
+        {{"--script="}, 2, "--script needs a value", ""},
+        {{data, "--headless", "--screenshot=" + (_dir / "shot.png").string()}, 0, "\"status\":\"started\"", ""},
     };
     for (const RunCase& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.args));
@@ -280,6 +283,31 @@ TEST_F(StartupTest, TheCommandLine) {
         engine::Director::resetInstance();
     }
     if (!display.empty()) ::setenv("DISPLAY", display.c_str(), 1);
+    EXPECT_TRUE(fs::is_regular_file(_dir / "shot.png"));
+}
+
+// Without HOME, and without a folder named by option or setting, there is no
+// private place for the accounts and the secret key: the start stops and
+// says what to give, and nothing is written anywhere.
+TEST_F(StartupTest, WithoutAHomeOrADataFolderTheStartStops) {
+    const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    const std::string xdgSaved = xdg ? xdg : "";
+    ::unsetenv("HOME");
+    ::unsetenv("XDG_DATA_HOME");
+    ::unsetenv("VESK_DATA_DIR");
+    engine::FileUtils::destroyInstance();
+    std::istringstream in("dump\n");
+    std::ostringstream out, err;
+    EXPECT_EQ(app::runHall({"--headless"}, in, out, err), 1);
+    EXPECT_NE(err.str().find("vesk-hall: no data folder: HOME is not set; give --data-dir DIR or set VESK_DATA_DIR"),
+              std::string::npos)
+        << err.str();
+    EXPECT_EQ(out.str(), "");
+    EXPECT_FALSE(engine::FileUtils::getInstance().writeStringToFile("x", "/tmp/vesk-hall/x"));
+    if (!home.empty()) ::setenv("HOME", home.c_str(), 1);
+    if (xdg) ::setenv("XDG_DATA_HOME", xdgSaved.c_str(), 1);
+    engine::FileUtils::destroyInstance();
 }
 
 // Lines of a stream's text.
@@ -305,7 +333,7 @@ TEST_F(StartupTest, HelpListsEveryOptionAndDriverCommandAndVersionIsTheProjects)
     for (const std::string& line : linesOf(help)) EXPECT_LE(line.size(), 120u) << line;
 
     // The version is the one the CMake project declares.
-    std::ifstream cmake(std::string(VESK_SOURCE_DIR) + "/CMakeLists.txt");
+    std::ifstream cmake(std::string(VESK_SOURCE_DIR "/CMakeLists.txt"));
     std::stringstream text;
     text << cmake.rdbuf();
     std::smatch m;
@@ -315,6 +343,11 @@ TEST_F(StartupTest, HelpListsEveryOptionAndDriverCommandAndVersionIsTheProjects)
     EXPECT_EQ(app::runHall({"--version"}, in, vout, verr), 0);
     EXPECT_EQ(vout.str(), "vesk-hall " + m[1].str() + "\n");
     EXPECT_EQ(verr.str(), "");
+
+    // The started shell gives the same version to the login screen and the
+    // update check.
+    start();
+    EXPECT_EQ(native::Runtime::current()->appDelegate().getVersion(), m[1].str());
 }
 
 // A data folder that cannot be made or written stops the start-up with one

@@ -138,6 +138,30 @@ TEST_F(HeadlessDriverTest, BadCommandsFailWithAReasonAndANonZeroExit) {
     EXPECT_EQ(driver.run(bad), 1);
 }
 
+// A command with a word too many is refused, not run as if the word were not
+// there; a failed answer names the script line (blank lines and comments
+// count), so a long script's failure can be found.
+TEST_F(HeadlessDriverTest, AWordTooManyIsRefusedAndAFailureNamesItsLine) {
+    for (const char* line : {"touch 1 2 3", "key back now", "advance 1 2", "wait-for dialog 1 2", "dump dialog more",
+                             "expect-absent nowhere else", "open hall.x y", "help me"}) {
+        const auto r = run(line, false);
+        EXPECT_NE(r["error"].get<std::string>().find("one word too many"), std::string::npos) << line << r.dump();
+    }
+    EXPECT_EQ(clicks, 0);
+    std::istringstream script("dump\n\n# a comment\ntap nowhere\ntap dialog/ok_btn\ntouch 1 2 3\n");
+    std::ostringstream out;
+    app::HeadlessDriver driver(out);
+    EXPECT_EQ(driver.run(script), 1);
+    std::vector<nlohmann::json> answers;
+    std::istringstream printed(out.str());
+    for (std::string l; std::getline(printed, l);) answers.push_back(nlohmann::json::parse(l));
+    ASSERT_EQ(answers.size(), 4u);
+    EXPECT_FALSE(answers[0].contains("line"));
+    EXPECT_EQ(answers[1]["line"], 4);
+    EXPECT_FALSE(answers[2].contains("line"));
+    EXPECT_EQ(answers[3]["line"], 6);
+}
+
 TEST_F(HeadlessDriverTest, TypingIntoAnEditBoxRunsAKeyboardSessionAndDumpsNoPassword) {
     auto box = ui::EditBox::create(Size(200, 40));
     box->setName("pwd_edit");
@@ -232,10 +256,12 @@ TEST_F(HeadlessDriverTest, AtATerminalEachCommandIsPromptedAndHelpIsReadable) {
     EXPECT_EQ(p.rfind("vesk> ", 0), 0u) << p;
     EXPECT_NE(p.find("  tap PATH    "), std::string::npos) << p;
     EXPECT_EQ(p.substr(p.size() - 7), "vesk> \n") << "a prompt per read, and a new line at the end";
-    // The answers stay one JSON line each, on their own stream.
+    // The answers stay one JSON line each, on their own stream; the list is
+    // shown once, as text, not again in the answer.
     const std::string o = out.str();
     EXPECT_EQ(std::count(o.begin(), o.end(), '\n'), 2) << o;
     EXPECT_EQ(o.find("vesk>"), std::string::npos);
+    EXPECT_EQ(o.find("tap PATH"), std::string::npos) << o;
 }
 
 TEST_F(HeadlessDriverTest, WithoutAFirstSceneAMissingNodeSaysWhy) {

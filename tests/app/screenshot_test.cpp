@@ -53,7 +53,7 @@ protected:
     void SetUp() override {
         engine::Director::resetInstance();
         _paths = engine::FileUtils::getInstance().getSearchPaths();
-        engine::FileUtils::getInstance().addSearchPath(std::string(VESK_SOURCE_DIR) + "/res/", true);
+        engine::FileUtils::getInstance().addSearchPath(std::string(VESK_SOURCE_DIR "/res/"), true);
         _dir = std::filesystem::temp_directory_path() / ("vesk-shot-" + std::to_string(::getpid()));
         std::filesystem::create_directories(_dir);
     }
@@ -92,7 +92,7 @@ TEST_F(ScreenshotTest, TheDriversScreenshotShowsAKnownLayout) {
     EXPECT_TRUE(near(shot.at(50, 768 - 50), {10, 200, 30}, 3)) << "the colour layer";
 
     // The panel's centre shows the middle of its image (scale-9 stretches it).
-    Picture panel(std::string(VESK_SOURCE_DIR) + "/res/images/Share3/panel_bg.png");
+    Picture panel(std::string(VESK_SOURCE_DIR "/res/images/Share3/panel_bg.png"));
     ASSERT_NE(panel.s, nullptr);
     const auto middle = panel.at(panel.s->w / 2, panel.s->h / 2);
     EXPECT_TRUE(near(shot.at(682 - 200, 384 + 30), middle, 8)) << "the panel image";

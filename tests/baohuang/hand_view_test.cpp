@@ -35,7 +35,7 @@ protected:
         engine::Director::resetInstance();
         scene = engine::Scene::create();
         engine::Director::getInstance()->runWithScene(scene);
-        engine::FileUtils::getInstance().addSearchPath(std::string(VESK_SOURCE_DIR) + "/tests/fixtures/", true);
+        engine::FileUtils::getInstance().addSearchPath(std::string(VESK_SOURCE_DIR "/tests/fixtures/"), true);
         ASSERT_TRUE(engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kSheet));
         vesk().release();
         engine::AudioEngine::getInstance().clearCalls();

@@ -108,7 +108,14 @@ TEST_F(StartupTest, AStartShowsTheRegisteredTableSceneInANewSceneAtSixtyFrames) 
     const std::string writable = engine::FileUtils::getInstance().getWritablePath();
     const auto updated = std::find(paths.begin(), paths.end(), writable + kPackageFolder + "/res/");
     ASSERT_NE(updated, paths.end());
-    for (const auto& p : paths) EXPECT_EQ(p.find("/src/"), std::string::npos) << p;
+    // Whatever folder the checkout or the writable folder is in, a package
+    // path ends in the package's res/, never in its sources.
+    const std::string folder = kPackageFolder;
+    for (const auto& p : paths) {
+        const auto at = p.rfind(folder);
+        if (at == std::string::npos) continue;
+        EXPECT_EQ(p.substr(at + folder.size()), "/res/") << p;
+    }
     const size_t before = packagePaths();
     start();
     start();

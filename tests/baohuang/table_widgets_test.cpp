@@ -26,7 +26,7 @@ using namespace baohuang;
 class TableWidgetsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::FileUtils::getInstance().setDefaultResourceRootPath(std::string(VESK_SOURCE_DIR) + "/res/");
+        engine::FileUtils::getInstance().setDefaultResourceRootPath(std::string(VESK_SOURCE_DIR "/res/"));
         engine::Director::resetInstance();
         engine::AudioEngine::destroyInstance();
         scene = engine::Scene::create();

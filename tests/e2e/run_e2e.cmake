@@ -3,7 +3,9 @@
 # Every run of a script starts from a fresh writable folder. A script that
 # needs the client started more than once (a second start logging in with
 # what the first saved) continues in <name>.2.vesk, <name>.3.vesk, ...,
-# each run on the same folder after the one before it ended.
+# each run on the same folder after the one before it ended. The client runs
+# in <dir>, so a script's screenshots (screenshot NAME.png) land there,
+# beside its output, whatever the build folder is called.
 foreach(var HALL SCRIPT WORK)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "run_e2e.cmake needs -D${var}=...")
@@ -21,12 +23,21 @@ foreach(n RANGE 2 9)
   endif()
 endforeach()
 
+foreach(part IN LISTS parts)
+  file(STRINGS "${part}" shots REGEX "^[ \t]*screenshot[ \t]+/|^[ \t]*screenshot[ \t]+build")
+  if(shots)
+    message(FATAL_ERROR "${part}: screenshot paths are relative to the test's work folder "
+                        "(screenshot NAME.png), not to a build folder: ${shots}")
+  endif()
+endforeach()
+
 set(run 0)
 foreach(part IN LISTS parts)
   math(EXPR run "${run} + 1")
   execute_process(
     COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY
             "${HALL}" --headless --data-dir "${WORK}/data" --script "${part}"
+    WORKING_DIRECTORY "${WORK}"
     RESULT_VARIABLE rc
     OUTPUT_VARIABLE out
     ERROR_VARIABLE err

@@ -14,7 +14,10 @@ protected:
         EngineTest::SetUp();
         auto& fu = engine::FileUtils::getInstance();
         savedPaths = fu.getSearchPaths();
-        fu.setSearchPaths({std::string(VESK_SOURCE_DIR) + "/tests/fixtures/"});
+        // Joined as literals: GCC 12 at -O2 reports a false array-bounds
+        // error for std::string + "..." when the checkout path is short
+        // enough for the string's inline buffer.
+        fu.setSearchPaths({VESK_SOURCE_DIR "/tests/fixtures/"});
     }
     void TearDown() override {
         engine::FileUtils::getInstance().setSearchPaths(savedPaths);

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "TempDir.h"
 #include "UiFixture.h"
 #include "engine/base/Log.h"
 #include "engine/cocostudio/CSLoader.h"
@@ -10,6 +12,7 @@
 #include "engine/ui/Helper.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/ListView.h"
 #include "engine/ui/Text.h"
 
 using namespace engine;
@@ -146,7 +149,7 @@ TEST_F(LayoutLoaderTest, DoLayoutFollowsTheWindowSize) {
 }
 
 TEST_F(LayoutLoaderTest, TheDocumentedExampleLoads) {
-    std::ifstream in(std::string(VESK_SOURCE_DIR) + "/res/README.md");
+    std::ifstream in(std::string(VESK_SOURCE_DIR "/res/README.md"));
     std::stringstream ss;
     ss << in.rdbuf();
     const std::string doc = ss.str();
@@ -180,4 +183,37 @@ TEST_F(LayoutLoaderTest, APanelsBackgroundImageMayKeepItsCorners) {
     ASSERT_TRUE(nine && plain);
     EXPECT_TRUE(nine->isBackGroundImageScale9Enabled());
     EXPECT_FALSE(plain->isBackGroundImageScale9Enabled());
+}
+
+// The complete example of res/README.md loads as that page says, and its
+// code's steps work on it: the page stays true as the loader changes.
+TEST_F(UiTest, TheResourceGuidesExampleLayoutLoadsAndItsCodeRuns) {
+    std::ifstream in(std::string(VESK_SOURCE_DIR "/res/README.md"));
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string page = text.str();
+    const size_t section = page.find("### A complete example");
+    ASSERT_NE(section, std::string::npos);
+    const size_t from = page.find("```json\n", section);
+    ASSERT_NE(from, std::string::npos);
+    const size_t to = page.find("\n```", from + 8);
+    ASSERT_NE(to, std::string::npos);
+    enginetest::TempDir dir;
+    std::filesystem::create_directories(dir.file("ui/ui_3"));
+    std::ofstream(dir.file("ui/ui_3/example_layer.json")) << page.substr(from + 8, to - from - 8);
+    engine::FileUtils::getInstance().setSearchPaths({dir.path() + "/"});
+
+    engine::LogCapture log;
+    auto root = CSLoader::createNode("ui/ui_3/example_layer.csb");
+    ASSERT_TRUE(root) << (log.lines().empty() ? "" : log.lines().back());
+    EXPECT_TRUE(CSLoader::createTimeline("ui/ui_3/example_layer.csb"));
+    root->setContentSize(Director::getInstance()->getVisibleSize());
+    ui::Helper::doLayout(root.get());
+    auto list = std::dynamic_pointer_cast<ui::ListView>(ui::Helper::seekWidgetByName(root.get(), "item_list"));
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(list->getItem(0));
+    list->setItemModel(list->getItem(0)->cloneWidget());
+    list->removeAllItems();
+    EXPECT_TRUE(ui::Helper::seekWidgetByName(root.get(), "close_btn"));
+    EXPECT_TRUE(ui::Helper::seekWidgetByName(root.get(), "account_textfield"));
 }

@@ -2,6 +2,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
@@ -10,6 +11,7 @@
 #include "engine/2d/Layer.h"
 #include "engine/2d/RenderTexture.h"
 #include "engine/2d/Sprite.h"
+#include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Fonts.h"
 #include "engine/render/Offscreen.h"
@@ -386,4 +388,34 @@ TEST_F(RenderTest, RenderTargetsDecodeTheImagesDrawnIntoThem) {
     rt->end();
     EXPECT_EQ(rt->getPixel(1, 1), RED);
     EXPECT_EQ(rt->getPixel(6, 2), BLUE);
+}
+
+// A VESK_FONT that names no font (mistyped, or not a font file) gives way to
+// the font fontconfig picks, and the log says so, rather than a client
+// without text.
+TEST(FontSettingTest, AFontSettingThatCannotBeOpenedFallsBackToFontconfigsFont) {
+    const std::string found = engine::findChineseFont();
+    if (found.empty()) GTEST_SKIP() << "no font with Chinese installed";
+    enginetest::TempDir dir;
+    const std::string notAFont = dir.file("not-a-font.ttf");
+    std::FILE* f = std::fopen(notAFont.c_str(), "w");
+    ASSERT_TRUE(f);
+    std::fputs("no font here", f);
+    std::fclose(f);
+    for (const std::string& setting : {dir.file("mistyped.ttf"), notAFont}) {
+        SCOPED_TRACE(setting);
+        ::setenv("VESK_FONT", setting.c_str(), 1);
+        engine::FontLibrary::destroyInstance();
+        engine::LogCapture log;
+        auto& fonts = engine::FontLibrary::getInstance();
+        EXPECT_TRUE(fonts.font(24));
+        EXPECT_EQ(fonts.getFontFile(), found);
+        int width = 0;
+        EXPECT_TRUE(fonts.lineWidth("大厅", 24, &width));
+        EXPECT_GT(width, 0);
+        EXPECT_TRUE(log.contains("cannot open VESK_FONT " + setting));
+        EXPECT_TRUE(log.contains("using " + found + " instead"));
+    }
+    ::unsetenv("VESK_FONT");
+    engine::FontLibrary::destroyInstance();
 }

@@ -244,7 +244,7 @@ namespace hall::test {
 namespace {
 
 TEST_F(HallFixture, ShippedResourcesLoad) {
-    makeContext({std::string(VESK_SOURCE_DIR) + "/res"});
+    makeContext({std::string(VESK_SOURCE_DIR "/res")});
     auto& cfg = theConfigMgr();
     EXPECT_FALSE(cfg.getPopupJson().empty());
     EXPECT_FALSE(cfg.getRechargeJson().empty());

@@ -143,7 +143,7 @@ TEST_F(PopUpQueueTest, TheShownDialogMovesTheQueueOnWhateverItsNodeName) {
 // The file the client ships, not a test's own: its kinds are read and the
 // chain starts with the sign-in.
 TEST_F(PopUpQueueTest, TheShippedTableStartsTheChain) {
-    makeContext({std::string(VESK_SOURCE_DIR) + "/res"});
+    makeContext({std::string(VESK_SOURCE_DIR "/res")});
     rt().configMgr().setBoolConfig(ConfigBoolValues::CONFIG_BOOL_SHOW_TASK, true);
     loginAndEnterHall();
     EXPECT_EQ(theHallEventMgr().popUpKinds(), (std::vector<std::string>{"signIn", "task", "guide"}));

@@ -88,7 +88,7 @@ protected:
     // The simulated plaza and web API on one world of the project's users,
     // in memory: web requests are answered in process (no network, no thread).
     void useSimulatedServers() {
-        const std::string res = std::string(VESK_SOURCE_DIR) + "/res/";
+        const std::string res = std::string(VESK_SOURCE_DIR "/res/");
         world = std::make_shared<sim::World>(res + "sim/users.json", "");
         plaza = sim::SimPlaza::install(rt(), res, world);
         sim::WebApiServer::Options o;

@@ -21,7 +21,7 @@ protected:
         BridgeFixture::SetUp();
         auto& fu = engine::FileUtils::getInstance();
         _savedPaths = fu.getSearchPaths();
-        fu.setSearchPaths({std::string(VESK_SOURCE_DIR) + "/res/"});
+        fu.setSearchPaths({std::string(VESK_SOURCE_DIR "/res/")});
         engine::TextureCache::getInstance()->removeAllTextures();
     }
     void TearDown() override {

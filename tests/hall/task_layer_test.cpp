@@ -26,7 +26,7 @@ namespace {
 using nlohmann::json;
 
 json readResource(const std::string& rel) {
-    std::ifstream in(std::string(VESK_SOURCE_DIR) + "/res/sim/" + rel);
+    std::ifstream in(VESK_SOURCE_DIR "/res/sim/" + rel);
     std::stringstream s;
     s << in.rdbuf();
     return json::parse(s.str());

@@ -23,7 +23,7 @@ class WebApiEndToEnd : public WebApiFixture {
 protected:
     void SetUp() override {
         WebApiFixture::SetUp();
-        auto world = sim::WebApiServer::loadWorld(std::string(VESK_SOURCE_DIR) + "/res/sim/webapi/world.json");
+        auto world = sim::WebApiServer::loadWorld(std::string(VESK_SOURCE_DIR "/res/sim/webapi/world.json"));
         ASSERT_TRUE(world);
         _world = *world;
         _world["appId"] = 7;
@@ -226,7 +226,7 @@ TEST_F(WebApiEndToEnd, AWrongSessionKeyIsRefusedWithAMessage) {
 // HTTP client reads its tasks, mail and sign-in with the plaza's session key;
 // what one server changes the other sees.
 TEST_F(WebApiEndToEnd, APlazaLoginIsKnownToTheWebApiAndBothShareTheUser) {
-    const std::string res = std::string(VESK_SOURCE_DIR) + "/res";
+    const std::string res = std::string(VESK_SOURCE_DIR "/res");
     const std::string writable = (_root / "writable").string() + "/";
     auto world = sim::World::open(res, writable);
     _server->stop();

@@ -4,6 +4,7 @@
 
 #include "engine/2d/Sprite.h"
 #include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/storage/UserDefault.h"
 #include "engine/text/Clock.h"
 #include "engine/ui/Button.h"
@@ -51,12 +52,16 @@ public:
 protected:
     void SetUp() override {
         ScreenFixture::SetUp();
-        engine::UserDefault::getInstance().deleteValueForKey(FirstRechargeBtnLayer::kUsedKey);
+        // The first-recharge offer keeps its flag in the device-wide store:
+        // one in this test's folder, never the user's.
+        engine::UserDefault::destroyInstance();
+        engine::FileUtils::getInstance().setWritablePath((_root / "data").string());
         watch(EVENT_MORE_BOTTOM_BTN_CLICK);
     }
     void TearDown() override {
-        engine::UserDefault::getInstance().deleteValueForKey(FirstRechargeBtnLayer::kUsedKey);
+        engine::UserDefault::destroyInstance();
         ScreenFixture::TearDown();
+        engine::FileUtils::destroyInstance();
     }
     std::shared_ptr<engine::Node> make(const std::string& name) {
         return engine::ModuleRegistry::instance().create<engine::Node>("plugin.veskPlugin" + name + ".src.64bit." +

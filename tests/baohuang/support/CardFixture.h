@@ -22,7 +22,7 @@ protected:
     void SetUp() override {
         auto& fu = engine::FileUtils::getInstance();
         _savedPaths = fu.getSearchPaths();
-        fu.setSearchPaths({std::string(VESK_SOURCE_DIR) + "/res/"});
+        fu.setSearchPaths({std::string(VESK_SOURCE_DIR "/res/")});
         engine::Director::resetInstance();
         director = engine::Director::getInstance();
         scene = engine::Scene::create();

@@ -37,7 +37,7 @@ protected:
 
     void SetUp() override {
         TableVisitFixture::SetUp();
-        engine::FileUtils::getInstance().addSearchPath(std::string(VESK_SOURCE_DIR) + "/res/");
+        engine::FileUtils::getInstance().addSearchPath(std::string(VESK_SOURCE_DIR "/res/"));
         engine::AudioEngine::getInstance().clearCalls();
         client->GetMyself()->SetUserState(native::TableUser::US_SIT);
         for (int c = 0; c < 5; ++c)

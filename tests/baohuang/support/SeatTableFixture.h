@@ -52,7 +52,7 @@ inline native::ClientPacket scenePacket(int scene, const SceneState& s) {
 class SeatTableFixture : public TableVisitFixture {
 protected:
     void SetUp() override {
-        engine::FileUtils::getInstance().setDefaultResourceRootPath(std::string(VESK_SOURCE_DIR) + "/res/");
+        engine::FileUtils::getInstance().setDefaultResourceRootPath(std::string(VESK_SOURCE_DIR "/res/"));
         engine::AudioEngine::destroyInstance();
         TableVisitFixture::SetUp();
         client->GetMyself()->SetNickName("me");

@@ -25,7 +25,7 @@ class TableLayerFixture : public TableVisitFixture {
 protected:
     void SetUp() override {
         TableVisitFixture::SetUp();
-        engine::FileUtils::getInstance().setDefaultResourceRootPath(std::string(VESK_SOURCE_DIR) + "/res/");
+        engine::FileUtils::getInstance().setDefaultResourceRootPath(std::string(VESK_SOURCE_DIR "/res/"));
         engine::AudioEngine::destroyInstance();
         // Each test writes into its own folder.
         std::filesystem::create_directories(_root / "data");

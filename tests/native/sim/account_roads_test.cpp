@@ -27,7 +27,7 @@ protected:
         char tmpl[] = "/tmp/vesk-roads-XXXXXX";
         dir = std::string(mkdtemp(tmpl)) + "/";
         engine::MainQueue::instance().clear();
-        const std::string res = std::string(VESK_SOURCE_DIR) + "/res/";
+        const std::string res = std::string(VESK_SOURCE_DIR "/res/");
         rt = std::make_unique<native::Runtime>();
         rt->setWritablePath(dir);
         world = sim::World::open(res, dir);

@@ -57,7 +57,7 @@ protected:
             u.addItems(2, 3);
             world->users()[id] = u;
         }
-        world->web() = readJson(std::string(VESK_SOURCE_DIR) + "/res/sim/webapi/world.json");
+        world->web() = readJson(std::string(VESK_SOURCE_DIR "/res/sim/webapi/world.json"));
         EXPECT_TRUE(world->save());
         engine::MainQueue::instance().clear();
     }

@@ -22,7 +22,7 @@ protected:
         engine::MainQueue::instance().clear();
         rt = std::make_unique<native::Runtime>();
         rt->setWritablePath(dir);
-        plaza = sim::SimPlaza::install(*rt, std::string(VESK_SOURCE_DIR) + "/res");
+        plaza = sim::SimPlaza::install(*rt, std::string(VESK_SOURCE_DIR "/res"));
     }
     ~SimPlazaClientConfigTest() override {
         engine::MainQueue::instance().clear();

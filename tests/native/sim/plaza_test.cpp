@@ -49,7 +49,7 @@ protected:
         rt.reset();
         rt = std::make_unique<native::Runtime>();
         rt->setWritablePath(dir);
-        plaza = sim::SimPlaza::install(*rt, std::string(VESK_SOURCE_DIR) + "/res");
+        plaza = sim::SimPlaza::install(*rt, std::string(VESK_SOURCE_DIR "/res"));
         ASSERT_TRUE(plaza->loaded());
         steps.clear();
         for (int e = 1; e < PS::EVENT_TYPE_COUNT; ++e)

@@ -22,7 +22,7 @@ using webapi::StoreNotice;
 class StoreSettleTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        auto w = WebApiServer::loadWorld(std::string(VESK_SOURCE_DIR) + "/res/sim/webapi/world.json");
+        auto w = WebApiServer::loadWorld(std::string(VESK_SOURCE_DIR "/res/sim/webapi/world.json"));
         ASSERT_TRUE(w);
         _server = std::make_unique<WebApiServer>(WebApiServer::Options{*w, nullptr, {}});
         _uid = guest("dev-1");

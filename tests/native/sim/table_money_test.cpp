@@ -352,7 +352,7 @@ TEST(TableStakes, TheRoomListShowsWhatTheTablesPlay) {
     char tmpl[] = "/tmp/vesk-stakes-XXXXXX";
     const std::string dir = mkdtemp(tmpl);
     rt.setWritablePath(dir + "/");
-    const std::string res = std::string(VESK_SOURCE_DIR) + "/res/";
+    const std::string res = std::string(VESK_SOURCE_DIR "/res/");
     auto plaza = sim::SimPlaza::install(rt, res);
     ASSERT_TRUE(plaza->loaded());
     auto& c = rt.plazaController();

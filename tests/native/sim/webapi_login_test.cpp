@@ -20,13 +20,13 @@ class WebApiLoginTest : public ::testing::Test {
 protected:
     void SetUp() override { make(true); }
     void make(bool pinned) {
-        auto w = WebApiServer::loadWorld(std::string(VESK_SOURCE_DIR) + "/res/sim/webapi/world.json");
+        auto w = WebApiServer::loadWorld(std::string(VESK_SOURCE_DIR "/res/sim/webapi/world.json"));
         ASSERT_TRUE(w);
         if (!pinned) {
             w->erase("arithmeticCode");
             w->erase("smsCode");
         }
-        _store = std::make_shared<World>(std::string(VESK_SOURCE_DIR) + "/res/sim/users.json", "");
+        _store = std::make_shared<World>(std::string(VESK_SOURCE_DIR "/res/sim/users.json"), "");
         _server =
             std::make_unique<WebApiServer>(WebApiServer::Options{*w, _store, [] { return std::time_t(1800000000); }});
     }

@@ -17,7 +17,7 @@ using nlohmann::json;
 class WebApiServerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        auto w = WebApiServer::loadWorld(std::string(VESK_SOURCE_DIR) + "/res/sim/webapi/world.json");
+        auto w = WebApiServer::loadWorld(std::string(VESK_SOURCE_DIR "/res/sim/webapi/world.json"));
         ASSERT_TRUE(w);
         _world = *w;
         _server = std::make_unique<WebApiServer>(WebApiServer::Options{_world, nullptr, [this] { return _now; }});
