@@ -224,6 +224,7 @@ void GameInfoLayer::onNodeLoaded() {
     if (_textDifeng) _textDifeng->setString("0");
     show(_imgNoBigger, false);
     _clock = GameClockNode::create();
+    _clock->setName("turn_clock");
     _clock->setVisible(false);
     addChild(_clock, 999);
     resetOutCardNodePosForThree();

@@ -5,7 +5,9 @@
 # what the first saved) continues in <name>.2.vesk, <name>.3.vesk, ...,
 # each run on the same folder after the one before it ended. The client runs
 # in <dir>, so a script's screenshots (screenshot NAME.png) land there,
-# beside its output, whatever the build folder is called.
+# beside its output, whatever the build folder is called. A line
+# "# args: --seed N" in a script gives its client that seed (the only
+# argument a script may add), so its deals are the same every run.
 foreach(var HALL SCRIPT WORK)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "run_e2e.cmake needs -D${var}=...")
@@ -34,9 +36,18 @@ endforeach()
 set(run 0)
 foreach(part IN LISTS parts)
   math(EXPR run "${run} + 1")
+  set(extra)
+  file(STRINGS "${part}" seed_lines REGEX "^# args:")
+  foreach(line IN LISTS seed_lines)
+    if(line MATCHES "^# args: --seed ([0-9]+)[ \t]*$")
+      set(extra --seed "${CMAKE_MATCH_1}")
+    else()
+      message(FATAL_ERROR "${part}: only \"# args: --seed N\" may give the client arguments: ${line}")
+    endif()
+  endforeach()
   execute_process(
     COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY
-            "${HALL}" --headless --data-dir "${WORK}/data" --script "${part}"
+            "${HALL}" --headless --data-dir "${WORK}/data" ${extra} --script "${part}"
     WORKING_DIRECTORY "${WORK}"
     RESULT_VARIABLE rc
     OUTPUT_VARIABLE out
