@@ -69,6 +69,22 @@ namespace {
 
 // Writes the surface as an 8-bit RGBA PNG at zlib's fastest level (a
 // screenshot is written far more often than its few extra bytes matter).
+// libpng reports its errors by longjmp: the encoding runs in a function of
+// its own that changes no local after setjmp, so nothing it holds can be
+// clobbered.
+bool encodePng(png_structp png, png_infop info, FILE* out, const SDL_Surface* rgba, png_bytep* rows) {
+    if (setjmp(png_jmpbuf(png)) != 0) return false;
+    png_init_io(png, out);
+    png_set_compression_level(png, 1);
+    png_set_filter(png, 0, PNG_FILTER_SUB);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(rgba->w), static_cast<png_uint_32>(rgba->h), 8,
+                 PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    png_write_image(png, rows);
+    png_write_end(png, nullptr);
+    return true;
+}
+
 bool writePngFast(SDL_Surface* surface, const std::string& file, std::string* error) {
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ABGR8888, 0);  // R, G, B, A in memory
     if (!rgba) {
@@ -84,23 +100,9 @@ bool writePngFast(SDL_Surface* surface, const std::string& file, std::string* er
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     std::vector<png_bytep> rows(static_cast<size_t>(rgba->h));
-    bool ok = png && info;
-    if (ok && setjmp(png_jmpbuf(png)) == 0) {
-        png_init_io(png, out);
-        png_set_compression_level(png, 1);
-        png_set_filter(png, 0, PNG_FILTER_SUB);
-        png_set_IHDR(png, info, static_cast<png_uint_32>(rgba->w), static_cast<png_uint_32>(rgba->h), 8,
-                     PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                     PNG_FILTER_TYPE_DEFAULT);
-        for (int y = 0; y < rgba->h; ++y)
-            rows[static_cast<size_t>(y)] =
-                static_cast<png_bytep>(rgba->pixels) + static_cast<ptrdiff_t>(y) * rgba->pitch;
-        png_write_info(png, info);
-        png_write_image(png, rows.data());
-        png_write_end(png, nullptr);
-    } else {
-        ok = false;
-    }
+    for (int y = 0; y < rgba->h; ++y)
+        rows[static_cast<size_t>(y)] = static_cast<png_bytep>(rgba->pixels) + static_cast<ptrdiff_t>(y) * rgba->pitch;
+    bool ok = png && info && encodePng(png, info, out, rgba, rows.data());
     if (png) png_destroy_write_struct(&png, info ? &info : nullptr);
     if (std::fclose(out) != 0) ok = false;
     SDL_FreeSurface(rgba);
