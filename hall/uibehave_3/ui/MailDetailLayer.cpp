@@ -24,6 +24,7 @@
 #include "hall/uibehave_3/config/ClientString.h"
 #include "hall/uibehave_3/core/HallEventType.h"
 #include "hall/uibehave_3/core/VeskApiRequestLua.h"
+#include "hall/uibehave_3/core/WebAnswerArgs.h"
 #include "hall/uibehave_3/mgrs/HallEventMgr.h"
 #include "hall/uibehave_3/ui/ReceiveRewardsLayer.h"
 #include "hall/uibehave_3/ui/ToastLayer.h"
@@ -36,21 +37,6 @@ using nlohmann::json;
 namespace R = MailRules;
 
 namespace {
-
-bool okArg(const HallEventArgs& a) {
-    const auto* b = a.has(0) ? std::any_cast<bool>(&a.values()[0]) : nullptr;
-    return b && *b;
-}
-
-json jsonArg(const HallEventArgs& a, size_t i) {
-    const auto* j = a.has(i) ? std::any_cast<json>(&a.values()[i]) : nullptr;
-    return j ? *j : json();
-}
-
-std::string textField(const json& j, const char* key) {
-    auto it = j.is_object() ? j.find(key) : j.end();
-    return j.is_object() && it != j.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
 
 template <typename W>
 std::shared_ptr<W> child(const std::shared_ptr<engine::ui::Widget>& row, const char* name) {
@@ -75,14 +61,14 @@ void MailDetailLayer::loadUI() {
     engine::ui::Helper::doLayout(_rootNode.get());
     addChild(_rootNode);
     _bg = require<engine::ui::Widget>("bg_img");
-    require<engine::ui::Text>("title_text")->setString(GameClientLibUtil::getShortName(textField(_mail, "Title"), 32, 30));
+    require<engine::ui::Text>("title_text")->setString(GameClientLibUtil::getShortName(R::textField(_mail, "Title"), 32, 30));
     const json created = _mail.value("CreateTime", json());
     require<engine::ui::Text>("time_text")
         ->setString(created.is_number() ? engine::Clock::formatLocal("%m/%d %H:%M", created.get<std::time_t>())
                                         : std::string());
     _contentView = require<engine::ui::ScrollView>("content_scrollView");
     _contentText = require<engine::ui::Text>("content_text");
-    _contentText->setString(textField(_mail, "Body"));
+    _contentText->setString(R::textField(_mail, "Body"));
     _receiveBtn = require<engine::ui::Button>("receive_btn");
     // The receive plays no click; the close word's tap closes with one.
     std::weak_ptr<MailDetailLayer> weak = self();

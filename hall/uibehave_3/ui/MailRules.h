@@ -15,6 +15,12 @@ class HallServices;
 // attachment entries and the rewards of a receive answer.
 namespace MailRules {
 
+// The text at key, or "" when the record has no text there.
+inline std::string textField(const nlohmann::json& j, const char* key) {
+    auto it = j.is_object() ? j.find(key) : j.end();
+    return j.is_object() && it != j.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
 inline constexpr int64_t kDaySeconds = 86400;
 inline constexpr int64_t kHourSeconds = 3600;
 inline constexpr int kItemRewardType = 2;

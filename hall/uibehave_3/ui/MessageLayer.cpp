@@ -21,6 +21,7 @@
 #include "hall/uibehave_3/config/ConfigMgr.h"
 #include "hall/uibehave_3/core/HallEventType.h"
 #include "hall/uibehave_3/core/VeskApiRequestLua.h"
+#include "hall/uibehave_3/core/WebAnswerArgs.h"
 #include "hall/uibehave_3/mgrs/HallEventMgr.h"
 #include "hall/uibehave_3/ui/HallRules.h"
 #include "hall/uibehave_3/ui/MailDetailLayer.h"
@@ -40,21 +41,6 @@ namespace R = MailRules;
 namespace {
 
 constexpr engine::Color4B kRed{230, 40, 30, 255};
-
-bool okArg(const HallEventArgs& a) {
-    const auto* b = a.has(0) ? std::any_cast<bool>(&a.values()[0]) : nullptr;
-    return b && *b;
-}
-
-json jsonArg(const HallEventArgs& a, size_t i) {
-    const auto* j = a.has(i) ? std::any_cast<json>(&a.values()[i]) : nullptr;
-    return j ? *j : json();
-}
-
-std::string textField(const json& j, const char* key) {
-    auto it = j.is_object() ? j.find(key) : j.end();
-    return j.is_object() && it != j.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
 
 template <typename W>
 std::shared_ptr<W> child(const std::shared_ptr<engine::ui::Widget>& row, const char* name) {
@@ -261,17 +247,17 @@ void MessageLayer::selectMessage(int64_t id) {
     if (_selected)
         if (auto before = rowOf(*_selected)) before->setEnabled(true);
     if (auto row = rowOf(id)) row->setEnabled(false);
-    _nameText->setString(textField(*m, "Name"));
-    _infoText->setString(textField(*m, "Info"));
-    _timeText->setString(textField(*m, "TimeText"));
-    _goBtn->setVisible(!textField(*m, "Url").empty());
+    _nameText->setString(R::textField(*m, "Name"));
+    _infoText->setString(R::textField(*m, "Info"));
+    _timeText->setString(R::textField(*m, "TimeText"));
+    _goBtn->setVisible(!R::textField(*m, "Url").empty());
     _selected = id;
 }
 
 void MessageLayer::onGoBtnClick() {
     if (!_selected) return;
     const json* m = messageOf(*_selected);
-    const std::string url = m ? textField(*m, "Url") : std::string();
+    const std::string url = m ? R::textField(*m, "Url") : std::string();
     if (url.empty()) return;
     // Only a page of the maker's own https hosts gets the user's
     // placeholders, and never the session key.
@@ -327,9 +313,9 @@ void MessageLayer::onMailList(bool ok, const json& answer) {
             if (R::hasReadLook(mail)) bg->loadTexture(kReadBg);
         }
         if (auto t = child<engine::ui::Text>(row, "mail_title_text"))
-            t->setString(GameClientLibUtil::getShortName(textField(mail, "Title"), 22, 20));
+            t->setString(GameClientLibUtil::getShortName(R::textField(mail, "Title"), 22, 20));
         if (auto t = child<engine::ui::Text>(row, "mail_content_text"))
-            t->setString(GameClientLibUtil::getShortName(textField(mail, "Body"), 42, 40));
+            t->setString(GameClientLibUtil::getShortName(R::textField(mail, "Body"), 42, 40));
         if (auto t = child<engine::ui::Text>(row, "mail_time_text")) {
             const auto created = mail.value("CreateTime", json());
             t->setString(created.is_number()

@@ -22,6 +22,7 @@
 #include "hall/uibehave_3/core/HallEventType.h"
 #include "hall/uibehave_3/core/VeskApiRequestLua.h"
 #include "hall/uibehave_3/core/VeskClientLogic.h"
+#include "hall/uibehave_3/core/WebAnswerArgs.h"
 #include "hall/uibehave_3/mgrs/HallDataMgr.h"
 #include "hall/uibehave_3/mgrs/HallEventMgr.h"
 #include "hall/uibehave_3/ui/RankEditProclaimLayer.h"
@@ -83,16 +84,6 @@ namespace {
 
 using List = RankListLayer::List;
 constexpr std::array<List, 2> kLists{List::Active, List::Score};
-
-bool okArg(const HallEventArgs& a) {
-    const auto* b = a.has(0) ? std::any_cast<bool>(&a.values()[0]) : nullptr;
-    return b && *b;
-}
-
-json jsonArg(const HallEventArgs& a, size_t i) {
-    const auto* j = a.has(i) ? std::any_cast<json>(&a.values()[i]) : nullptr;
-    return j ? *j : json();
-}
 
 std::string messageOf(const json& answer) {
     if (!answer.is_object()) return {};

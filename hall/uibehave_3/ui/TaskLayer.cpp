@@ -23,6 +23,7 @@
 #include "hall/uibehave_3/core/HallEventType.h"
 #include "hall/uibehave_3/core/VeskApiRequestLua.h"
 #include "hall/uibehave_3/core/VeskClientLogic.h"
+#include "hall/uibehave_3/core/WebAnswerArgs.h"
 #include "hall/uibehave_3/mgrs/HallDataMgr.h"
 #include "hall/uibehave_3/mgrs/HallEventMgr.h"
 #include "hall/uibehave_3/ui/ReceiveRewardsLayer.h"
@@ -49,16 +50,6 @@ constexpr const char* kSignInTitle = "每日签到";
 constexpr int kShakeTag = 0x7a51;
 constexpr const char* kBarStartKey = "liveness_bar_start";
 constexpr const char* kBarTickKey = "liveness_bar_tick";
-
-bool okArg(const HallEventArgs& a) {
-    const auto* b = a.has(0) ? std::any_cast<bool>(&a.values()[0]) : nullptr;
-    return b && *b;
-}
-
-json jsonArg(const HallEventArgs& a, size_t i) {
-    const auto* j = a.has(i) ? std::any_cast<json>(&a.values()[i]) : nullptr;
-    return j ? *j : json();
-}
 
 // An answer worth reading: a list, or an object that does not say it failed.
 bool usable(bool ok, const json& answer) {
