@@ -32,20 +32,6 @@ namespace hall {
 using nlohmann::json;
 namespace RR = RechargeRules;
 
-namespace {
-
-native::StrStrMap itemParams(const std::string& name, const std::string& price) {
-    native::StrStrMap m;
-    m["ItemName"] = name;
-    m["ItemPrice"] = price;
-    return m;
-}
-std::string textOf(const json& v) {
-    if (v.is_string()) return v.get<std::string>();
-    if (v.is_null()) return "";
-    return v.dump();
-}
-}  // namespace
 
 std::shared_ptr<RechargeVBPanel> RechargeVBPanel::create(const engine::Size& size) {
     auto p = std::make_shared<RechargeVBPanel>();
@@ -77,7 +63,7 @@ void RechargeVBPanel::build(const engine::Size& size) {
         _list->addChild(cell);
         ScreenKit kit(this);
         kit.useLayout(cell, kLayout);
-        kit.require<engine::ui::Text>("item_title")->setString(textOf(package.value("name", json(""))));
+        kit.require<engine::ui::Text>("item_title")->setString(packageText(package.value("name", json(""))));
         if (auto image = package.find("image"); image != package.end() && image->is_string()) {
             auto icon = kit.require<engine::ui::ImageView>("icon_img");
             const auto laidOut = icon->getContentSize();
@@ -132,10 +118,10 @@ void RechargeVBPanel::onBuyClick(const json& package) {
         ToastLayer::show(ClientString::get("STRING_FAILED_TO_GET_DATA"));
         return;
     }
-    const std::string name = textOf(package.value("name", json("")));
+    const std::string name = packageText(package.value("name", json("")));
     const std::string price = RR::priceText(package.value("price", json()));
     native::theAnalyticsMgr().LogEvent(price + AnalyticsEventDefineConstants::ANALYTICS_EVENT_ID_VB_RECHARGE,
-                                       itemParams(name, price),
+                                       purchaseParams(name, price),
                                        "recharge_layer", 0);
     _current = package;
     if (pay.getIAPCount() == 1) {
@@ -172,8 +158,8 @@ void RechargeVBPanel::onPayResult(const HallEventArgs& args) {
 void RechargeVBPanel::showReward() {
     if (!_current) return;
     json rewards = json::array();
-    GameClientLibUtil::rewardConfig(rewards, 1, textOf(_current->value("image", json(""))),
-                                    textOf(_current->value("name", json(""))), false);
+    GameClientLibUtil::rewardConfig(rewards, 1, packageText(_current->value("image", json(""))),
+                                    packageText(_current->value("name", json(""))), false);
     if (auto scene = engine::Director::getInstance()->getRunningScene())
         scene->addChild(ReceiveRewardsLayer::create(std::nullopt, rewards));
     if (auto c = _chooser.lock(); c && c->getParent()) c->removeFromParent();

@@ -44,19 +44,6 @@ std::optional<int64_t> busIntArg(const HallEventArgs& args, size_t index) {
 
 namespace {
 
-native::StrStrMap itemParams(const std::string& name, const std::string& price) {
-    native::StrStrMap m;
-    m["ItemName"] = name;
-    m["ItemPrice"] = price;
-    return m;
-}
-
-std::string textOf(const json& v) {
-    if (v.is_string()) return v.get<std::string>();
-    if (v.is_null()) return "";
-    return v.dump();
-}
-
 void showBox(const std::string& text) {
     native::MessageBoxLayer::show(text, native::MSGBOX_TYPE_OK);
 }
@@ -139,7 +126,7 @@ void RechargePackagePanel::fillList() {
 void RechargePackagePanel::fillCell(const std::shared_ptr<engine::ui::Widget>& cell, const json& package) {
     ScreenKit kit(this);
     kit.useLayout(cell, kLayout);
-    kit.require<engine::ui::Text>("item_title")->setString(textOf(package.value("name", json(""))));
+    kit.require<engine::ui::Text>("item_title")->setString(packageText(package.value("name", json(""))));
     auto icon = kit.require<engine::ui::ImageView>("icon_img");
     if (auto image = package.find("image"); image != package.end() && image->is_string()) {
         icon->ignoreContentAdaptWithSize(true);
@@ -234,7 +221,7 @@ void RechargePackagePanel::confirmVbPurchase(const json& package) {
     kit.useLayout(_confirm, kLayout);
     kit.require<engine::ui::Text>("tip_vb")->setString(std::to_string(RR::vbPriceOf(package).value_or(0)) +
                                                        ClientString::get("STRING_VB"));
-    kit.require<engine::ui::Text>("tip_item")->setString(textOf(package.value("name", json(""))));
+    kit.require<engine::ui::Text>("tip_item")->setString(packageText(package.value("name", json(""))));
     _confirmRecharge->setVisible(false);
     _confirm->setVisible(true);
 }
@@ -270,10 +257,10 @@ void RechargePackagePanel::payWithMoney(const json& package) {
         ToastLayer::show(ClientString::get("STRING_FAILED_TO_GET_DATA"));
         return;
     }
-    const std::string name = textOf(package.value("name", json("")));
+    const std::string name = packageText(package.value("name", json("")));
     const std::string price = RR::priceText(package.value("price", json()));
     native::theAnalyticsMgr().LogEvent(AnalyticsEventDefineConstants::ANALYTICS_EVENT_ID_RECHARGE_BTN_CLICKED,
-                                       itemParams(name, price),
+                                       purchaseParams(name, price),
                                        "recharge_layer", 0);
     const auto& wanted = _topUp.wanted();
     if (pay.getIAPCount() == 1) {
@@ -287,7 +274,7 @@ void RechargePackagePanel::payWithMoney(const json& package) {
         wealth->setVisible(wanted.has_value());
         if (wanted) {
             item->setString(std::to_string(RR::vbPriceOf(*wanted).value_or(0)) + ClientString::get("STRING_VB"));
-            wealth->setString(textOf(wanted->value("name", json(""))));
+            wealth->setString(packageText(wanted->value("name", json(""))));
         }
         _confirm->setVisible(false);
         _confirmRecharge->setVisible(true);
@@ -398,6 +385,19 @@ void RechargePackagePanel::onClosePayLayer() {
 void RechargePackagePanel::removeChooser() {
     if (auto c = _chooser.lock(); c && c->getParent()) c->removeFromParent();
     _chooser.reset();
+}
+
+native::StrStrMap purchaseParams(const std::string& name, const std::string& price) {
+    native::StrStrMap m;
+    m["ItemName"] = name;
+    m["ItemPrice"] = price;
+    return m;
+}
+
+std::string packageText(const json& v) {
+    if (v.is_string()) return v.get<std::string>();
+    if (v.is_null()) return "";
+    return v.dump();
 }
 
 }  // namespace hall

@@ -11,6 +11,7 @@
 #include "hall/uibehave_3/core/HallEventArgs.h"
 #include "hall/uibehave_3/ui/RechargeRules.h"
 #include "native/SdkAgent.h"
+#include "native/Types.h"
 
 namespace engine::ui {
 class ScrollView;
@@ -110,5 +111,9 @@ std::optional<PayResult> readPayResult(const HallEventArgs& args);
 // Shows what a shop panel shows for a pay result: the toast, the box, or the
 // now-paying question that may reset the plug-in's pay state.
 void presentPayOutcome(const RechargeRules::PayOutcome& out, const std::weak_ptr<native::PaymentPlugin>& plugin);
+// The parameters of a purchase question's text: the package's name and price.
+native::StrStrMap purchaseParams(const std::string& name, const std::string& price);
+// A package field as text ("" for none), whatever type the file gave it.
+std::string packageText(const nlohmann::json& v);
 
 }  // namespace hall
