@@ -66,5 +66,22 @@ TEST(ServiceString, RoomLoginTexts) {
     }
 }
 
+// Toasts whose words once said something other than what happened: a joined or
+// left rank list is not a changed motto, and an empty receive-all has nothing
+// left to take.
+TEST(ClientStringTexts, ToastsSayWhatHappened) {
+    struct Case { const char* key; const char* mustSay; const char* mustNotSay; };
+    const Case cases[] = {
+        {"STRING_RANK_EDIT_STATUS_SUCCESS", "排行榜", "签名"},
+        {"STRING_RANK_EDIT_STATUS_FAILED", "排行榜", "签名"},
+        {"STRING_MAIL_NO_RECEIVED", "没有", "请先领取"},
+    };
+    for (const auto& c : cases) {
+        const std::string text = ClientString::get(c.key);
+        EXPECT_NE(text.find(c.mustSay), std::string::npos) << c.key << ": " << text;
+        EXPECT_EQ(text.find(c.mustNotSay), std::string::npos) << c.key << ": " << text;
+    }
+}
+
 }  // namespace
 }  // namespace hall::test
