@@ -81,7 +81,7 @@ void GameClockNode::closeTimer(bool hide) {
 
 void GameClockNode::stopWarnings() {
     auto& audio = engine::AudioEngine::getInstance();
-    for (unsigned int id : _sound_tb) audio.stopEffect(id);
+    for (; _soundsStopped < _sound_tb.size(); ++_soundsStopped) audio.stopEffect(_sound_tb[_soundsStopped]);
 }
 
 void GameClockNode::showSeconds(int seconds) {

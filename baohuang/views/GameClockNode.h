@@ -64,6 +64,9 @@ private:
     int _surplusSec = 0;
     double _timeFlag = 0;  // the director's time when the countdown started
     std::vector<unsigned int> _sound_tb;
+    // Every id before this index has been stopped already; the list keeps
+    // them all, but a close only stops the ones started since.
+    size_t _soundsStopped = 0;
     std::function<void()> _onTimeout;
 };
 

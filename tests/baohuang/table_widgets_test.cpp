@@ -161,6 +161,29 @@ TEST_F(TableWidgetsTest, RestartDropsTheOldCallbackAndItsWarning) {
     EXPECT_EQ(rounds, 3);
 }
 
+// The clock keeps every warning it ever started, but a close stops only the
+// ones started since the last close: after many rounds a close costs one stop.
+TEST_F(TableWidgetsTest, ACloseStopsEachWarningOnce) {
+    auto c = clockOnStage();
+    auto& audio = engine::AudioEngine::getInstance();
+    for (int round = 0; round < 20; ++round) {
+        c->startTimer(6);
+        advance(1);  // five seconds left: the warning starts
+        c->closeTimer();
+    }
+    ASSERT_EQ(c->warningSounds().size(), 20u);
+    EXPECT_TRUE(warnings().empty());
+    audio.clearCalls();
+    c->startTimer(6);
+    advance(1);
+    c->closeTimer();
+    c->closeTimer();
+    size_t stops = 0;
+    for (const auto& call : audio.calls()) stops += call.op == "stopEffect";
+    EXPECT_EQ(stops, 1u);
+    EXPECT_TRUE(warnings().empty());
+}
+
 TEST_F(TableWidgetsTest, AHiddenClockCountsOnSilentlyAndWhiteDigitsAloneChange) {
     auto c = clockOnStage();
     c->setWhiteTextVisible(true);
