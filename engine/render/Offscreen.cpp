@@ -72,7 +72,7 @@ namespace {
 // libpng reports its errors by longjmp: the encoding runs in a function of
 // its own that changes no local after setjmp, so nothing it holds can be
 // clobbered.
-bool encodePng(png_structp png, png_infop info, FILE* out, const SDL_Surface* rgba, png_bytep* rows) {
+bool encodePng(png_structp png, png_infop info, FILE* out, const SDL_Surface* rgba, png_bytep* rows, bool bgra) {
     if (setjmp(png_jmpbuf(png)) != 0) return false;
     png_init_io(png, out);
     png_set_compression_level(png, 1);
@@ -80,32 +80,40 @@ bool encodePng(png_structp png, png_infop info, FILE* out, const SDL_Surface* rg
     png_set_IHDR(png, info, static_cast<png_uint_32>(rgba->w), static_cast<png_uint_32>(rgba->h), 8,
                  PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
+    if (bgra) png_set_bgr(png);
     png_write_image(png, rows);
     png_write_end(png, nullptr);
     return true;
 }
 
 bool writePngFast(SDL_Surface* surface, const std::string& file, std::string* error) {
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ABGR8888, 0);  // R, G, B, A in memory
-    if (!rgba) {
+    // The drawing surface's own rows are written as they are when they hold
+    // R, G, B, A or B, G, R, A bytes (libpng swaps the latter); any other
+    // layout is converted first.
+    const Uint32 format = surface->format->format;
+    const bool direct = (format == SDL_PIXELFORMAT_ABGR8888 || format == SDL_PIXELFORMAT_ARGB8888) && !SDL_MUSTLOCK(surface);
+    const bool bgra = direct && format == SDL_PIXELFORMAT_ARGB8888;
+    SDL_Surface* converted = direct ? nullptr : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ABGR8888, 0);
+    if (!direct && !converted) {
         if (error) *error = std::string("cannot convert the picture: ") + SDL_GetError();
         return false;
     }
+    const SDL_Surface* rgba = direct ? surface : converted;
     FILE* out = std::fopen(file.c_str(), "wb");
     if (!out) {
         if (error) *error = "cannot write " + file + ": " + std::strerror(errno);
-        SDL_FreeSurface(rgba);
+        if (converted) SDL_FreeSurface(converted);
         return false;
     }
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     std::vector<png_bytep> rows(static_cast<size_t>(rgba->h));
     for (int y = 0; y < rgba->h; ++y)
-        rows[static_cast<size_t>(y)] = static_cast<png_bytep>(rgba->pixels) + static_cast<ptrdiff_t>(y) * rgba->pitch;
-    bool ok = png && info && encodePng(png, info, out, rgba, rows.data());
+        rows[static_cast<size_t>(y)] = static_cast<png_bytep>(const_cast<void*>(rgba->pixels)) + static_cast<ptrdiff_t>(y) * rgba->pitch;
+    bool ok = png && info && encodePng(png, info, out, rgba, rows.data(), bgra);
     if (png) png_destroy_write_struct(&png, info ? &info : nullptr);
     if (std::fclose(out) != 0) ok = false;
-    SDL_FreeSurface(rgba);
+    if (converted) SDL_FreeSurface(converted);
     if (!ok && error) *error = "cannot write " + file + ": the PNG encoder failed";
     return ok;
 }

@@ -22,6 +22,11 @@ namespace {
 // Texts drawn recently, by size and line; a screen rarely shows more.
 constexpr size_t kTextCacheLimit = 4096;
 
+// The pixels a decoded image holds (four bytes each).
+size_t pictureBytes(const auto& p) {
+    return p.texture ? size_t(p.width) * size_t(p.height) * 4 : 0;
+}
+
 // A missing image is reported once per process, however often it is drawn.
 bool firstReport(const std::string& path) {
     static std::mutex m;
@@ -68,6 +73,8 @@ void SdlRenderer::setView(const GLView& view) {
 }
 
 void SdlRenderer::beginFrame(const Color4B& c) {
+    ++_frame;
+    trimImages();
     for (auto* t : _frameTextures) SDL_DestroyTexture(t);
     _frameTextures.clear();
     _clips.clear();
@@ -226,9 +233,32 @@ const SdlRenderer::Picture* SdlRenderer::picture(const std::string& path, Rect* 
             SDL_RWops* rw = SDL_RWFromConstMem(data->data(), static_cast<int>(data->size()));
             if (rw) p = upload(IMG_Load_RW(rw, 1));
         }
+        _pictureBytes += pictureBytes(p);
         it = _pictures.emplace(file, p).first;
     }
+    it->second.lastFrame = _frame;
     return it->second.texture ? &it->second : nullptr;
+}
+
+void SdlRenderer::setImageBudget(size_t bytes) {
+    _imageBudget = bytes;
+}
+
+void SdlRenderer::trimImages() {
+    if (_pictureBytes <= _imageBudget) return;
+    // Only images the frame before this one did not draw may go: what is on
+    // screen now is drawn again in a moment.
+    std::vector<std::pair<uint64_t, std::string>> idle;
+    for (const auto& [file, p] : _pictures)
+        if (p.texture && p.lastFrame + 1 < _frame) idle.emplace_back(p.lastFrame, file);
+    std::sort(idle.begin(), idle.end());
+    for (const auto& [frame, file] : idle) {
+        if (_pictureBytes <= _imageBudget) break;
+        auto it = _pictures.find(file);
+        _pictureBytes -= pictureBytes(it->second);
+        SDL_DestroyTexture(it->second.texture);
+        _pictures.erase(it);
+    }
 }
 
 void SdlRenderer::forgetMissingImages() {

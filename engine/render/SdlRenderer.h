@@ -55,11 +55,20 @@ public:
     // since (a downloaded picture) is looked for again at its next draw.
     void forgetMissingImages();
 
+    // Decoded images are kept up to this many bytes of pixels; past it, a
+    // new frame lets go of the ones the last frame did not draw, the least
+    // recently drawn first (they are decoded again when next drawn).
+    void setImageBudget(size_t bytes);
+    size_t imageBytes() const { return _pictureBytes; }
+    size_t imageCount() const { return _pictures.size(); }
+    static constexpr size_t kDefaultImageBudget = size_t(12) << 20;
+
 private:
     struct Picture {
         SDL_Texture* texture = nullptr;
         int width = 0;
         int height = 0;
+        uint64_t lastFrame = 0;  // the frame that last drew it
     };
     struct ClipBox {
         int x = 0, y = 0, w = 0, h = 0;
@@ -78,10 +87,14 @@ private:
     void drawMissing(const AffineTransform& transform, const Rect& rect, const std::string& image, const Color4B& tint);
     bool clippedOut() const;
     void applyClip();
+    void trimImages();
 
     SDL_Renderer* _renderer;
     AffineTransform _view;
     std::unordered_map<std::string, Picture> _pictures;
+    size_t _pictureBytes = 0;
+    size_t _imageBudget = kDefaultImageBudget;
+    uint64_t _frame = 1;
     // Names of drawn images found to be files (true) or sheet frames
     // (false), at the search revision in _namesRevision; a name that is
     // neither is looked for again at every draw, since it may still arrive.

@@ -419,3 +419,44 @@ TEST(FontSettingTest, AFontSettingThatCannotBeOpenedFallsBackToFontconfigsFont) 
     ::unsetenv("VESK_FONT");
     engine::FontLibrary::destroyInstance();
 }
+
+// Past its budget, a target lets go of the pictures the last frame did not
+// draw, the least recently drawn first, and still draws every picture a frame
+// asks for, decoding a dropped one again.
+TEST_F(RenderTest, ImagesPastTheBudgetGoLeastRecentlyDrawnFirst) {
+    const std::string a = png("a.png", 100, 100, RED, RED), b = png("b.png", 100, 100, GREEN, GREEN),
+                      c = png("c.png", 100, 100, BLUE, BLUE);
+    constexpr size_t kOne = 100 * 100 * 4;
+    target = std::make_unique<engine::OffscreenTarget>(*director->getOpenGLView());
+    ASSERT_TRUE(target->isValid());
+    target->renderer().setImageBudget(2 * kOne);
+    auto sprite = engine::Sprite::create(a);
+    sprite->setAnchorPoint(Vec2::ZERO);
+    sprite->setPosition(10, 10);
+    scene->addChild(sprite);
+    auto frame = [&](const std::string& picture) {
+        sprite->setTexture(picture);
+        target->render(*scene);
+    };
+    struct Step {
+        const char* draw;
+        size_t keptAfter;  // pictures kept once the frame is drawn
+        Color4B shown;
+    };
+    const Step steps[] = {
+        {"a.png", 1, RED},
+        {"b.png", 2, GREEN},
+        {"c.png", 3, BLUE},   // over budget, but a was drawn two frames ago only now
+        {"b.png", 2, GREEN},  // a goes: it is the oldest the last frame did not draw
+        {"a.png", 3, RED},    // a is decoded again
+        {"b.png", 2, GREEN},  // c goes; b and a stay
+    };
+    for (const auto& s : steps) {
+        frame(s.draw);
+        EXPECT_EQ(target->renderer().imageCount(), s.keptAfter) << s.draw;
+        EXPECT_TRUE(near(at(50, 50), s.shown)) << s.draw << ": " << str(at(50, 50));
+    }
+    EXPECT_EQ(target->renderer().imageBytes(), 2 * kOne);
+    (void)b;
+    (void)c;
+}
