@@ -45,6 +45,11 @@ public:
     const char* getTypeName() const override { return "CardViewEx"; }
     void onEnter() override;
     void onExit() override;
+    // Draws the cards as visit does, but each card another card lies on
+    // in the same row is drawn only as far as it shows (the software
+    // renderer pays for every covered pixel). Off: every card drawn whole.
+    void visit(engine::Renderer& renderer, const engine::AffineTransform& parentTransform) override;
+    void setCullCovered(bool cull) { _cullCovered = cull; }
 
     void setMaxWidth(float width) { maxWidth = width; }
     void prefix(const std::string& sheetPath);
@@ -91,6 +96,9 @@ public:
     static constexpr float kRaise = 30;
     static constexpr float kSampleStep = 20;
     static constexpr uint8_t kGrey = 128;
+    // What of a covered card is still drawn past the left edge of the card
+    // on it: the covering card's rounded corners let that much show through.
+    static constexpr float kCoverMargin = 16;
 
     int _render_style = 1;
     float maxWidth = 0;
@@ -121,6 +129,7 @@ private:
     std::shared_ptr<engine::EventListenerTouchOneByOne> _listener;
     engine::Size _cardSize;  // measured by the last drawing
     bool _touchEnabled = true;
+    bool _cullCovered = true;
 };
 
 }  // namespace baohuang

@@ -22,6 +22,20 @@ namespace {
 // Texts drawn recently, by size and line; a screen rarely shows more.
 constexpr size_t kTextCacheLimit = 4096;
 
+// Whether every pixel of the surface is fully opaque: such a picture is
+// copied, not blended, which software renderers do several times faster.
+bool isOpaque(SDL_Surface* s) {
+    if (!s->format->Amask) return s->format->BytesPerPixel >= 3 && !s->format->palette;
+    if (s->format->BytesPerPixel != 4 || SDL_MUSTLOCK(s)) return false;
+    const Uint32 mask = s->format->Amask;
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const uint8_t*>(s->pixels) + ptrdiff_t(y) * s->pitch);
+        for (int x = 0; x < s->w; ++x)
+            if ((row[x] & mask) != mask) return false;
+    }
+    return true;
+}
+
 // The pixels a decoded image holds (four bytes each).
 size_t pictureBytes(const auto& p) {
     return p.texture ? size_t(p.width) * size_t(p.height) * 4 : 0;
@@ -180,11 +194,16 @@ bool SdlRenderer::copyQuad(SDL_Texture* texture, const AffineTransform& m, const
     // slower than the triangles: only upright copies take this way.
     const double angle = std::atan2(ex.y, ex.x) * 180.0 / 3.14159265358979323846;
     if (std::fabs(angle) > 1e-3) return false;
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureBlendMode(texture, &mode);
+    // An opaque picture drawn see-through blends like any other.
+    if (mode == SDL_BLENDMODE_NONE && color.a < 255) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
     SDL_SetTextureAlphaMod(texture, color.a);
     SDL_RenderCopyExF(_renderer, texture, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
     SDL_SetTextureColorMod(texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(texture, 255);
+    if (mode == SDL_BLENDMODE_NONE && color.a < 255) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
     return true;
 }
 
@@ -198,9 +217,10 @@ SdlRenderer::Picture SdlRenderer::upload(SDL_Surface* surface) {
     p.texture = SDL_CreateTextureFromSurface(_renderer, surface);
     p.width = surface->w;
     p.height = surface->h;
+    p.opaque = isOpaque(surface);
     SDL_FreeSurface(surface);
     if (p.texture) {
-        SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureBlendMode(p.texture, p.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(p.texture, SDL_ScaleModeLinear);
     }
     return p;

@@ -68,6 +68,7 @@ private:
         SDL_Texture* texture = nullptr;
         int width = 0;
         int height = 0;
+        bool opaque = false;  // every pixel fully opaque: copied, not blended
         uint64_t lastFrame = 0;  // the frame that last drew it
     };
     struct ClipBox {

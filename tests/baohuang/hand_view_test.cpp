@@ -15,6 +15,7 @@
 #include "engine/base/Log.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/render/Offscreen.h"
 #include "support/LevelCards.h"
 
 namespace baohuang {
@@ -166,6 +167,41 @@ TEST_F(HandViewTest, TapTogglesRaisesAndTints) {
     EXPECT_EQ(heights(), std::vector<float>(5, 0));
     EXPECT_EQ(tintOf(3), 255);
     EXPECT_EQ(posts, 2);
+}
+
+// Covered cards are drawn only as far as they show, and the picture is the
+// same as with every card drawn whole: a full fanned hand of the table's own
+// card sheet (rounded corners) with a raised, greyed card and a card on the move.
+TEST_F(HandViewTest, DrawingOnlyTheShownPartsOfCoveredCardsChangesNoPixel) {
+    constexpr const char* kTableSheet = "baohuang/images/card/card-52801.plist";
+    engine::FileUtils::getInstance().addSearchPath(std::string(VESK_SOURCE_DIR "/res/"), false);
+    ASSERT_TRUE(engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kTableSheet));
+    scene->addChild(engine::LayerColor::create(engine::Color4B(20, 110, 60, 255)), -10);
+    Cards pool;
+    for (int s : {16, 32, 48, 64})
+        for (int v = 1; v <= 13; ++v) pool.push_back(static_cast<uint8_t>(s + v));
+    view->setCards(Cards(pool.begin(), pool.begin() + 33), kTableSheet);
+    ASSERT_EQ(view->entries()[0].sprite->getContentSize().width, 120);
+    tap(160, 70);  // raises and greys the fifth card
+    ASSERT_EQ(heights()[4], 30);
+    view->entries()[20].sprite->setPositionX(view->entries()[20].sprite->getPositionX() + 11);
+    auto picture = [&](bool cull) {
+        view->setCullCovered(cull);
+        engine::OffscreenTarget target(*engine::Director::getInstance()->getOpenGLView());
+        EXPECT_TRUE(target.isValid());
+        target.render(*scene);
+        std::vector<engine::Color4B> px;
+        for (int y = 0; y < target.getHeight(); ++y)
+            for (int x = 0; x < target.getWidth(); ++x) px.push_back(target.getPixel(x, y));
+        return px;
+    };
+    const auto whole = picture(false), culled = picture(true);
+    ASSERT_EQ(whole.size(), culled.size());
+    size_t differing = 0;
+    for (size_t i = 0; i < whole.size(); ++i)
+        differing += whole[i].r != culled[i].r || whole[i].g != culled[i].g || whole[i].b != culled[i].b;
+    EXPECT_EQ(differing, 0u);
+    engine::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(kTableSheet);
 }
 
 TEST_F(HandViewTest, TheTopCardIsHitWhereCardsOverlap) {
