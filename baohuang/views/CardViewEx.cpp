@@ -31,6 +31,7 @@ bool CardViewEx::init() {
     if (!Layer::init()) return false;
     // Only the width follows the cards; the height stays the layer's own.
     setContentSize(engine::Size(0, getContentSize().height));
+    setCoveredChildrenMargin(kCoverMargin);
     return true;
 }
 
@@ -179,59 +180,6 @@ void CardViewEx::render() {
             addChild(e.sprite, slot);
         }
         base += m;
-    }
-}
-
-namespace {
-
-// How much of `card`, from its left edge in its own units, shows under
-// `over` drawn right after it; nothing when `over` does not cover it in the
-// same row (raised, moving, turned, scaled apart, see-through or hidden).
-std::optional<float> shownWidth(const engine::Node& card, const engine::Node* over, float margin) {
-    if (!over || !over->isVisible() || !card.isVisible()) return std::nullopt;
-    const auto* a = dynamic_cast<const engine::Sprite*>(&card);
-    const auto* b = dynamic_cast<const engine::Sprite*>(over);
-    if (!a || !b) return std::nullopt;
-    if (a->getRotationSkewX() != 0 || a->getRotationSkewY() != 0 || b->getRotationSkewX() != 0 ||
-        b->getRotationSkewY() != 0 || a->getSkewX() != 0 || a->getSkewY() != 0 || b->getSkewX() != 0 ||
-        b->getSkewY() != 0)
-        return std::nullopt;
-    if (a->getScaleX() != b->getScaleX() || a->getScaleY() != b->getScaleY() || a->getScaleX() <= 0 ||
-        a->getScaleY() <= 0)
-        return std::nullopt;
-    if (a->getAnchorPoint() != b->getAnchorPoint() || a->getContentSize() != b->getContentSize()) return std::nullopt;
-    if (b->getDisplayedOpacity() != 255 || a->isFlippedX() || b->isFlippedX()) return std::nullopt;
-    if (std::fabs(a->getPositionY() - b->getPositionY()) > 0.01f) return std::nullopt;
-    const float dx = b->getPositionX() - a->getPositionX();
-    if (dx <= 0) return std::nullopt;
-    const float shown = dx / a->getScaleX() + margin;
-    if (shown >= a->getContentSize().width) return std::nullopt;
-    return shown;
-}
-
-}  // namespace
-
-void CardViewEx::visit(engine::Renderer& renderer, const engine::AffineTransform& parentTransform) {
-    if (!_cullCovered || !isVisible()) {
-        engine::Layer::visit(renderer, parentTransform);
-        return;
-    }
-    const engine::AffineTransform t = parentTransform * getNodeToParentTransform();
-    const auto children = getChildren();
-    size_t i = 0;
-    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) children[i]->visit(renderer, t);
-    draw(renderer, t);
-    for (; i < children.size(); ++i) {
-        const auto& card = children[i];
-        const engine::Node* over = i + 1 < children.size() ? children[i + 1].get() : nullptr;
-        if (auto shown = shownWidth(*card, over, kCoverMargin)) {
-            renderer.pushClip(t * card->getNodeToParentTransform(),
-                              engine::Rect(0, 0, *shown, card->getContentSize().height));
-            card->visit(renderer, t);
-            renderer.popClip();
-        } else {
-            card->visit(renderer, t);
-        }
     }
 }
 

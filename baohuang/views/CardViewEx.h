@@ -45,11 +45,6 @@ public:
     const char* getTypeName() const override { return "CardViewEx"; }
     void onEnter() override;
     void onExit() override;
-    // Draws the cards as visit does, but each card another card lies on
-    // in the same row is drawn only as far as it shows (the software
-    // renderer pays for every covered pixel). Off: every card drawn whole.
-    void visit(engine::Renderer& renderer, const engine::AffineTransform& parentTransform) override;
-    void setCullCovered(bool cull) { _cullCovered = cull; }
 
     void setMaxWidth(float width) { maxWidth = width; }
     void prefix(const std::string& sheetPath);
@@ -129,7 +124,6 @@ private:
     std::shared_ptr<engine::EventListenerTouchOneByOne> _listener;
     engine::Size _cardSize;  // measured by the last drawing
     bool _touchEnabled = true;
-    bool _cullCovered = true;
 };
 
 }  // namespace baohuang

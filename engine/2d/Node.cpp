@@ -406,6 +406,32 @@ void Node::resume() {
 
 // --- Traversal ------------------------------------------------------------------------------
 
+namespace {
+
+// How much of `a`, from its left edge in its own units, shows under `b`
+// drawn right after it; nothing when `b` does not cover it in the same row
+// (raised, moving apart, turned, scaled apart, see-through or hidden).
+std::optional<float> shownWidth(const Node& a, const Node* b, float margin) {
+    if (!b || !b->isVisible() || !a.isVisible()) return std::nullopt;
+    if (a.getRotationSkewX() != 0 || a.getRotationSkewY() != 0 || b->getRotationSkewX() != 0 ||
+        b->getRotationSkewY() != 0 || a.getSkewX() != 0 || a.getSkewY() != 0 || b->getSkewX() != 0 ||
+        b->getSkewY() != 0)
+        return std::nullopt;
+    if (a.getScaleX() != b->getScaleX() || a.getScaleY() != b->getScaleY() || a.getScaleX() <= 0 ||
+        a.getScaleY() <= 0)
+        return std::nullopt;
+    if (a.getAnchorPoint() != b->getAnchorPoint() || a.getContentSize() != b->getContentSize()) return std::nullopt;
+    if (b->getDisplayedOpacity() != 255) return std::nullopt;
+    if (std::fabs(a.getPositionY() - b->getPositionY()) > 0.01f) return std::nullopt;
+    const float dx = b->getPositionX() - a.getPositionX();
+    if (dx <= 0) return std::nullopt;
+    const float shown = dx / a.getScaleX() + margin;
+    if (shown >= a.getContentSize().width) return std::nullopt;
+    return shown;
+}
+
+}  // namespace
+
 void Node::visit(Renderer& renderer, const AffineTransform& parentTransform) {
     if (!_visible) return;
     const AffineTransform t = parentTransform * getNodeToParentTransform();
@@ -413,7 +439,22 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentTransform) {
     size_t i = 0;
     for (; i < children.size() && children[i]->_localZOrder < 0; ++i) children[i]->visit(renderer, t);
     draw(renderer, t);
-    for (; i < children.size(); ++i) children[i]->visit(renderer, t);
+    if (!_coveredMargin) {
+        for (; i < children.size(); ++i) children[i]->visit(renderer, t);
+        return;
+    }
+    for (; i < children.size(); ++i) {
+        const auto& child = children[i];
+        const Node* over = i + 1 < children.size() ? children[i + 1].get() : nullptr;
+        if (auto shown = shownWidth(*child, over, *_coveredMargin)) {
+            renderer.pushClip(t * child->getNodeToParentTransform(),
+                              Rect(0, 0, *shown, child->getContentSize().height));
+            child->visit(renderer, t);
+            renderer.popClip();
+        } else {
+            child->visit(renderer, t);
+        }
+    }
 }
 
 // --- Clone ------------------------------------------------------------------------------------
@@ -433,6 +474,7 @@ void Node::copyProperties(const Node& s) {
     _skewY = s._skewY;
     _ignoreAnchorPointForPosition = s._ignoreAnchorPointForPosition;
     _visible = s._visible;
+    _coveredMargin = s._coveredMargin;
     _localZOrder = s._localZOrder;
     _tag = s._tag;
     _userTag = s._userTag;

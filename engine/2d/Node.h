@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -203,6 +204,13 @@ public:
     // Visible nodes in drawing order (children below 0, the node, the rest).
     virtual void visit(Renderer& renderer, const AffineTransform& parentTransform);
     virtual void draw(Renderer& renderer, const AffineTransform& transform) {}
+    // For a row of overlapping opaque pictures (the cards of a hand): a child
+    // that the next child covers in the same row is drawn only as far as it
+    // shows, plus `margin` of its own units where the covering child's edge
+    // is see-through (rounded corners). The picture is unchanged; a software
+    // renderer is spared every covered pixel. Empty: children drawn whole.
+    void setCoveredChildrenMargin(std::optional<float> margin) { _coveredMargin = margin; }
+    const std::optional<float>& getCoveredChildrenMargin() const { return _coveredMargin; }
 
     // --- Clone ---------------------------------------------------------------
     // A deep copy: the node's properties and a clone of every child. Kinds
@@ -262,6 +270,7 @@ protected:
     float _skewX = 0, _skewY = 0;
     bool _ignoreAnchorPointForPosition = false;
     bool _visible = true;
+    std::optional<float> _coveredMargin;
     bool _running = false;
     bool _transitionFinished = false;
 

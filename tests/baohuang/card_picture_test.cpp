@@ -76,3 +76,45 @@ TEST_F(CardPictureTest, FacesShowRankAndSuitInkOnTheWhiteBlank) {
     // The table's green shows between the rows.
     EXPECT_TRUE(near(target.getPixel(682, 768 - 500), 20, 110, 60, 4));
 }
+
+// The rows draw their covered cards only where they show: the same picture
+// as every card drawn whole, raised cards included.
+TEST_F(CardPictureTest, CoveredCardsDrawnInPartLeaveThePictureAsItWas) {
+    scene->addChild(engine::LayerColor::create(engine::Color4B(20, 110, 60, 255)), -10);
+    auto hand = baohuang::DLCardView::create();
+    hand->setMaxViewWidth(1294);
+    hand->setMoveAnimationEnable(false);
+    hand->setPosition(682, 110);
+    scene->addChild(hand);
+    std::vector<uint8_t> cards;
+    for (int s : {0x10, 0x20, 0x30})
+        for (int v = 1; v <= 9; ++v) cards.push_back(static_cast<uint8_t>(s + v));
+    hand->setCards(cards);
+    hand->getCardSpxByIndex(4)->setShooted(true);
+    auto row = baohuang::createTableRow(baohuang::playedRowSetup(0, 1364));
+    row->setMoveAnimationEnable(false);
+    row->setPosition(682, 330);
+    scene->addChild(row);
+    row->setCardsValue(std::vector<uint8_t>{0x31, 0x32, 0x33, 0x34, 0x35, 0x36, 0x37});
+    ASSERT_TRUE(hand->getCoveredChildrenMargin() && row->getCoveredChildrenMargin());
+
+    auto picture = [&](bool cull) {
+        for (engine::Node* n : {static_cast<engine::Node*>(hand.get()), static_cast<engine::Node*>(row.get())})
+            n->setCoveredChildrenMargin(cull ? std::optional<float>(16) : std::nullopt);
+        engine::OffscreenTarget target(*director->getOpenGLView());
+        EXPECT_TRUE(target.isValid());
+        target.render(*scene);
+        std::vector<uint32_t> px;
+        for (int y = 0; y < target.getHeight(); ++y)
+            for (int x = 0; x < target.getWidth(); ++x) {
+                const auto c = target.getPixel(x, y);
+                px.push_back(uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | c.b);
+            }
+        return px;
+    };
+    const auto whole = picture(false), culled = picture(true);
+    ASSERT_EQ(whole.size(), culled.size());
+    size_t differing = 0;
+    for (size_t i = 0; i < whole.size(); ++i) differing += whole[i] != culled[i];
+    EXPECT_EQ(differing, 0u);
+}

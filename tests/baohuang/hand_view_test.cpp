@@ -186,7 +186,7 @@ TEST_F(HandViewTest, DrawingOnlyTheShownPartsOfCoveredCardsChangesNoPixel) {
     ASSERT_EQ(heights()[4], 30);
     view->entries()[20].sprite->setPositionX(view->entries()[20].sprite->getPositionX() + 11);
     auto picture = [&](bool cull) {
-        view->setCullCovered(cull);
+        view->setCoveredChildrenMargin(cull ? std::optional<float>(CardViewEx::kCoverMargin) : std::nullopt);
         engine::OffscreenTarget target(*engine::Director::getInstance()->getOpenGLView());
         EXPECT_TRUE(target.isValid());
         target.render(*scene);

@@ -26,6 +26,9 @@ bool CardView::init() {
     // Transparent and sizeless: the row is its cards, placed around its origin.
     if (!initWithColor(engine::Color4B(0, 0, 0, 0), 0, 0)) return false;
     setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    // Covered cards are drawn only where they show; the sheets' rounded
+    // corners stay inside this margin.
+    setCoveredChildrenMargin(16);
     _touchListener = engine::EventListenerTouchOneByOne::create();
     _touchListener->setSwallowTouches(true);
     std::weak_ptr<Node> weak = weak_from_this();
