@@ -13,6 +13,7 @@
 #include "hall/uibehave_3/ui/PlazaMeaasgeLayer.h"
 #include "hall/uibehave_3/ui/PropDetailsLayer.h"
 #include "hall/uibehave_3/ui/ReceiveRewardsLayer.h"
+#include "hall/uibehave_3/ui/RechargeLayer.h"
 #include "hall/uibehave_3/ui/RechargePropPanel.h"
 #include "hall/uibehave_3/ui/RechargeScene.h"
 #include "hall/uibehave_3/ui/RenameLayer.h"
@@ -151,6 +152,16 @@ TEST_F(PropShopTest, ThePanelListsOnSaleItemsWithTheirPriceAndAnUnsellableOneDis
     EXPECT_EQ(log.back().page, "recharge_layer");
     EXPECT_EQ(log.back().params.at("ItemId"), "27");
     EXPECT_EQ(log.back().params.at("ItemName"), "改名卡");
+}
+
+TEST_F(PropShopTest, TheRechargeDialogShowsTheItemPanelInItsListArea) {
+    auto dlg = RechargeLayer::new_();
+    dlg->showWithProps();
+    const auto& kids = dlg->listPanel()->getChildren();
+    ASSERT_EQ(kids.size(), 1u);
+    EXPECT_STREQ(kids.front()->getTypeName(), "RechargePropPanel");
+    EXPECT_EQ(kids.front()->getContentSize().width, dlg->listPanel()->getContentSize().width);
+    EXPECT_TRUE(kids.front()->seekByName("item_2"));
 }
 
 TEST_F(PropShopTest, TheRenameCardIsLeftOutForAWechatLoginUnlessTheSwitchIsSet) {
