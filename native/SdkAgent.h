@@ -121,6 +121,7 @@ public:
     void setSharePlugin(std::shared_ptr<SharePlugin> p) { _share = std::move(p); }
     void addPaymentPlugin(const std::string& key, std::shared_ptr<PaymentPlugin> p) { _pay[key] = std::move(p); }
     void removeAllPaymentPlugins() { _pay.clear(); }
+    void removePaymentPlugin(const std::string& key) { _pay.erase(key); }
     void setVoicePlugin(std::shared_ptr<VoicePlugin> p) { _voice = std::move(p); }
 
 private:

@@ -334,6 +334,7 @@ void SimPlaza::acceptAs(User& u, const LoginIdentity& who) {
     if (!keep(u, before)) return refuse(LoginResult::LOGIN_ERR_NOT_ALLOWED, "服务器繁忙，请稍后再试");
     _current = userId;
     _bankLoggedIn = false;
+    for (const auto& listener : _signInListeners) listener(u);
     later([userId, account, sessionKey](SimPlaza& p) {
         std::optional<UserRecord> rec;
         {

@@ -50,6 +50,10 @@ public:
     void setWealthLocked(int64_t userId, bool locked);
     // A letter arrives for the user: EVENT_NEW_LETTER when that user is logged in.
     void sendLetter(int64_t userId, const std::string& sender, const std::string& title);
+    // Told of each accepted login (the world locked), before the client hears
+    // of it: the simulated device follows the player who signs in on it.
+    using SignInListener = std::function<void(const User&)>;
+    void addSignInListener(SignInListener fn) { _signInListeners.push_back(std::move(fn)); }
 
     void login(const native::LoginIdentity& who) override;
     void logout() override;
@@ -129,6 +133,7 @@ private:
     std::map<int, bool> _clientBools;
     std::vector<std::pair<int, int64_t>> _guestItems;
     int64_t _current = 0;  // the logged-in user
+    std::vector<SignInListener> _signInListeners;
     bool _bankLoggedIn = false;
 };
 

@@ -1,8 +1,12 @@
 #include "native/sim/SimStore.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include "engine/base/Log.h"
 #include "native/PlazaSession.h"
 #include "native/Runtime.h"
+#include "native/sim/SimPlaza.h"
 #include "native/sim/World.h"
 #include "native/sim/webapi/OrderNotice.h"
 #include "native/sim/webapi/WebCall.h"
@@ -50,12 +54,12 @@ void keepTrades(World& world) {
 
 // The store's server notice for a paid trade; true when the order server
 // has the order settled (now or before).
-bool notify(World& world, const std::string& orderId) {
+bool notify(World& world, const std::string& orderId, const std::string& channel) {
     const json trade = tradesOf(world)[orderId];
     webapi::StoreNotice n;
     n.orderId = orderId;
     n.userId = webapi::num(trade, "UserId");
-    n.channel = SimStore::kPluginName;
+    n.channel = channel;
     n.amount = trade.value("Amount", std::string());
     // A failed save of the credit puts the whole web world back: the trade is
     // looked up again afterwards.
@@ -74,7 +78,8 @@ bool notify(World& world, const std::string& orderId) {
 
 }  // namespace
 
-PluginAnswer SimStore::answer(native::Runtime* rt, World& world, const json& record, bool redelivery) {
+PluginAnswer SimStore::answer(native::Runtime* rt, World& world, const json& record, bool redelivery,
+                              const std::string& channel) {
     auto l = world.lock();
     const std::string orderId = field(record, "OrderId");
     if (orderId.empty()) return later(kPayProductionInforIncomplete);
@@ -82,7 +87,7 @@ PluginAnswer SimStore::answer(native::Runtime* rt, World& world, const json& rec
     if (trades.contains(orderId) && trades[orderId].is_object()) {
         // A trade the store has seen: it answers from its own record.
         const std::string state = trades[orderId].value("State", std::string());
-        if (state == "paid") return later(notify(world, orderId) ? kPaySuccess : kPayFail);
+        if (state == "paid") return later(notify(world, orderId, channel) ? kPaySuccess : kPayFail);
         return later(state == "cancelled" ? kPayCancel : kPayFail);
     }
     if (redelivery) return later(kPayFail);
@@ -102,21 +107,85 @@ PluginAnswer SimStore::answer(native::Runtime* rt, World& world, const json& rec
     trades[orderId] = trade;
     keepTrades(world);
     if (how == "interrupted") return PluginAnswer{kPaySuccess, "", PluginAnswer::When::Never};
-    return later(notify(world, orderId) ? kPaySuccess : kPayFail);
+    return later(notify(world, orderId, channel) ? kPaySuccess : kPayFail);
+}
+
+std::vector<SimStore::DeviceStore> SimStore::deviceStores(const json& web) {
+    std::vector<DeviceStore> out;
+    const json none = json();
+    const json& list = web.is_object() ? web.value("stores", none) : none;
+    if (list.is_null()) return {DeviceStore{kPluginName, std::nullopt, {}}};
+    if (!list.is_array()) {
+        engine::cclog("sim store: the world's stores are not a list; the device has the plain store only");
+        return {DeviceStore{kPluginName, std::nullopt, {}}};
+    }
+    auto names = [](const json& v) {
+        std::set<std::string> n;
+        if (v.is_array())
+            for (const json& a : v)
+                if (a.is_string()) n.insert(a.get<std::string>());
+        return n;
+    };
+    for (const json& e : list) {
+        const std::string name = e.is_object() ? e.value("name", std::string()) : std::string();
+        // The hall makes picture paths of a plug-in's name: a plain word only.
+        const bool plain = !name.empty() && std::all_of(name.begin(), name.end(), [](unsigned char c) {
+            return std::isalnum(c) || c == '_';
+        });
+        if (!plain) {
+            engine::cclog("sim store: a store of the world has no plain name; it is left out");
+            continue;
+        }
+        DeviceStore d{name, std::nullopt, names(e.value("exceptAccounts", json()))};
+        if (e.contains("accounts")) d.accounts = names(e["accounts"]);
+        out.push_back(std::move(d));
+    }
+    return out;
+}
+
+bool SimStore::offers(const DeviceStore& store, const std::optional<std::string>& account) {
+    // Before anyone signs in, the device shows the stores every phone has.
+    if (!account) return !store.accounts;
+    if (store.except.count(*account)) return false;
+    return !store.accounts || store.accounts->count(*account) != 0;
 }
 
 std::shared_ptr<native::sdk::StandInPaymentPlugin> SimStore::install(native::Runtime& rt,
                                                                      std::shared_ptr<World> world) {
-    auto plugin = std::make_shared<native::sdk::StandInPaymentPlugin>(kPluginName);
+    std::vector<DeviceStore> stores;
+    {
+        auto l = world->lock();
+        stores = deviceStores(world->web());
+    }
     std::weak_ptr<World> weak = world;
     native::Runtime* runtime = &rt;
-    plugin->setStore([weak, runtime](const json& record, bool redelivery) {
-        auto w = weak.lock();
-        if (!w) return PluginAnswer{kPayFail, "", PluginAnswer::When::Later};
-        return answer(runtime, *w, record, redelivery);
-    });
-    rt.sdkAgent().addPaymentPlugin(kPluginName, plugin);
-    return plugin;
+    std::vector<std::pair<DeviceStore, std::shared_ptr<native::sdk::StandInPaymentPlugin>>> plugins;
+    for (const auto& store : stores) {
+        auto plugin = std::make_shared<native::sdk::StandInPaymentPlugin>(store.name);
+        const std::string channel = store.name;
+        plugin->setStore([weak, runtime, channel](const json& record, bool redelivery) {
+            auto w = weak.lock();
+            if (!w) return PluginAnswer{kPayFail, "", PluginAnswer::When::Later};
+            return answer(runtime, *w, record, redelivery, channel);
+        });
+        plugins.emplace_back(store, plugin);
+    }
+    auto plugIn = [runtime, plugins](const std::optional<std::string>& account) {
+        for (const auto& [store, plugin] : plugins) {
+            if (offers(store, account)) {
+                runtime->sdkAgent().addPaymentPlugin(store.name, plugin);
+            } else {
+                runtime->sdkAgent().removePaymentPlugin(store.name);
+            }
+        }
+    };
+    plugIn(std::nullopt);
+    // The device follows the player who signs in on it: his phone's stores.
+    if (auto* plaza = dynamic_cast<SimPlaza*>(rt.plazaServer()))
+        plaza->addSignInListener([plugIn](const WorldUser& u) { plugIn(u.rec.account); });
+    for (const auto& [store, plugin] : plugins)
+        if (store.name == kPluginName) return plugin;
+    return plugins.empty() ? nullptr : plugins.front().second;
 }
 
 }  // namespace sim

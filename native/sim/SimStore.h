@@ -2,7 +2,10 @@
 
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "native/sdk/StandInPlugins.h"
 
@@ -35,12 +38,32 @@ class SimStore {
 public:
     static constexpr const char* kPluginName = "SimPay";
 
-    // Adds the store's plug-in to the runtime's SDK agent and answers it.
+    // One payment app of the simulated device, from the web world's "stores"
+    // (res/sim/webapi/world.json): [{"name", "accounts"?, "exceptAccounts"?}].
+    // Each test player has a phone of his own: a store with "accounts" is on
+    // those players' phones only, one with "exceptAccounts" on every phone
+    // but theirs. Without the list the device has the one store kPluginName.
+    struct DeviceStore {
+        std::string name;
+        std::optional<std::set<std::string>> accounts;
+        std::set<std::string> except;
+    };
+    static std::vector<DeviceStore> deviceStores(const nlohmann::json& web);
+    // Whether the store is on the phone of the account ("" for a guest);
+    // nothing: no one has signed in yet, and the device shows the stores that
+    // every phone has.
+    static bool offers(const DeviceStore& store, const std::optional<std::string>& account);
+
+    // Adds a stand-in payment plug-in per store to the runtime's SDK agent,
+    // each answered by the store under its own name, and follows the
+    // simulated plaza's logins: a sign-in leaves the player's own stores on
+    // the agent. Answers the plug-in of kPluginName.
     static std::shared_ptr<native::sdk::StandInPaymentPlugin> install(native::Runtime& rt,
                                                                       std::shared_ptr<World> world);
-    // The store's answer to one payment (or re-delivery) of the record.
+    // The store's answer to one payment (or re-delivery) of the record, paid
+    // through the plug-in of `channel`.
     static native::sdk::PluginAnswer answer(native::Runtime* rt, World& world, const nlohmann::json& record,
-                                            bool redelivery);
+                                            bool redelivery, const std::string& channel = kPluginName);
 };
 
 }  // namespace sim

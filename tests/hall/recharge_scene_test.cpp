@@ -80,16 +80,16 @@ protected:
     std::shared_ptr<RechargeScene> scene;
 };
 
-TEST_F(RechargeSceneTest, TabsFollowTheSwitchTheVbListAndTheItemPanel) {
+TEST_F(RechargeSceneTest, TabsFollowTheSwitchAndTheVbList) {
     struct Case {
         unsigned switches;
         json vb;
         std::vector<Tab> tabs;
         bool diamondBar, vbBar;
     } cases[] = {
-        {0, json::array({kVb}), {Tab::Wealth, Tab::Diamond, Tab::Vb}, true, true},
-        {HallConstants::SWITCH_OPT_DIAMOND_HIDE, json::array({kVb}), {Tab::Wealth, Tab::Vb}, false, true},
-        {0, json::array(), {Tab::Wealth, Tab::Diamond}, true, false},
+        {0, json::array({kVb}), {Tab::Wealth, Tab::Diamond, Tab::Items, Tab::Vb}, true, true},
+        {HallConstants::SWITCH_OPT_DIAMOND_HIDE, json::array({kVb}), {Tab::Wealth, Tab::Items, Tab::Vb}, false, true},
+        {0, json::array(), {Tab::Wealth, Tab::Diamond, Tab::Items}, true, false},
     };
     for (const auto& c : cases) {
         writeVb(c.vb);
@@ -102,13 +102,11 @@ TEST_F(RechargeSceneTest, TabsFollowTheSwitchTheVbListAndTheItemPanel) {
         EXPECT_EQ(panelType(), "RechargeWealthPanel");
         scene->removeFromParent();
     }
-    // With an item panel registered, the items tab stands before the VB tab.
-    engine::ScopedModule items(RechargeScene::kPropPanelModule,
-                               std::function<std::shared_ptr<engine::Node>(const engine::ModuleArgs&)>(
-                                   [](const engine::ModuleArgs&) { return engine::Node::create(); }));
+    // The items tab shows the item panel.
     writeVb(json::array({kVb}));
     open();
-    EXPECT_EQ(scene->tabs(), (std::vector<Tab>{Tab::Wealth, Tab::Diamond, Tab::Items, Tab::Vb}));
+    scene->showItemPanel();
+    EXPECT_EQ(panelType(), "RechargePropPanel");
 }
 
 TEST_F(RechargeSceneTest, SelectingATabShowsItsPanelAndAMissingOneFallsBackToWealth) {

@@ -9,6 +9,7 @@
 #include "engine/base/ModuleRegistry.h"
 #include "engine/platform/FileUtils.h"
 #include "hall/common/ScreenKit.h"
+#include "native/Records.h"
 #include "screen_fixture_test.h"
 
 namespace hall::test {
@@ -23,6 +24,8 @@ const std::map<std::string, engine::ModuleArgs>& callerArgs() {
           nlohmann::json::array({{{"img", "items/img/002.png"}, {"wealth", 3}, {"name", "horn"}}})}},
         {"hall.uibehave_3.ui.ToastLayer", {std::string("hello"), 3.0f}},
         {"hall.uibehave_3.ui.DownloadProgressLayer", {engine::Color4B(0, 0, 0, 0), 528}},
+        {"hall.uibehave_3.ui.PropDetailsLayer",
+         {native::ItemPrototype{2, "大喇叭", "全服广播一条消息", 2, 0, true, 2000, 2, 1002, true, 1}}},
     };
     return args;
 }

@@ -229,6 +229,9 @@ const std::map<std::string_view, std::string_view, std::less<>>& table() {
         {"MODIFY_NICKNAME_ERR_SUCCESS", "昵称修改成功！"},
         {"MODIFY_NICKNAME_ERR_TOO_LONG", "昵称过长，请重新输入！"},
         {"WITHDRAW_WEALTH_ERR_SUCCESS", "取出成功！"},
+        // the item purchase dialog
+        {"STRING_BUY_ITEM_ERR_CODE", "购买失败，请稍后再试！（错误码：$Code$）"},
+        {"STRING_PROPS_NOT_ON_SALE", "暂未出售"},
     };
     return texts;
 }

@@ -250,8 +250,7 @@ void PlazaMessageLayer::openPropDetails() {
         engine::cclog("PlazaMessageLayer: no item purchase dialog for the big horn");
         return;
     }
-    if (auto dlg = registry.create<engine::Node>(kPropDetailsModule, std::optional<engine::Color4B>{},
-                                                 native::ItemPrototype(*proto)))
+    if (auto dlg = registry.create<engine::Node>(kPropDetailsModule, native::ItemPrototype(*proto)))
         scene->addChild(dlg);
 }
 

@@ -14,6 +14,7 @@
 #include "hall/uibehave_3/core/HallEventType.h"
 #include "hall/uibehave_3/mgrs/HallEventMgr.h"
 #include "hall/uibehave_3/mgrs/PayEventMgr.h"
+#include "hall/uibehave_3/ui/RechargePropPanel.h"
 #include "hall/uibehave_3/ui/RechargeWealthPanel.h"
 #include "native/ConfigMgr.h"
 #include "native/Defines.h"
@@ -104,14 +105,7 @@ void RechargeLayer::showWithDiamond() {
 }
 
 void RechargeLayer::showWithProps() {
-    static constexpr const char* kPropPanel = "hall.uibehave_3.ui.RechargePropPanel";
-    auto& registry = engine::ModuleRegistry::instance();
-    auto panel = registry.exists(kPropPanel) ? registry.create<engine::Node>(kPropPanel) : nullptr;
-    if (!panel) {
-        engine::cclog("RechargeLayer: the item panel is not there; the wealth list is shown");
-        return showWithRecharge();
-    }
-    putPanel(panel);
+    putPanel(RechargePropPanel::create(_listPanel->getContentSize()));
 }
 
 void RechargeLayer::onEnter() {

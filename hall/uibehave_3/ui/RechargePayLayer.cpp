@@ -114,6 +114,8 @@ void RechargePayLayer::addButton(const PayEventMgr::Plugin& plugin, size_t index
     auto title = kit.require<engine::ui::ImageView>("title");
     auto text = kit.require<engine::ui::Text>("title_text");
     const std::string name = plugin->getPluginName();
+    // Named by its channel, so each button can be told apart.
+    item->setName("pay_item_" + (name.empty() ? std::to_string(index + 1) : name));
     const std::string imgPath = "plugins/" + name + "/btn_img.png";
     const std::string titlePath = "plugins/" + name + "/btn_title.png";
     auto& files = engine::FileUtils::getInstance();

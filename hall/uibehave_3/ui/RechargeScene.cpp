@@ -14,6 +14,7 @@
 #include "hall/uibehave_3/mgrs/HallDataMgr.h"
 #include "hall/uibehave_3/mgrs/HallEventMgr.h"
 #include "hall/uibehave_3/mgrs/PayEventMgr.h"
+#include "hall/uibehave_3/ui/RechargePropPanel.h"
 #include "hall/uibehave_3/ui/RechargeRules.h"
 #include "hall/uibehave_3/ui/RechargeVBPanel.h"
 #include "hall/uibehave_3/ui/RechargeWealthPanel.h"
@@ -67,11 +68,7 @@ void RechargeScene::onCreate() {
     _tabList->removeAllItems();
     addTab(Tab::Wealth, "wealth");
     if (!switchSet(HallConstants::SWITCH_OPT_DIAMOND_HIDE)) addTab(Tab::Diamond, "diamond");
-    if (engine::ModuleRegistry::instance().exists(kPropPanelModule)) {
-        addTab(Tab::Items, "item");
-    } else {
-        engine::cclog("RechargeScene: the item panel is not there; the items tab is left out");
-    }
+    addTab(Tab::Items, "item");
     if (vbListed()) addTab(Tab::Vb, "vb");
 
     auto replace = require<engine::ui::Button>("replace_order_btn");
@@ -134,10 +131,7 @@ void RechargeScene::selectTab(Tab tab) {
         case Tab::Wealth: panel = RechargeWealthPanel::create(size); break;
         case Tab::Diamond: panel = RechargeDiamondPanel::create(size); break;
         case Tab::Vb: panel = RechargeVBPanel::create(size); break;
-        case Tab::Items:
-            panel = engine::ModuleRegistry::instance().create<engine::Node>(kPropPanelModule);
-            if (panel) panel->setContentSize(size);
-            break;
+        case Tab::Items: panel = RechargePropPanel::create(size); break;
     }
     if (panel) _listPanel->addChild(panel);
 }

@@ -26,7 +26,6 @@ class RechargeScene : public SceneBase, public RechargeSceneContract, public Rec
 public:
     static constexpr const char* kLayout = "ui/ui_3/recharge_full_layer.csb";
     static constexpr const char* kModule = "hall.uibehave_3.ui.RechargeScene";
-    static constexpr const char* kPropPanelModule = "hall.uibehave_3.ui.RechargePropPanel";
 
     // The indexes of EVENT_RECHARGE_SCENE_SHOW.
     enum class Tab { Wealth = 0, Diamond = 1, Vb = 2, Items = 3 };
