@@ -26,10 +26,15 @@ std::string itemName(WebCall& c, int64_t itemId) {
     return c.world.value("itemNames", json::object()).value(std::to_string(itemId), "");
 }
 
+// A listing on sale whose time has not run out.
+bool onSale(const WebCall& c, const json& o) {
+    return num(o, "AuctionStatus") == 1 && num(o, "ExpireTime") > static_cast<int64_t>(c.now);
+}
+
 json search(WebCall& c) {
     json found = json::array();
     for (const json& o : offers(c)) {
-        if (o.value("ItemAuctionCode", "") == c.text("AuctionCode") && num(o, "AuctionStatus") == 1) found.push_back(o);
+        if (o.value("ItemAuctionCode", "") == c.text("AuctionCode") && onSale(c, o)) found.push_back(o);
     }
     return found.empty() ? refusal("No offer with this code") : ok({{"Records", found}});
 }
@@ -42,10 +47,12 @@ json package(WebCall& c) {
     return ok({{"Records", records}});
 }
 
+// The user's own listings and the ones the user bought, so a deal shows on
+// both sides.
 json mine(WebCall& c) {
     json list = json::array();
     for (const json& o : offers(c)) {
-        if (num(o, "AuctioneerId") == c.userId) list.push_back(o);
+        if (num(o, "AuctioneerId") == c.userId || num(o, "DealerId") == c.userId) list.push_back(o);
     }
     return ok({{"Records", list}});
 }
@@ -91,7 +98,7 @@ json cancel(WebCall& c) {
 
 json buy(WebCall& c) {
     json* o = offerAt(c, c.integer("AuctionId"));
-    if (!o || num(*o, "AuctionStatus") != 1) return refusal("The offer is closed");
+    if (!o || !onSale(c, *o)) return refusal("The offer is closed");
     if (num(*o, "AuctioneerId") == c.userId) return refusal("This is your own offer");
     const int64_t price = num(*o, "AuctionPrice");
     if (price < 0 || c.user->rec.wealth < price) return refusal("Not enough wealth");
