@@ -58,8 +58,7 @@ TEST(AuctionRules, RowStatesFollowTheStateTheClockAndWhoTheUserIs) {
         {"not selling", AUCTION_ITEM_STATE_NO_SELL, now + 100, me, 0, {}},
         {"unknown state", 9, now + 100, me, 0, {}},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(R::rowLook(c.status, c.expire, now, c.seller, c.buyer, me), c.look) << c.what;
+    for (const auto& c : cases) EXPECT_EQ(R::rowLook(c.status, c.expire, now, c.seller, c.buyer, me), c.look) << c.what;
 }
 
 TEST(AuctionRules, TypedCountsAreClampedToOneAndTheStockAtMostNinetyNine) {
@@ -68,8 +67,9 @@ TEST(AuctionRules, TypedCountsAreClampedToOneAndTheStockAtMostNinetyNine) {
         int64_t stock, count;
     };
     const std::vector<Case> cases{
-        {"", 5, 1},   {"0", 5, 1},   {"-3", 5, 1},  {"ab", 5, 1},  {"3", 5, 3},
-        {"50", 20, 20}, {"99", 150, 99}, {"12", 1, 1}, {"99999999999999999999", 150, 1},
+        {"", 5, 1},      {"0", 5, 1},  {"-3", 5, 1},
+        {"ab", 5, 1},    {"3", 5, 3},  {"50", 20, 20},
+        {"99", 150, 99}, {"12", 1, 1}, {"99999999999999999999", 150, 1},
     };
     for (const auto& c : cases) EXPECT_EQ(R::typedCount(c.typed, c.stock), c.count) << c.typed << "/" << c.stock;
     EXPECT_EQ(R::countLimit(1), 1);

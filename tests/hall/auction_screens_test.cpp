@@ -37,10 +37,14 @@ constexpr const char* kBuy = "/v2/Auction/BuyProps";
 constexpr int64_t kMe = 10001;
 
 json listing(int64_t id, int64_t price = 600, int64_t seller = 9001) {
-    return {{"ItemAuctionId", id},  {"ItemAuctionCode", "A" + std::to_string(100000 + id)},
-            {"ItemAuctionName", "大喇叭"}, {"AuctionCount", 2},
-            {"AuctionPrice", price}, {"AuctioneerId", seller},
-            {"AuctioneerNickname", "牌桌高手"}, {"AuctionStatus", 1},
+    return {{"ItemAuctionId", id},
+            {"ItemAuctionCode", "A" + std::to_string(100000 + id)},
+            {"ItemAuctionName", "大喇叭"},
+            {"AuctionCount", 2},
+            {"AuctionPrice", price},
+            {"AuctioneerId", seller},
+            {"AuctioneerNickname", "牌桌高手"},
+            {"AuctionStatus", 1},
             {"ExpireTime", static_cast<int64_t>(engine::Clock::time()) + 3600}};
 }
 
@@ -246,8 +250,10 @@ TEST_F(AuctionScreensTest, TheSellDialogClampsItsCountAndStepsItsPrice) {
         const char* shown;
         bool addEnabled, reduceEnabled;
     };
-    for (const Case& c : {Case{1, 2, "1", false, false}, Case{3, 2, "3", false, true}, Case{150, 120, "99", false, true}}) {
-        auto sell = AuctionSellOptionLayer::createWithData({{"ItemId", 2}, {"ItemName", "大喇叭"}, {"ItemCount", c.stock}});
+    for (const Case& c :
+         {Case{1, 2, "1", false, false}, Case{3, 2, "3", false, true}, Case{150, 120, "99", false, true}}) {
+        auto sell =
+            AuctionSellOptionLayer::createWithData({{"ItemId", 2}, {"ItemName", "大喇叭"}, {"ItemCount", c.stock}});
         _scene->addChild(sell);
         advance(1.0);
         for (int i = 0; i < c.adds; ++i) sell->onAddBtnClick();

@@ -16,6 +16,7 @@
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
 #include "hall/HallContext.h"
+#include "hall/common/GameClientLibUtil.h"
 #include "hall/common/ScreenHelpers.h"
 #include "hall/uibehave_3/config/ClientString.h"
 #include "hall/uibehave_3/core/HallEventType.h"
@@ -103,6 +104,15 @@ std::string auctionItemIcon(int64_t itemId) {
     return engine::FileUtils::getInstance().isFileExist(buf) ? std::string(buf) : AuctionHouseLayer::kDefaultIcon;
 }
 
+void showAuctionAmount(engine::ui::Text& text, engine::Node& wan, engine::Node& yi, int64_t amount) {
+    const auto w = GameClientLibUtil::wealthConvertion(amount);
+    text.setString(w.value);
+    wan.setVisible(w.unit == 0);
+    yi.setVisible(w.unit == 1);
+    const float right = text.getPositionX() + text.getContentSize().width * (1 - text.getAnchorPoint().x);
+    for (engine::Node* unit : {&wan, &yi}) unit->setPositionX(right + unit->getContentSize().width * 0.5f + 6);
+}
+
 std::shared_ptr<AuctionHouseLayer> AuctionHouseLayer::self() {
     return std::static_pointer_cast<AuctionHouseLayer>(shared_from_this());
 }
@@ -117,9 +127,10 @@ void AuctionHouseLayer::onCreate() {
     wire(require<engine::ui::Button>("back_btn"), &AuctionHouseLayer::onBackBtnClick);
 
     std::weak_ptr<AuctionHouseLayer> weak = self();
-    const std::array<std::array<const char*, 3>, 3> names{{{"auction_house_btn", "auction_house_label", "auction_house_page"},
-                                                           {"mine_auction_btn", "mine_auction_label", "mine_auction_page"},
-                                                           {"mine_package_btn", "mine_package_label", "mine_package_page"}}};
+    const std::array<std::array<const char*, 3>, 3> names{
+        {{"auction_house_btn", "auction_house_label", "auction_house_page"},
+         {"mine_auction_btn", "mine_auction_label", "mine_auction_page"},
+         {"mine_package_btn", "mine_package_label", "mine_package_page"}}};
     for (Tab tab : kTabs) {
         auto& w = _tabs[static_cast<size_t>(tab)];
         const auto& n = names[static_cast<size_t>(tab)];

@@ -14,6 +14,7 @@ namespace engine::ui {
 class EditBox;
 class ListView;
 class ScrollView;
+class Text;
 class Widget;
 }  // namespace engine::ui
 
@@ -108,5 +109,8 @@ std::shared_ptr<AuctionHouseLayer> auctionHouseOf(engine::Node* child);
 // The picture of an item: its prototype's "items/img/%03d.png", or the
 // default picture when there is no prototype or no such file.
 std::string auctionItemIcon(int64_t itemId);
+// An amount of the dialogs: its text, with the ten-thousands or the
+// hundred-millions picture shown right after it for those units.
+void showAuctionAmount(engine::ui::Text& text, engine::Node& wan, engine::Node& yi, int64_t amount);
 
 }  // namespace hall

@@ -8,6 +8,7 @@
 #include "hall/common/GameClientLibUtil.h"
 #include "hall/uibehave_3/config/ClientString.h"
 #include "hall/uibehave_3/config/HallConstants.h"
+#include "hall/uibehave_3/ui/AuctionHouseLayer.h"
 #include "hall/uibehave_3/ui/AuctionRules.h"
 #include "native/Runtime.h"
 
@@ -44,10 +45,8 @@ void AuctionOrderInfoLayer::onCreate(const json& record) {
     require<engine::ui::Text>("buy_time_text")->setString(R::textOf(record, "DealTime"));
     require<engine::ui::Text>("buy_item_text")->setString(R::textOf(record, "ItemAuctionName"));
     require<engine::ui::Text>("buy_count_text")->setString(R::textOf(record, "AuctionCount"));
-    const auto amount = GameClientLibUtil::wealthConvertion(R::intOf(record, "AuctionPrice"));
-    require<engine::ui::Text>("pay_amount_text")->setString(amount.value);
-    require<engine::ui::Widget>("wan_img")->setVisible(amount.unit == 0);
-    require<engine::ui::Widget>("yi_img")->setVisible(amount.unit == 1);
+    showAuctionAmount(*require<engine::ui::Text>("pay_amount_text"), *require<engine::ui::Widget>("wan_img"),
+                      *require<engine::ui::Widget>("yi_img"), R::intOf(record, "AuctionPrice"));
 }
 
 void AuctionOrderInfoLayer::onEnter() {

@@ -43,10 +43,8 @@ void AuctionPurchaseLayer::onCreate(const json& record) {
     engine::ui::Helper::doLayout(_rootNode.get());
     addChild(_rootNode);
     require<engine::ui::Widget>("bg_img");
-    const auto amount = GameClientLibUtil::wealthConvertion(R::intOf(record, "AuctionPrice"));
-    require<engine::ui::Text>("amount_text")->setString(amount.value);
-    require<engine::ui::Widget>("wan_img")->setVisible(amount.unit == 0);
-    require<engine::ui::Widget>("yi_img")->setVisible(amount.unit == 1);
+    showAuctionAmount(*require<engine::ui::Text>("amount_text"), *require<engine::ui::Widget>("wan_img"),
+                      *require<engine::ui::Widget>("yi_img"), R::intOf(record, "AuctionPrice"));
     require<engine::ui::Text>("item_info")->setString(R::textOf(record, "ItemAuctionName"));
     require<engine::ui::Text>("count_text")->setString(R::textOf(record, "AuctionCount"));
     require<engine::ui::Text>("nickname_text")->setString(R::textOf(record, "AuctioneerNickname"));

@@ -1,4 +1,6 @@
 // The item auction house.
+#include <ctime>
+
 #include "native/sim/webapi/WebCall.h"
 
 namespace sim::webapi {
@@ -22,13 +24,23 @@ json* offerAt(WebCall& c, int64_t id) {
     return nullptr;
 }
 
+// The deal's time as the listings show it, a local date and time.
+std::string dealTimeText(std::time_t t) {
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M", &tm);
+    return buf;
+}
+
 std::string itemName(WebCall& c, int64_t itemId) {
     return c.world.value("itemNames", json::object()).value(std::to_string(itemId), "");
 }
 
-// A listing on sale whose time has not run out.
+// A listing on sale whose time has not run out (one without an end runs on).
 bool onSale(const WebCall& c, const json& o) {
-    return num(o, "AuctionStatus") == 1 && num(o, "ExpireTime") > static_cast<int64_t>(c.now);
+    return num(o, "AuctionStatus") == 1 &&
+           (!o.contains("ExpireTime") || num(o, "ExpireTime") > static_cast<int64_t>(c.now));
 }
 
 json search(WebCall& c) {
@@ -115,7 +127,7 @@ json buy(WebCall& c) {
     (*o)["AuctionStatus"] = 2;
     (*o)["DealerId"] = c.userId;
     (*o)["DealerNickName"] = c.user->rec.nickname;
-    (*o)["DealTime"] = static_cast<int64_t>(c.now);
+    (*o)["DealTime"] = dealTimeText(c.now);
     return ok();
 }
 
