@@ -42,7 +42,7 @@ void AuctionPurchaseLayer::onCreate(const json& record) {
     _rootNode->setContentSize(engine::Director::getInstance()->getWinSize());
     engine::ui::Helper::doLayout(_rootNode.get());
     addChild(_rootNode);
-    require<engine::ui::Widget>("bg_img");
+    _panel = require<engine::ui::Widget>("bg_img");
     showAuctionAmount(*require<engine::ui::Text>("amount_text"), *require<engine::ui::Widget>("wan_img"),
                       *require<engine::ui::Widget>("yi_img"), R::intOf(record, "AuctionPrice"));
     require<engine::ui::Text>("item_info")->setString(R::textOf(record, "ItemAuctionName"));
@@ -95,7 +95,8 @@ void AuctionPurchaseLayer::onConfirmBtnClick() {
     if (!HallContext::current()) return;
     _buying = true;
     _waiting = native::WaitingLayer::create();
-    if (_waiting) addChild(_waiting, kWaitingZ);
+    // Over the panel alone.
+    if (_waiting) _panel->addChild(_waiting, kWaitingZ);
     theVeskApiRequestLua().requestAuctionBuyProps(
         R::intOf(_record, "ItemAuctionId"),
         weakCallback(std::static_pointer_cast<AuctionPurchaseLayer>(shared_from_this()),

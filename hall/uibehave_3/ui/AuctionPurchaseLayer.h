@@ -40,6 +40,7 @@ private:
 
     nlohmann::json _record;
     std::shared_ptr<engine::Node> _rootNode;
+    std::shared_ptr<engine::ui::Widget> _panel;
     std::shared_ptr<native::WaitingLayer> _waiting;
     bool _buying = false;
     bool _closing = false;
