@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "engine/platform/Device.h"
 #include "native/Runtime.h"
 
 namespace native {
@@ -56,7 +57,12 @@ void AppDelegateBase::openWebDlg(const std::string& url, int kind) {
 
 void AppDelegateBase::copyToClipboard(const std::string& text) {
     _rt.callLog().record("theAppDelegateBase", "copyToClipboard", {textArg(text)});
-    _clipboard = text;
+    // The platform's one clipboard, which paste reads too.
+    engine::Device::setClipboardText(text);
+}
+
+std::string AppDelegateBase::clipboard() const {
+    return engine::Device::getClipboardText();
 }
 
 std::string AppDelegateBase::replaceUrl(const std::string& url) const {

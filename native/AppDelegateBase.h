@@ -63,7 +63,7 @@ public:
     void setVersion(std::string v) { _version = std::move(v); }
     void setNetWorkStatus(int s) { _netStatus = s; }
     void setBatteryLevel(int b) { _battery = b; }
-    const std::string& clipboard() const { return _clipboard; }
+    std::string clipboard() const;
     bool newSchemeAdded() const { return _schemeAdded; }
 
 private:
@@ -74,7 +74,6 @@ private:
     std::string _version = "1.0.0";
     int _netStatus = 1;
     int _battery = 100;
-    std::string _clipboard;
     bool _schemeAdded = false;
     std::map<std::string, std::map<std::string, Callback0>> _cb0;
     std::map<std::string, std::map<std::string, Callback1>> _cb1;

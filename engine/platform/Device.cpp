@@ -15,6 +15,7 @@ struct State {
     std::string deviceName;
     std::vector<std::string> opened;
     std::string clipboard;
+    Device::ClipboardBackend clipboardBackend;
 };
 State& state() {
     static State s;
@@ -141,14 +142,33 @@ void Device::clearOpenedURLs() {
 
 void Device::setClipboardText(const std::string& text) {
     auto& s = state();
-    std::lock_guard<std::mutex> lock(s.mutex);
-    s.clipboard = text;
+    std::function<void(const std::string&)> set;
+    {
+        std::lock_guard<std::mutex> lock(s.mutex);
+        if (!s.clipboardBackend.set || !s.clipboardBackend.get) {
+            s.clipboard = text;
+            return;
+        }
+        set = s.clipboardBackend.set;
+    }
+    set(text);
 }
 
 std::string Device::getClipboardText() {
     auto& s = state();
+    std::function<std::string()> get;
+    {
+        std::lock_guard<std::mutex> lock(s.mutex);
+        if (!s.clipboardBackend.set || !s.clipboardBackend.get) return s.clipboard;
+        get = s.clipboardBackend.get;
+    }
+    return get();
+}
+
+void Device::setClipboardBackend(ClipboardBackend backend) {
+    auto& s = state();
     std::lock_guard<std::mutex> lock(s.mutex);
-    return s.clipboard;
+    s.clipboardBackend = std::move(backend);
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,8 +38,17 @@ public:
     static std::vector<std::string> openedURLs();
     static void clearOpenedURLs();
 
+    // The one clipboard of the run, for copy and paste alike: the system's
+    // where a window backend plugs it in (SDL's on the desktop), else a
+    // store of the process (headless runs, tests).
     static void setClipboardText(const std::string& text);
     static std::string getClipboardText();
+    struct ClipboardBackend {
+        std::function<void(const std::string&)> set;
+        std::function<std::string()> get;
+    };
+    // An empty backend goes back to the process's store.
+    static void setClipboardBackend(ClipboardBackend backend);
 };
 
 // Restores the platform when a test ends.

@@ -11,6 +11,7 @@
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
 #include "engine/event/EventDispatcher.h"
+#include "engine/platform/Device.h"
 #include "engine/render/Offscreen.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/ui/EditBox.h"
@@ -57,11 +58,21 @@ std::unique_ptr<GameWindow> GameWindow::open(const std::string& title, int width
     w->syncFrameSize();
     w->_drawer = std::make_unique<SdlRenderer>(w->_renderer, *Director::getInstance()->getOpenGLView());
     SDL_StartTextInput();
+    // Copy and paste go through the desktop's clipboard while the window is open.
+    Device::setClipboardBackend({[](const std::string& text) { SDL_SetClipboardText(text.c_str()); },
+                                 [] {
+                                     char* got = SDL_GetClipboardText();
+                                     std::string text = got ? got : "";
+                                     SDL_free(got);
+                                     return text;
+                                 }});
+    w->_clipboardSet = true;
     w->_lastTicks = SDL_GetTicks64();
     return w;
 }
 
 GameWindow::~GameWindow() {
+    if (_clipboardSet) Device::setClipboardBackend({});
     _drawer.reset();
     if (_renderer) SDL_DestroyRenderer(_renderer);
     if (_window) SDL_DestroyWindow(_window);

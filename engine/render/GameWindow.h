@@ -57,6 +57,7 @@ private:
     SDL_Renderer* _renderer = nullptr;
     std::unique_ptr<SdlRenderer> _drawer;
     bool _videoStarted = false;
+    bool _clipboardSet = false;
     bool _closed = false;
     bool _mouseDown = false;
     uint64_t _lastTicks = 0;

@@ -47,6 +47,21 @@ TEST(Device, BrowserAndClipboardAreRecorded) {
     Device::clearOpenedURLs();
 }
 
+// A window's clipboard takes copy and paste alike while it is plugged in;
+// without it the process's store answers again.
+TEST(Device, APluggedClipboardServesBothCopyAndPaste) {
+    std::string system = "from elsewhere";
+    Device::setClipboardText("kept");
+    Device::setClipboardBackend({[&](const std::string& t) { system = t; }, [&] { return system; }});
+    EXPECT_EQ(Device::getClipboardText(), "from elsewhere");
+    Device::setClipboardText("->A101000<-");
+    EXPECT_EQ(system, "->A101000<-");
+    EXPECT_EQ(Device::getClipboardText(), "->A101000<-");
+    Device::setClipboardBackend({});
+    EXPECT_EQ(Device::getClipboardText(), "kept");
+    Device::setClipboardText("");
+}
+
 class StaticCallsTest : public ::testing::Test {
 protected:
     void SetUp() override {

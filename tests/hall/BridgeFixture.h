@@ -7,6 +7,7 @@
 #include "HallFixture.h"
 #include "engine/2d/Scene.h"
 #include "engine/base/Director.h"
+#include "engine/platform/Device.h"
 #include "engine/base/MainQueue.h"
 #include "engine/base/ModuleRegistry.h"
 #include "hall/uibehave_3/mgrs/HallEventMgr.h"
@@ -46,6 +47,8 @@ protected:
         engine::Director::resetInstance();
         engine::MainQueue::instance().drain();
         _runtime.reset();
+        // The clipboard is the process's: a test's copy stays out of the next test.
+        engine::Device::setClipboardText("");
     }
 
     void login(int64_t userId) {

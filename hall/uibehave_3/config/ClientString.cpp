@@ -36,7 +36,7 @@ const std::map<std::string_view, std::string_view, std::less<>>& table() {
         // Texts of this client's own wording, in the register of the ones above.
         {"STRING_AUCTION_BUY_PROPS_FAIL", "购买失败，请稍后再试！"},
         {"STRING_AUCTION_BUY_PROPS_SUCCESS", "购买成功！"},
-        {"STRING_AUCTION_ITEM_TEXT", "您在$GameName$拍卖行的订单$OrderNumber$已成交，请注意查收！"},
+        {"STRING_AUCTION_ITEM_TEXT", "我在$GameName$拍卖行上架了宝贝，订单号->$OrderNumber$<-，复制这段话打开拍卖行即可找到！"},
         {"STRING_AUCTION_PACKAGE_ITEM_NO_ENOUGH", "背包中的道具数量不足！"},
         {"STRING_AUCTION_REVOKE_FAIL_MSG", "撤销失败，请稍后再试！"},
         {"STRING_AUCTION_REVOKE_MSG", "确定要撤销该商品吗？"},

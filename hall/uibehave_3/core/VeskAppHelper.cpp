@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "engine/base/Log.h"
+#include "engine/platform/Device.h"
 #include "engine/storage/UserDefault.h"
 #include "hall/uibehave_3/config/HallConstants.h"
 
@@ -124,7 +125,8 @@ std::optional<std::string> VeskAppHelper::getMacAddress2() {
 std::string VeskAppHelper::getStringFromClipboard() {
     if (_target == Target::Android) return asText(android("getStringFromClipboard", kString)).value_or("");
     if (_target == Target::Ios) return asText(ios("getStringFromClipboard")).value_or("");
-    return "";
+    // The desktop's clipboard (or the headless run's store), the one copy writes.
+    return engine::Device::getClipboardText();
 }
 
 std::string VeskAppHelper::getSchemeInfo() {

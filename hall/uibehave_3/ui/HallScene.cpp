@@ -932,6 +932,9 @@ void HallScene::initAdsPanel(const std::shared_ptr<engine::Node>& panel) {
         page->setContentSize(pageSize);
         const std::string name = entry.is_object() ? entry.value("imgName", std::string{}) : std::string{};
         auto picture = engine::ui::ImageView::create("hallAds/" + name);
+        // Named by the entry, so a driver script can tap a given advertisement.
+        if (entry.is_object() && entry.contains("sortId") && entry["sortId"].is_number_integer())
+            picture->setName("ad_img_" + std::to_string(entry["sortId"].get<int64_t>()));
         picture->setPosition(engine::Vec2(pageSize.width / 2, pageSize.height / 2));
         picture->setTouchEnabled(true);
         picture->addClickEventListener([weak, entry](engine::ui::Widget*) {

@@ -1,4 +1,6 @@
 // The item auction house.
+#include <ctime>
+
 #include "native/sim/webapi/WebCall.h"
 
 namespace sim::webapi {
@@ -22,14 +24,29 @@ json* offerAt(WebCall& c, int64_t id) {
     return nullptr;
 }
 
+// The deal's time as the listings show it, a local date and time.
+std::string dealTimeText(std::time_t t) {
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M", &tm);
+    return buf;
+}
+
 std::string itemName(WebCall& c, int64_t itemId) {
     return c.world.value("itemNames", json::object()).value(std::to_string(itemId), "");
+}
+
+// A listing on sale whose time has not run out (one without an end runs on).
+bool onSale(const WebCall& c, const json& o) {
+    return num(o, "AuctionStatus") == 1 &&
+           (!o.contains("ExpireTime") || num(o, "ExpireTime") > static_cast<int64_t>(c.now));
 }
 
 json search(WebCall& c) {
     json found = json::array();
     for (const json& o : offers(c)) {
-        if (o.value("ItemAuctionCode", "") == c.text("AuctionCode") && num(o, "AuctionStatus") == 1) found.push_back(o);
+        if (o.value("ItemAuctionCode", "") == c.text("AuctionCode") && onSale(c, o)) found.push_back(o);
     }
     return found.empty() ? refusal("No offer with this code") : ok({{"Records", found}});
 }
@@ -42,10 +59,12 @@ json package(WebCall& c) {
     return ok({{"Records", records}});
 }
 
+// The user's own listings and the ones the user bought, so a deal shows on
+// both sides.
 json mine(WebCall& c) {
     json list = json::array();
     for (const json& o : offers(c)) {
-        if (num(o, "AuctioneerId") == c.userId) list.push_back(o);
+        if (num(o, "AuctioneerId") == c.userId || num(o, "DealerId") == c.userId) list.push_back(o);
     }
     return ok({{"Records", list}});
 }
@@ -91,7 +110,7 @@ json cancel(WebCall& c) {
 
 json buy(WebCall& c) {
     json* o = offerAt(c, c.integer("AuctionId"));
-    if (!o || num(*o, "AuctionStatus") != 1) return refusal("The offer is closed");
+    if (!o || !onSale(c, *o)) return refusal("The offer is closed");
     if (num(*o, "AuctioneerId") == c.userId) return refusal("This is your own offer");
     const int64_t price = num(*o, "AuctionPrice");
     if (price < 0 || c.user->rec.wealth < price) return refusal("Not enough wealth");
@@ -108,7 +127,7 @@ json buy(WebCall& c) {
     (*o)["AuctionStatus"] = 2;
     (*o)["DealerId"] = c.userId;
     (*o)["DealerNickName"] = c.user->rec.nickname;
-    (*o)["DealTime"] = static_cast<int64_t>(c.now);
+    (*o)["DealTime"] = dealTimeText(c.now);
     return ok();
 }
 

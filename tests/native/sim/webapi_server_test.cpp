@@ -157,6 +157,42 @@ TEST_F(WebApiServerTest, ExchangesAuctionsAndMailsChangeTheWorld) {
     EXPECT_EQ(left, (std::vector<int64_t>{2, 3, 4, 5, 6}));
 }
 
+// A deal shows in the listings of both its seller and its buyer; a listing
+// whose time has run out is neither found nor bought.
+TEST_F(WebApiServerTest, AuctionDealsShowOnBothSidesAndExpiredListingsAreClosed) {
+    const json reg = call("POST", "/v2/User/Guest2", {{"ProductKey", "1"}, {"ClientKey", "dev2"}, {"AppId", "1"}});
+    const std::string buyer = std::to_string(reg["UserId"].get<int64_t>());
+    const std::string buyerKey = reg["UserInfos"][0]["SessionKey"].get<std::string>();
+    auto asBuyer = [&](WebParams extra) {
+        WebParams p{{"Uid", buyer}, {"Key", buyerKey}, {"AppId", "1"}};
+        p.insert(p.end(), extra.begin(), extra.end());
+        return p;
+    };
+    const json first =
+        call("POST", "/v2/Auction/ItemAuction", user({{"ItemId", "2"}, {"Price", "100"}, {"AuctionCount", "1"}}));
+    const json second =
+        call("POST", "/v2/Auction/ItemAuction", user({{"ItemId", "2"}, {"Price", "100"}, {"AuctionCount", "1"}}));
+    ASSERT_TRUE(first["IsSuccess"]);
+    ASSERT_TRUE(second["IsSuccess"]);
+    EXPECT_TRUE(call("POST", "/v2/Auction/BuyProps", asBuyer({{"AuctionId", "1000"}}))["IsSuccess"]);
+    const WebParams sellerList{{"uid", _uid}, {"key", _key}, {"AppId", "1"}};
+    const WebParams buyerList{{"uid", buyer}, {"key", buyerKey}, {"AppId", "1"}};
+    const json seller = call("GET", "/v2/Auction/MyAuctionItemsOrder", sellerList);
+    const json bought = call("GET", "/v2/Auction/MyAuctionItemsOrder", buyerList);
+    ASSERT_EQ(seller["Records"].size(), 2u);
+    ASSERT_EQ(bought["Records"].size(), 1u);
+    EXPECT_EQ(bought["Records"][0]["ItemAuctionId"], 1000);
+    EXPECT_EQ(bought["Records"][0]["AuctionStatus"], 2);
+    EXPECT_EQ(bought["Records"][0]["DealerId"], std::stoll(buyer));
+
+    _now += 3 * 24 * 3600 + 1;
+    const json late = call("GET", "/v2/Auction/AuctionItemsOrder",
+                           {{"uid", buyer}, {"key", buyerKey}, {"AuctionCode", second["ItemAuctionCode"]}, {"AppId", "1"}});
+    EXPECT_FALSE(late["IsSuccess"]);
+    EXPECT_EQ(call("POST", "/v2/Auction/BuyProps", asBuyer({{"AuctionId", "1001"}}))["Message"],
+              "The offer is closed");
+}
+
 // The world's mails: both attachment forms, an expiry given from the first
 // listing, and an expired mail whose attachment is not given.
 TEST_F(WebApiServerTest, MailAttachmentsOfBothFormsAndExpiry) {
