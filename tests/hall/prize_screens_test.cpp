@@ -531,7 +531,10 @@ TEST_F(AddresseeTest, AFailedCheckKeepsTheSavedAddresseeAndAPassingOneSendsIt) {
     EXPECT_TRUE(sent.empty());
 
     form->pick(AddresseeInfoLayer::Picker::Province, "北京市");
+    engine::LogCapture log;
     form->onSaveBtnClick();
+    EXPECT_FALSE(log.contains("13800000000")) << "the addressee is never logged";
+    EXPECT_FALSE(log.contains(GameClientLibUtil::encodeUrl("张三")));
     EXPECT_FALSE(form->getParent()) << "gone at once, without waiting";
     EXPECT_EQ(splitAddresseeDetail(saved()), (std::vector<std::string>{"", "张三", "13800000000", "北京市", "", ""}));
     ASSERT_EQ(count(kTicketExchange), 1u);
