@@ -31,9 +31,9 @@ bool isSecretName(std::string_view name) {
     // so it is a credential like a password.
     // A prize's addressee (address, name, phone) is the player's own and
     // never goes into a log either.
-    static const char* exact[] = {"Key",          "key",           "SessionKey",   "SignKey",
-                                  "ClientKey",    "Password",      "OrderInfo",    "ValidateCode",
-                                  "ReceiverAddress", "ReceiverName", "ContactTel"};
+    static const char* exact[] = {"Key",       "key",       "SessionKey",   "SignKey",         "ClientKey",
+                                  "Password",  "OrderInfo", "ValidateCode", "ReceiverAddress", "ReceiverName",
+                                  "ContactTel"};
     for (const char* e : exact) {
         if (name == e) return true;
     }

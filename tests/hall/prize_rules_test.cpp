@@ -1,8 +1,7 @@
-#include "hall/uibehave_3/ui/PrizeRules.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/text/Clock.h"
+#include "hall/uibehave_3/ui/PrizeRules.h"
 
 namespace hall::test {
 namespace {
@@ -24,7 +23,7 @@ TEST(PrizeRulesTest, TheScrollPercentStartsAtThePageJustAdded) {
         int items;
         float percent;
     } cases[] = {
-        {1, 20, 0.0f},             // the first page from the top
+        {1, 20, 0.0f},  // the first page from the top
         {1, 5, 0.0f},
         {2, 20, 50.0f},            // a full page: (2 - 1) / 2
         {3, 5, 40.0f / 45 * 100},  // a short page: 40 / (40 + 5)

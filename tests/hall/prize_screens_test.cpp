@@ -39,8 +39,9 @@ constexpr const char* kTicketExchange = "/v2/Prize/PrizeTicketExchange";
 constexpr const char* kClaim = "/v2/Prize/PrizeExchange";
 
 json templ(int id, int type, int price, int allow = 1, int stock = 1) {
-    return {{"PrizeTemplateId", id}, {"PrizeName", "奖品" + std::to_string(id)}, {"PrizeType", type},
-            {"ExchangePrice", price}, {"AllowDraw", allow},                      {"StockStatus", stock}};
+    return {{"PrizeTemplateId", id}, {"PrizeName", "奖品" + std::to_string(id)},
+            {"PrizeType", type},     {"ExchangePrice", price},
+            {"AllowDraw", allow},    {"StockStatus", stock}};
 }
 
 std::string page(const json& items, int total, int index) {
@@ -51,7 +52,8 @@ class PrizeScreensTest : public WebScreenFixture {
 protected:
     void SetUp() override {
         WebScreenFixture::SetUp();
-        writeRes("award/award.json", R"({"awards": [{"id": 1, "imagePath": "images/Award/phone_fare_10.png", "hot": true}]})");
+        writeRes("award/award.json",
+                 R"({"awards": [{"id": 1, "imagePath": "images/Award/phone_fare_10.png", "hot": true}]})");
         writeRes("prize/prizes.json", R"({"prizes": [{"prizeId": 2, "img": "images/Prize/pillow.png"}]})");
         writeRes("config/Geography.json", R"({"Countries": [{"Name": "中国", "Provinces": [
             {"Name": "山东省", "Cities": [{"Name": "济南市", "Districts": [{"Name": "历下区"}, {"Name": "市中区"}]},
@@ -194,7 +196,7 @@ TEST_F(PrizeScreensTest, AnAnswerOfAnOlderOpeningOrAnotherTabIsDropped) {
     openCentre(json::array({templ(1, 1, 10)}));
     answers[kCatalogue] = page(json::array({templ(7, 1, 10)}), 1, 1);
     answers[kLog] = page(json::array({{{"PrizeName", "话费"}, {"PrizeExchangeTime", 0}, {"PrizeStatus", 1}}}), 1, 1);
-    centre->onPageBtnClick(Tab::Award);  // its answer is still out when...
+    centre->onPageBtnClick(Tab::Award);   // its answer is still out when...
     centre->onPageBtnClick(Tab::Record);  // ...the records open
     advance(0.1);
     EXPECT_TRUE(cell(Tab::Award, "item_example_1")) << "the award list kept its page";
@@ -373,7 +375,8 @@ TEST_F(PrizeScreensTest, AnOwnedPrizeShowsItsExpiryAndAnExpiredOneCannotBeClaime
     } cases[] = {
         {{{"IsSuccess", true}, {"PrizeName", "话费"}, {"PrizeNum", 1}, {"PrizeType", 5}}, "无", true},
         {{{"IsSuccess", true}, {"PrizeName", "话费"}, {"PrizeNum", 1}, {"ExpireTime", 1767225600}}, "2026.01.01", true},
-        {{{"IsSuccess", true}, {"PrizeName", "话费"}, {"PrizeNum", 1}, {"ExpireTime", 1767225599}}, "2025.12.31",
+        {{{"IsSuccess", true}, {"PrizeName", "话费"}, {"PrizeNum", 1}, {"ExpireTime", 1767225599}},
+         "2025.12.31",
          false},
     };
     for (const auto& c : cases) {
@@ -399,7 +402,8 @@ TEST_F(PrizeScreensTest, TheTicketPanelDrawsTheOwnedCountByTheCost) {
         detail->setPrizeTicket(cost);
         auto mine = in<engine::ui::Text>(detail->rootNode(), "mine_ticket_text");
         EXPECT_EQ(mine->getString(), "100");
-        EXPECT_EQ(in<engine::ui::Text>(detail->rootNode(), "cost_ticket_text")->getString(), "/" + std::to_string(cost));
+        EXPECT_EQ(in<engine::ui::Text>(detail->rootNode(), "cost_ticket_text")->getString(),
+                  "/" + std::to_string(cost));
         EXPECT_EQ(mine->getTextColor(),
                   cost > 100 ? PrizeDetailLayer::kTicketsShort : PrizeDetailLayer::kTicketsEnough);
     }
@@ -490,7 +494,7 @@ protected:
     std::shared_ptr<engine::ui::Widget> row(const std::shared_ptr<AddresseeInfoLayer>& f, AddresseeInfoLayer::Picker p,
                                             int n) {
         return GameClientLibUtil::seekChildByName<engine::ui::Widget>(f->pickerView(p).get(),
-                                                                       "item_text_" + std::to_string(n));
+                                                                      "item_text_" + std::to_string(n));
     }
     std::string saved() { return theConfigMgr()._addresseeDetail; }
 };
@@ -546,7 +550,8 @@ TEST_F(AddresseeTest, AFailedCheckKeepsTheSavedAddresseeAndAPassingOneSendsIt) {
 
 TEST_F(AddresseeTest, TheSavedAddresseeFillsTheFormOnTheNextClaim) {
     using P = AddresseeInfoLayer::Picker;
-    theConfigMgr()._addresseeDetail = joinAddresseeDetail({"路/1号", "李四", "13900000000", "山东省", "济南市", "历下区"});
+    theConfigMgr()._addresseeDetail =
+        joinAddresseeDetail({"路/1号", "李四", "13900000000", "山东省", "济南市", "历下区"});
     theConfigMgr().writeStringUserConfig(ConfigStringValues::CONFIG_STRING_ADDRESSEE_DETAIL);
     auto form = openForm(3, true);
     EXPECT_EQ(form->addressText()->getString(), "路/1号");

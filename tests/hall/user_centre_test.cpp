@@ -227,12 +227,12 @@ struct FakeExchange : engine::Node, ExchangeLayerContract {
 
 TEST_F(UserCentreTest, TheTicketShortcutOpensTheExchangeCentreOnItsAwardTab) {
     std::shared_ptr<FakeExchange> made;
-    engine::ScopedModule exchange("hall.uibehave_3.ui.ExchangeLayer",
-                                  std::function<std::shared_ptr<engine::Node>(const engine::ModuleArgs&)>(
-                                      [&made](const engine::ModuleArgs&) {
-                                          made = std::make_shared<FakeExchange>();
-                                          return made;
-                                      }));
+    engine::ScopedModule exchange(
+        "hall.uibehave_3.ui.ExchangeLayer",
+        std::function<std::shared_ptr<engine::Node>(const engine::ModuleArgs&)>([&made](const engine::ModuleArgs&) {
+            made = std::make_shared<FakeExchange>();
+            return made;
+        }));
     auto layer = show(UserInfoLayer::create());
     layer->onAddTicketBtnClick();
     ASSERT_TRUE(made);

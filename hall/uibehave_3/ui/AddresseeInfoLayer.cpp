@@ -9,7 +9,6 @@
 #include "engine/ui/Helper.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/EditBox.h"
 #include "hall/HallContext.h"
 #include "hall/common/ScreenHelpers.h"
 #include "hall/uibehave_3/config/ClientString.h"

@@ -249,11 +249,10 @@ void BindTipLayer::onExit() {
     DialogBase::onExit();
 }
 
-VESK_REGISTER_MODULE("hall.uibehave_3.ui.BindTipLayer", engine::Node,
-                     [](const engine::ModuleArgs& a) {
-                         const int64_t prizeId = engine::moduleArg<int64_t>(a, 1, 0);
-                         return BindTipLayer::create(engine::moduleArg<nlohmann::json>(a, 0),
-                                                     prizeId > 0 ? std::optional<int64_t>(prizeId) : std::nullopt);
-                     });
+VESK_REGISTER_MODULE("hall.uibehave_3.ui.BindTipLayer", engine::Node, [](const engine::ModuleArgs& a) {
+    const int64_t prizeId = engine::moduleArg<int64_t>(a, 1, 0);
+    return BindTipLayer::create(engine::moduleArg<nlohmann::json>(a, 0),
+                                prizeId > 0 ? std::optional<int64_t>(prizeId) : std::nullopt);
+});
 
 }  // namespace hall

@@ -103,7 +103,8 @@ void ExchangeLayer::onCreate() {
     loadPage(Tab::Award, "award_label", "award_btn", "award_panel");
     loadPage(Tab::Prize, "prize_label", "prize_btn", "prize_panel");
     loadPage(Tab::Record, "exchange_record_label", "exchange_record_btn", "record_panel");
-    _tipText = GameClientLibUtil::seekChildByName<engine::ui::Widget>(_pages[index(Tab::Prize)].panel.get(), "tip_text");
+    _tipText =
+        GameClientLibUtil::seekChildByName<engine::ui::Widget>(_pages[index(Tab::Prize)].panel.get(), "tip_text");
     if (!_tipText) _tipText = require<engine::ui::Widget>("tip_text");
     _tipText->setVisible(false);
 
@@ -240,10 +241,10 @@ void ExchangeLayer::onPageBtnClick(Tab tab) {
 
 void ExchangeLayer::requestPage(Tab tab, int pageIndex) {
     if (!HallContext::current()) return;
-    auto done = weakCallback(self(), [tab, generation = _generation, pageIndex](ExchangeLayer& s, bool ok,
-                                                                               const json& data) {
-        s.onPageAnswer(tab, generation, pageIndex, ok, data);
-    });
+    auto done =
+        weakCallback(self(), [tab, generation = _generation, pageIndex](ExchangeLayer& s, bool ok, const json& data) {
+            s.onPageAnswer(tab, generation, pageIndex, ok, data);
+        });
     auto& api = theVeskApiRequestLua();
     switch (tab) {
         case Tab::Award:
@@ -449,7 +450,8 @@ void ExchangeLayer::onListEvent(Tab tab, engine::ui::ScrollView::EventType type)
 
 void ExchangeLayer::onAwardBtnClick(const json& item) {
     const auto id = intField(item, "PrizeTemplateId");
-    if (!id) return;
+    // The record of an exchange on its way is kept until its answer.
+    if (!id || _exchangeOpen) return;
     _exchange = PendingExchange{*id, intField(item, "ExchangePrice").value_or(0), textField(item, "PrizeName"),
                                 static_cast<int>(intField(item, "PrizeType").value_or(-1))};
     auto detail = PrizeDetailLayer::create(std::nullopt, *id);
@@ -496,24 +498,25 @@ void ExchangeLayer::askExchange() {
     std::string question = ClientString::get("STRING_WHETHER_EXCHANGE_AWARD");
     question = ClientString::replacePlaceholder(question, "awardCount", std::to_string(_exchange->price));
     question = ClientString::replacePlaceholder(question, "awardName", _exchange->name);
-    native::MessageBoxLayer::show(question, HallConstants::MSGBOX_TYPE_OK_CANCEL, [weak, road](native::MessageBoxLayer& box) {
-        auto s = weak.lock();
-        if (!s || !s->_exchange || s->_closing) return;
-        if (box.getResult() != HallConstants::MSGBOX_RESULT_OK) {
-            s->_exchange.reset();
-            return;
-        }
-        if (road == PrizeRules::ExchangeRoad::Addressee) {
-            auto form = AddresseeInfoLayer::create(s->_exchange->id);
-            std::weak_ptr<ExchangeLayer> owner = s;
-            form->setOnSent([owner] {
-                if (auto c = owner.lock()) c->_exchangeOpen = true;
-            });
-            s->addChild(form);
-        } else {
-            s->sendExchange();
-        }
-    });
+    native::MessageBoxLayer::show(question, HallConstants::MSGBOX_TYPE_OK_CANCEL,
+                                  [weak, road](native::MessageBoxLayer& box) {
+                                      auto s = weak.lock();
+                                      if (!s || !s->_exchange || s->_closing) return;
+                                      if (box.getResult() != HallConstants::MSGBOX_RESULT_OK) {
+                                          s->_exchange.reset();
+                                          return;
+                                      }
+                                      if (road == PrizeRules::ExchangeRoad::Addressee) {
+                                          auto form = AddresseeInfoLayer::create(s->_exchange->id);
+                                          std::weak_ptr<ExchangeLayer> owner = s;
+                                          form->setOnSent([owner] {
+                                              if (auto c = owner.lock()) c->_exchangeOpen = true;
+                                          });
+                                          s->addChild(form);
+                                      } else {
+                                          s->sendExchange();
+                                      }
+                                  });
 }
 
 void ExchangeLayer::sendExchange() {
