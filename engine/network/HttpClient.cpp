@@ -29,8 +29,11 @@ std::mutex& instanceMutex() {
 bool isSecretName(std::string_view name) {
     // A validate code logs its holder in (the SMS login) or binds a phone,
     // so it is a credential like a password.
-    static const char* exact[] = {"Key",      "key",       "SessionKey", "SignKey",
-                                  "ClientKey", "Password", "OrderInfo",  "ValidateCode"};
+    // A prize's addressee (address, name, phone) is the player's own and
+    // never goes into a log either.
+    static const char* exact[] = {"Key",       "key",       "SessionKey",   "SignKey",         "ClientKey",
+                                  "Password",  "OrderInfo", "ValidateCode", "ReceiverAddress", "ReceiverName",
+                                  "ContactTel"};
     for (const char* e : exact) {
         if (name == e) return true;
     }

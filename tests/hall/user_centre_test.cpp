@@ -219,8 +219,30 @@ TEST_F(UserCentreTest, ShopShortcutsOpenOnlyTabsThatExist) {
     EXPECT_FALSE(second->getParent());
 }
 
+// A stand-in for the exchange centre that records how it was opened.
+struct FakeExchange : engine::Node, ExchangeLayerContract {
+    void showWithAward() override { ++awardCalls; }
+    int awardCalls = 0;
+};
+
+TEST_F(UserCentreTest, TheTicketShortcutOpensTheExchangeCentreOnItsAwardTab) {
+    std::shared_ptr<FakeExchange> made;
+    engine::ScopedModule exchange(
+        "hall.uibehave_3.ui.ExchangeLayer",
+        std::function<std::shared_ptr<engine::Node>(const engine::ModuleArgs&)>([&made](const engine::ModuleArgs&) {
+            made = std::make_shared<FakeExchange>();
+            return made;
+        }));
+    auto layer = show(UserInfoLayer::create());
+    layer->onAddTicketBtnClick();
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->awardCalls, 1);
+    EXPECT_TRUE(made->getParent());
+    EXPECT_FALSE(layer->getParent());
+}
+
 TEST_F(UserCentreTest, AShortcutToAnAbsentScreenKeepsTheDialog) {
-    if (engine::ModuleRegistry::instance().exists("hall.uibehave_3.ui.ExchangeLayer")) GTEST_SKIP();
+    engine::ScopedModuleAbsence absent("hall.uibehave_3.ui.ExchangeLayer");
     auto layer = show(UserInfoLayer::create());
     layer->onAddTicketBtnClick();
     EXPECT_TRUE(layer->getParent());

@@ -165,7 +165,7 @@ const std::map<std::string_view, std::string_view, std::less<>>& table() {
         {"STRING_REPLACE_ORDER_ERROR", "补单失败，请稍后再试！"},
         {"STRING_REPLACE_ORDER_SUCCESS", "补单成功！"},
         {"STRING_REPLACING_ORDER", "正在补单，请稍候..."},
-        {"STRING_REQUEST_AWARD_FAID", "获取奖品信息失败，请稍后再试！"},
+        {"STRING_REQUEST_AWARD_FAID", "兑换失败，请稍后再试！"},
         {"STRING_REQUEST_AWARD_RECORD_FAID", "获取兑换记录失败，请稍后再试！"},
         {"STRING_REQUEST_PRIZE_DETAIL_FAID", "获取奖品详情失败，请稍后再试！"},
         {"STRING_ROOM_CONNECT_CLOSED2", "与房间的连接已断开，请重新进入！"},

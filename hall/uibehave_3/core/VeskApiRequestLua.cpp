@@ -474,22 +474,25 @@ std::optional<int> pagedEvent(int64_t pageIndex, int first, int next) {
 }
 }  // namespace
 
-void VeskApiRequestLua::sendPage(WebApi id, int64_t pageIndex, int64_t pageSize, int first, int next) {
+void VeskApiRequestLua::sendPage(WebApi id, int64_t pageIndex, int64_t pageSize, int first, int next,
+                                 Callback callback) {
     const auto ev = pagedEvent(pageIndex, first, next);
-    send(id, {{"PageIndex", std::to_string(pageIndex)}, {"PageSize", std::to_string(pageSize)}},
-         ev ? toEvent(*ev) : Answer([](bool, const json&) {}));
+    Answer answer = callback ? toCallback(std::move(callback)) : (ev ? toEvent(*ev) : Answer([](bool, const json&) {}));
+    send(id, {{"PageIndex", std::to_string(pageIndex)}, {"PageSize", std::to_string(pageSize)}}, std::move(answer));
 }
 
-void VeskApiRequestLua::requestAwardTicketList(int64_t pageIndex, int64_t pageSize) {
-    sendPage(WebApi::PrizeCatalogue, pageIndex, pageSize, EVENT_AWARD_TICKET_LIST, EVENT_AWARD_TICKET_NEXT_LIST);
+void VeskApiRequestLua::requestAwardTicketList(int64_t pageIndex, int64_t pageSize, Callback callback) {
+    sendPage(WebApi::PrizeCatalogue, pageIndex, pageSize, EVENT_AWARD_TICKET_LIST, EVENT_AWARD_TICKET_NEXT_LIST,
+             std::move(callback));
 }
 
-void VeskApiRequestLua::requestPrizeList(int64_t pageIndex, int64_t pageSize) {
-    sendPage(WebApi::MyPrizes, pageIndex, pageSize, EVENT_PRIZE_LIST, EVENT_PRIZE_LIST_NEXT_LIST);
+void VeskApiRequestLua::requestPrizeList(int64_t pageIndex, int64_t pageSize, Callback callback) {
+    sendPage(WebApi::MyPrizes, pageIndex, pageSize, EVENT_PRIZE_LIST, EVENT_PRIZE_LIST_NEXT_LIST, std::move(callback));
 }
 
-void VeskApiRequestLua::requestAwardRecord(int64_t pageIndex, int64_t pageSize) {
-    sendPage(WebApi::PrizeLog, pageIndex, pageSize, EVENT_PRIZE_RECORD_LIST, EVENT_PRIZE_RECORD_NEXT_LIST);
+void VeskApiRequestLua::requestAwardRecord(int64_t pageIndex, int64_t pageSize, Callback callback) {
+    sendPage(WebApi::PrizeLog, pageIndex, pageSize, EVENT_PRIZE_RECORD_LIST, EVENT_PRIZE_RECORD_NEXT_LIST,
+             std::move(callback));
 }
 
 void VeskApiRequestLua::requestAwardDetail(int64_t templateId) {

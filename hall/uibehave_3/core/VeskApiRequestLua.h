@@ -119,9 +119,12 @@ public:
     void requestCheckBindInviteCode();
 
     // Prizes and auctions.
-    void requestAwardTicketList(int64_t pageIndex, int64_t pageSize);
-    void requestPrizeList(int64_t pageIndex, int64_t pageSize);
-    void requestAwardRecord(int64_t pageIndex, int64_t pageSize);
+    // Page 1 answers as the list's first event, later pages as its next
+    // event; with a callback the answer goes to the callback instead, so a
+    // caller can tell its own pages from anyone else's.
+    void requestAwardTicketList(int64_t pageIndex, int64_t pageSize, Callback callback = {});
+    void requestPrizeList(int64_t pageIndex, int64_t pageSize, Callback callback = {});
+    void requestAwardRecord(int64_t pageIndex, int64_t pageSize, Callback callback = {});
     void requestAwardDetail(int64_t templateId);
     void requestPrizeDetail(int64_t prizeId);
     void requestAwardTicket2(int64_t templateId, std::optional<int64_t> amount = std::nullopt,
@@ -166,7 +169,7 @@ private:
                   VeskApiClientLua::Callback done, VeskResponseType type);
     std::string sourced(const native::WebParam& p) const;
     std::optional<std::string> valueOf(const native::WebParam& p, const Values& values) const;
-    void sendPage(native::WebApi id, int64_t pageIndex, int64_t pageSize, int first, int next);
+    void sendPage(native::WebApi id, int64_t pageIndex, int64_t pageSize, int first, int next, Callback callback);
     void keepRoundLogs(bool ok, const nlohmann::json& data);
     Answer toEvent(int eventId);
     Answer toCallback(Callback callback);

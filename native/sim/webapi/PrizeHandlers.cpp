@@ -11,6 +11,13 @@ namespace {
 constexpr int64_t kMaxPageSize = 100;
 constexpr int64_t kMaxAmount = 1000;
 
+// Goods sent by post: the one prize type that needs a delivery address.
+constexpr int64_t kGoodsType = 0;
+
+bool isGoods(const json& prize) {
+    return num(prize, "PrizeType", -1) == kGoodsType;
+}
+
 json* templateOf(WebCall& c, int64_t id) {
     for (json& t : arrayAt(c.world, "prizeTemplates")) {
         if (num(t, "PrizeTemplateId") == id) return &t;
@@ -35,8 +42,21 @@ json receiver(WebCall& c) {
     return {{"Address", c.text("ReceiverAddress")}, {"Name", c.text("ReceiverName")}, {"Tel", c.text("ContactTel")}};
 }
 
+// What the catalogue shows of a template: whether it may be exchanged now
+// and whether any is left, as numbers (0: no).
+json catalogueEntry(const json& t) {
+    return {{"PrizeTemplateId", num(t, "PrizeTemplateId")},
+            {"PrizeName", t.value("PrizeName", "")},
+            {"PrizeType", num(t, "PrizeType")},
+            {"ExchangePrice", num(t, "ExchangePrice")},
+            {"AllowDraw", num(t, "AllowDraw", 1) != 0 ? 1 : 0},
+            {"StockStatus", num(t, "StockQty") > 0 ? 1 : 0}};
+}
+
 json catalogue(WebCall& c) {
-    return pagedAnswer(c, c.world.value("prizeTemplates", json::array()));
+    json all = json::array();
+    for (const json& t : c.world.value("prizeTemplates", json::array())) all.push_back(catalogueEntry(t));
+    return pagedAnswer(c, all);
 }
 
 json myPrizes(WebCall& c) {
@@ -73,7 +93,8 @@ void recordPrize(WebCall& c, const json& t, int64_t amount) {
     arrayAt(c.web(), "PrizeLog")
         .push_back({{"PrizeName", t.value("PrizeName", "")},
                     {"PrizeExchangeTime", static_cast<int64_t>(c.now)},
-                    {"PrizeStatus", 0}});
+                    // Virtual prizes are granted at once; goods wait for the post.
+                    {"PrizeStatus", isGoods(t) ? 0 : 1}});
 }
 
 json ticketExchange(WebCall& c) {
@@ -82,8 +103,9 @@ json ticketExchange(WebCall& c) {
     if (!t) return refusal("No such prize");
     const int64_t amount = c.integer("ExchangeAmount");
     if (amount < 1 || amount > kMaxAmount) return refusal("Wrong amount");
+    if (num(*t, "AllowDraw", 1) == 0) return refusal("Not open for exchange");
     if (num(*t, "StockQty") < amount) return refusal("Out of stock");
-    if (t->value("NeedsAddress", false) && !c.has("ReceiverAddress")) return refusal("Address needed");
+    if (isGoods(*t) && !c.has("ReceiverAddress")) return refusal("Address needed");
     int64_t price = 0;
     if (__builtin_mul_overflow(num(*t, "ExchangePrice"), amount, &price) || price < 0) return refusal("Wrong amount");
     if (c.user->rec.awardTicket < price) return refusal("Not enough award tickets");
@@ -100,7 +122,10 @@ json prizeExchange(WebCall& c) {
     json& prizes = arrayAt(c.web(), "Prizes");
     for (size_t i = 0; i < prizes.size(); ++i) {
         if (num(prizes[i], "PrizeId") != c.integer("PrizeId")) continue;
-        if (!c.has("ReceiverAddress") && !prizes[i].contains("Receiver")) return refusal("Address needed");
+        // Only goods go by post; the others are claimed without an address.
+        if (isGoods(prizes[i]) && !c.has("ReceiverAddress") && !prizes[i].contains("Receiver")) {
+            return refusal("Address needed");
+        }
         prizes.erase(i);
         return ok();
     }

@@ -291,5 +291,45 @@ TEST(WebApiForm, DecodesPairs) {
     EXPECT_EQ(parseFormText("a=%2"), (WebParams{{"a", "%2"}}));
 }
 
+
+TEST_F(WebApiServerTest, PrizeTypesDecideTheAddressAndTheRecordsStatus) {
+    {
+        auto lock = _server->store().lock();
+        _server->store().find(std::stoll(_uid))->rec.awardTicket = 1000;
+    }
+    const WebParams pageOne{{"PageIndex", "1"}, {"PageSize", "20"}, {"PrizeExchangeType", "1"}};
+    const json catalogue = call("GET", "/v2/Prize/PrizeTemplateList", user(pageOne));
+    ASSERT_EQ(catalogue["Items"].size(), 2u);
+    for (const json& t : catalogue["Items"]) {
+        EXPECT_EQ(t["AllowDraw"], 1) << "numbers, as the client reads them";
+        EXPECT_EQ(t["StockStatus"], 1);
+        EXPECT_FALSE(t.contains("StockQty"));
+    }
+    EXPECT_EQ(catalogue["Items"][0]["PrizeType"], 5) << "the phone top-up";
+    EXPECT_EQ(catalogue["Items"][1]["PrizeType"], 0) << "goods by post";
+
+    // The top-up needs no address, neither to exchange nor to claim.
+    EXPECT_TRUE(call("POST", "/v2/Prize/PrizeTicketExchange",
+                     user({{"PrizeTemplateId", "1"}, {"ExchangeAmount", "1"}}))["IsSuccess"]);
+    EXPECT_TRUE(call("POST", "/v2/Prize/PrizeTicketExchange",
+                     user({{"PrizeTemplateId", "2"},
+                           {"ExchangeAmount", "1"},
+                           {"ReceiverAddress", "山东省济南市"},
+                           {"ReceiverName", "n"},
+                           {"ContactTel", "13800138000"}}))["IsSuccess"]);
+    const json log = call("GET", "/v2/Prize/PrizeExchangeLogList", user(pageOne));
+    ASSERT_EQ(log["Items"].size(), 2u);
+    EXPECT_EQ(log["Items"][0]["PrizeStatus"], 1) << "granted at once";
+    EXPECT_EQ(log["Items"][1]["PrizeStatus"], 0) << "waits for the post";
+    const json mine = call("POST", "/v2/Prize/MyPrizeList", user(pageOne));
+    ASSERT_EQ(mine["Items"].size(), 2u);
+    const std::string topUp = std::to_string(mine["Items"][0]["PrizeId"].get<int64_t>());
+    const std::string goods = std::to_string(mine["Items"][1]["PrizeId"].get<int64_t>());
+    EXPECT_TRUE(call("POST", "/v2/Prize/PrizeExchange", user({{"PrizeId", topUp}}))["IsSuccess"]);
+    // The goods were exchanged with an address, so their claim may leave it out.
+    EXPECT_TRUE(call("POST", "/v2/Prize/PrizeExchange", user({{"PrizeId", goods}}))["IsSuccess"]);
+    EXPECT_EQ(call("POST", "/v2/Prize/MyPrizeList", user(pageOne))["TotalNum"], 0);
+}
+
 }  // namespace
 }  // namespace sim
