@@ -3,7 +3,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/base/Log.h"
 #include "engine/base/ModuleRegistry.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Text.h"
 #include "hall/uibehave_3/config/ClientString.h"
@@ -243,6 +245,26 @@ TEST_F(SignInLayerTest, TheCloseButtonStaysUsableOverTheIndicator) {
     tapIn(layer.get(), "back_btn");
     EXPECT_TRUE(layer->isClosing());
     EXPECT_FALSE(layer->isWaiting());
+}
+
+// A layout that does not load leaves a bare dialog that logs it and closes
+// at the first touch, moving the day's chain on.
+TEST_F(SignInLayerTest, ALayoutThatCannotBeLoadedIsLoggedAndSetsNothingUp) {
+    writeRes("layouts/ui/ui_3/signin_layer.json", "{\"root\": ");
+    auto& fu = engine::FileUtils::getInstance();
+    const auto kept = fu.getSearchPaths();
+    auto paths = kept;
+    paths.insert(paths.begin(), (_root / "res" / "layouts").string() + "/");
+    fu.setSearchPaths(paths);
+    engine::LogCapture log;
+    open();
+    fu.setSearchPaths(kept);
+    EXPECT_TRUE(log.contains("SignInLayer open erro"));
+    EXPECT_FALSE(layer->isSetUp());
+    EXPECT_TRUE(sent.empty());
+    tap(5, 5);
+    EXPECT_FALSE(layer->getParent());
+    clearLayoutErrors();
 }
 
 }  // namespace
