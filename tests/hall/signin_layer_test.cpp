@@ -33,7 +33,7 @@ std::string shippedDisplayFile() {
 }
 
 json info(json dates, int streak) {
-    return {{"IsSuccess", true},     {"Today", "2026-12-31"},        {"SignInDates", std::move(dates)},
+    return {{"IsSuccess", true},         {"Today", "2026-12-31"},      {"SignInDates", std::move(dates)},
             {"ContSignInTimes", streak}, {"TotalSignInTimes", streak}, {"MaxContSignInTimes", streak}};
 }
 
@@ -200,7 +200,8 @@ TEST_F(SignInLayerTest, EveryCloseAdvancesTheDaysPopUpChain) {
         SCOPED_TRACE(how);
         made.clear();
         rt().configMgr().setSwitchOptions(HallConstants::SWITCH_OPT_POPUP_HIDE);
-        writeRes("config/popup.json", R"({"popups":[{"event":"signIn","src":"hall.uibehave_3.ui.SignInLayer","sortId":1},
+        writeRes("config/popup.json",
+                 R"({"popups":[{"event":"signIn","src":"hall.uibehave_3.ui.SignInLayer","sortId":1},
             {"event":"after","src":"test.After","sortId":2}]})");
         makeContext({(_root / "res").string()});
         login(10001);

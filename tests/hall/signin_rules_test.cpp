@@ -11,7 +11,10 @@ namespace R = SignInRules;
 using C = R::Cell;
 
 json info(json today, json dates, json streak) {
-    json j = {{"IsSuccess", true}, {"Today", today}, {"SignInDates", dates}, {"TotalSignInTimes", 9},
+    json j = {{"IsSuccess", true},
+              {"Today", today},
+              {"SignInDates", dates},
+              {"TotalSignInTimes", 9},
               {"MaxContSignInTimes", 4}};
     if (!streak.is_null()) j["ContSignInTimes"] = streak;
     return j;
@@ -24,20 +27,41 @@ TEST(SignInRulesTest, CellsFollowTheStreakAndWhetherTodayIsSigned) {
         std::array<C, 5> cells;
         bool signedToday, fifthRepeats;
     } cases[] = {
-        {"streak 2, last before today", info("2026-12-31", {"2026-12-29", "2026-12-30"}, 2),
-         {C::Signed, C::Signed, C::Today, C::Later, C::Later}, false, false},
-        {"streak 3, signed today", info("2026-12-31", {"2026-12-30", "2026-12-31"}, 3),
-         {C::Signed, C::Signed, C::Signed, C::Next, C::Later}, true, false},
-        {"streak 7, signed today", info("2026-12-31", {"2026-12-31"}, 7),
-         {C::Signed, C::Signed, C::Signed, C::Signed, C::Signed}, true, true},
-        {"streak 7, not yet today", info("2026-12-31", {"2026-12-30"}, 7),
-         {C::Signed, C::Signed, C::Signed, C::Signed, C::Today}, false, true},
-        {"streak 4, signed today", info("2026-12-31", {"2026-12-31"}, 4),
-         {C::Signed, C::Signed, C::Signed, C::Signed, C::Next}, true, false},
-        {"no streak field", info("2026-12-31", json::array(), nullptr),
-         {C::Today, C::Later, C::Later, C::Later, C::Later}, false, false},
-        {"a streak that is not a number", info("2026-12-31", json::array(), "3"),
-         {C::Today, C::Later, C::Later, C::Later, C::Later}, false, false},
+        {"streak 2, last before today",
+         info("2026-12-31", {"2026-12-29", "2026-12-30"}, 2),
+         {C::Signed, C::Signed, C::Today, C::Later, C::Later},
+         false,
+         false},
+        {"streak 3, signed today",
+         info("2026-12-31", {"2026-12-30", "2026-12-31"}, 3),
+         {C::Signed, C::Signed, C::Signed, C::Next, C::Later},
+         true,
+         false},
+        {"streak 7, signed today",
+         info("2026-12-31", {"2026-12-31"}, 7),
+         {C::Signed, C::Signed, C::Signed, C::Signed, C::Signed},
+         true,
+         true},
+        {"streak 7, not yet today",
+         info("2026-12-31", {"2026-12-30"}, 7),
+         {C::Signed, C::Signed, C::Signed, C::Signed, C::Today},
+         false,
+         true},
+        {"streak 4, signed today",
+         info("2026-12-31", {"2026-12-31"}, 4),
+         {C::Signed, C::Signed, C::Signed, C::Signed, C::Next},
+         true,
+         false},
+        {"no streak field",
+         info("2026-12-31", json::array(), nullptr),
+         {C::Today, C::Later, C::Later, C::Later, C::Later},
+         false,
+         false},
+        {"a streak that is not a number",
+         info("2026-12-31", json::array(), "3"),
+         {C::Today, C::Later, C::Later, C::Later, C::Later},
+         false,
+         false},
         {"no information", json::object(), {C::Today, C::Later, C::Later, C::Later, C::Later}, false, false},
     };
     for (const auto& c : cases) {
