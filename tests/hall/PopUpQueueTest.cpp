@@ -141,13 +141,14 @@ TEST_F(PopUpQueueTest, TheShownDialogMovesTheQueueOnWhateverItsNodeName) {
 }
 
 // The file the client ships, not a test's own: its kinds are read and the
-// chain starts with the sign-in.
+// chain starts with the hall's own sign-in dialog, which it names.
 TEST_F(PopUpQueueTest, TheShippedTableStartsTheChain) {
+    fakeLayer("hall.uibehave_3.ui.SignInLayer");
     makeContext({std::string(VESK_SOURCE_DIR "/res")});
     rt().configMgr().setBoolConfig(ConfigBoolValues::CONFIG_BOOL_SHOW_TASK, true);
     loginAndEnterHall();
     EXPECT_EQ(theHallEventMgr().popUpKinds(), (std::vector<std::string>{"signIn", "task", "guide"}));
-    EXPECT_EQ(madeNames(), std::vector<std::string>{"plugin.veskPluginSignIn2.src.64bit.SignInLayer"});
+    EXPECT_EQ(madeNames(), std::vector<std::string>{"hall.uibehave_3.ui.SignInLayer"});
     EXPECT_EQ(theHallEventMgr().shownPopUp(), "signIn");
 }
 

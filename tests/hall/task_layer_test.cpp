@@ -397,6 +397,37 @@ TEST_F(TaskLivenessTest, AListAnswerReplacesTheChestsWithoutRedrawingAndTheFullV
     EXPECT_FLOAT_EQ(layer->livenessBarFraction(), 0.5f);
 }
 
+// Chest k belongs to the k-th liveness quest by Sort at once, though a task
+// list answer draws nothing; a shorter liveness answer empties the markers it
+// has no threshold for.
+TEST_F(TaskLivenessTest, ChestsFollowSortBeforeAnyRedrawAndMarkersClearWhenFewer) {
+    open();
+    json list = listOf(false);
+    list.push_back(chest(803, 3, 90, 2, false));  // finished, given first
+    list.push_back(chest(801, 1, 30, 1, false));
+    list.push_back(chest(802, 2, 60, 1, false));
+    theHallEventMgr().send(HallEventType::EVENT_TASK, true, list, json());
+    sent.clear();
+    layer->onLivenessBoxClick(3);
+    EXPECT_EQ(sentPaths(), std::vector<std::string>{"/v2/TaskReward/803"});
+    layer->showWaitingLayer(false);
+    sent.clear();
+    layer->onLivenessBoxClick(2);  // 802, in progress: its tip, no claim
+    EXPECT_TRUE(sent.empty());
+    EXPECT_TRUE(layer->rewardTip()->isVisible());
+
+    auto label = [&](int k) {
+        auto site = GameClientLibUtil::seekChildByName<engine::ui::Widget>(layer.get(), "site_" + std::to_string(k));
+        return GameClientLibUtil::seekChildByName<engine::ui::Text>(site.get(), "site_text")->getString();
+    };
+    EXPECT_EQ(label(5), "150");
+    theHallEventMgr().send(HallEventType::EVENT_TASK, true,
+                           json::array({chest(901, 1, 40, 1, false), chest(902, 2, 80, 1, false)}), json(7));
+    EXPECT_EQ(label(2), "80");
+    EXPECT_EQ(label(3), "");
+    EXPECT_EQ(label(5), "");
+}
+
 TEST_F(TaskLayerTest, EveryCloseDropsTheHandlersAndAdvancesThePopUpQueue) {
     const char* const cases[] = {"back button", "back key", "outside touch"};
     fakeLayer("test.After");

@@ -319,6 +319,14 @@ void TaskLayer::classifyTask(const json& list) {
         if (!group.is_array()) group = json::array();
         group.push_back(q);
     }
+    // Chest k is the k-th by Sort from now on, so a click before the next
+    // redraw claims the chest's own quest, whatever order the list gave.
+    if (livenessMet) sortLivenessQuests();
+}
+
+void TaskLayer::sortLivenessQuests() {
+    std::stable_sort(_liveness_task_info.begin(), _liveness_task_info.end(),
+                     [](const json& a, const json& b) { return sortOf(a) < sortOf(b); });
 }
 
 std::shared_ptr<engine::ui::Widget> TaskLayer::makeRow(bool claimedTemplate) const {
@@ -600,8 +608,7 @@ void TaskLayer::updateLivenessInfo() {
 }
 
 void TaskLayer::onLivenessInfoCallBack() {
-    std::stable_sort(_liveness_task_info.begin(), _liveness_task_info.end(),
-                     [](const json& a, const json& b) { return sortOf(a) < sortOf(b); });
+    sortLivenessQuests();
     const auto thresholds = sortedThresholds();
     for (int k = 1; k <= R::kChestCount; ++k) {
         const auto i = static_cast<size_t>(k - 1);
@@ -616,9 +623,10 @@ void TaskLayer::onLivenessInfoCallBack() {
                 }
             }
         }
-        if (i < thresholds.size())
-            if (auto label = GameClientLibUtil::seekChildByName<engine::ui::Text>(_sites[i].get(), "site_text"))
-                label->setString(std::to_string(thresholds[i]));
+        // A marker without a threshold is empty again: a shorter answer
+        // leaves no label of the one before.
+        if (auto label = GameClientLibUtil::seekChildByName<engine::ui::Text>(_sites[i].get(), "site_text"))
+            label->setString(i < thresholds.size() ? std::to_string(thresholds[i]) : std::string());
     }
 }
 

@@ -111,6 +111,7 @@ private:
     void iniItemIconMsg(const std::shared_ptr<engine::ui::Widget>& row, const nlohmann::json& quest);
     void setLivenessQuests(const nlohmann::json& quests);
     void addLivenessQuest(const nlohmann::json& quest);
+    void sortLivenessQuests();
     void setBoxLook(int chest, BoxLook look);
     void startPlayProcessAni(float target);
     void setBarFraction(float fraction);

@@ -1,5 +1,8 @@
 // Tasks, the daily sign-in, lotteries and the dated activity.
 #include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <optional>
 #include <random>
 
 #include "native/Defines.h"
@@ -104,12 +107,62 @@ bool signInClassOk(WebCall& c) {
     return c.pathValue("ClassId") == num(signInWorld(c), "ClassId", 1);
 }
 
+// When the user signed in: Unix seconds; a state kept before the answers
+// carried seconds holds "YYYY-MM-DD" texts, read as noon of that day.
+std::optional<std::time_t> signInMoment(const json& v) {
+    if (v.is_number_integer()) return static_cast<std::time_t>(v.get<int64_t>());
+    if (!v.is_string()) return std::nullopt;
+    std::tm tm{};
+    if (std::sscanf(v.get<std::string>().c_str(), "%4d-%2d-%2d", &tm.tm_year, &tm.tm_mon, &tm.tm_mday) != 3)
+        return std::nullopt;
+    tm.tm_year -= 1900;
+    tm.tm_mon -= 1;
+    tm.tm_hour = 12;
+    tm.tm_isdst = -1;
+    const std::time_t t = std::mktime(&tm);
+    if (t == static_cast<std::time_t>(-1)) return std::nullopt;
+    return t;
+}
+
+// The calendar day before the day of `now`, as a date text (a day is not
+// always 24 hours long).
+std::string dayBefore(std::time_t now) {
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    tm.tm_mday -= 1;
+    tm.tm_hour = 12;
+    tm.tm_isdst = -1;
+    return dateText(std::mktime(&tm));
+}
+
+struct SignInState {
+    std::optional<std::time_t> last;
+    bool today = false;      // the last sign-in was today
+    bool yesterday = false;  // ... or the day before: the streak still runs
+};
+
+SignInState signInState(WebCall& c, const json& dates) {
+    SignInState st;
+    if (dates.is_array() && !dates.empty()) st.last = signInMoment(dates.back());
+    if (st.last) {
+        st.today = dateText(*st.last) == c.today();
+        st.yesterday = dateText(*st.last) == dayBefore(c.now);
+    }
+    return st;
+}
+
 json signInInfo(WebCall& c) {
     if (!signInClassOk(c)) return refusal("No such sign-in");
     json s = c.web().value("SignIn", json::object());
-    return ok({{"Today", c.today()},
-               {"SignInDates", s.value("Dates", json::array())},
-               {"ContSignInTimes", num(s, "Cont")},
+    json dates = json::array();
+    for (const json& d : s.value("Dates", json::array()))
+        if (const auto t = signInMoment(d)) dates.push_back(static_cast<int64_t>(*t));
+    const SignInState st = signInState(c, s.value("Dates", json::array()));
+    // A streak whose last day is before yesterday is over.
+    const int64_t cont = st.today || st.yesterday ? num(s, "Cont") : 0;
+    return ok({{"Today", static_cast<int64_t>(c.now)},
+               {"SignInDates", dates},
+               {"ContSignInTimes", cont},
                {"TotalSignInTimes", num(s, "Total")},
                {"MaxContSignInTimes", num(s, "MaxCont")},
                {"Rewards", signInWorld(c).value("Rewards", json::array())}});
@@ -119,18 +172,19 @@ json signInDo(WebCall& c) {
     if (!signInClassOk(c)) return refusal("No such sign-in");
     json& s = objectAt(c.web(), "SignIn");
     json& dates = arrayAt(s, "Dates");
-    const std::string day = c.today();
-    if (!dates.empty() && dates.back() == day) return refusal("Already signed in today");
-    const bool inARow = !dates.empty() && dates.back() == dateText(c.now - 24 * 3600);
-    const int64_t cont = inARow ? num(s, "Cont") + 1 : 1;
+    const SignInState st = signInState(c, dates);
+    if (st.today) return refusal("Already signed in today");
+    const int64_t cont = st.yesterday ? num(s, "Cont") + 1 : 1;
+    // The rewards by streak day; from the last day on, its reward repeats.
     const json rewards = signInWorld(c).value("Rewards", json::array());
     json given = json::array();
     if (!rewards.empty()) {
-        const json& r = rewards[static_cast<size_t>((cont - 1) % static_cast<int64_t>(rewards.size()))];
-        if (!giveReward(*c.user, r)) return refusal("The reward does not fit");
-        given.push_back(r);
+        const auto day = static_cast<size_t>(std::min<int64_t>(cont, static_cast<int64_t>(rewards.size())));
+        if (!giveReward(*c.user, rewards[day - 1])) return refusal("The reward does not fit");
+        for (size_t i = 0; i < day; ++i)
+            given.push_back({{"Name", rewards[i].is_object() ? rewards[i].value("Name", "") : std::string()}});
     }
-    dates.push_back(day);
+    dates.push_back(static_cast<int64_t>(c.now));
     s["Cont"] = cont;
     s["Total"] = num(s, "Total") + 1;
     s["MaxCont"] = std::max(cont, num(s, "MaxCont"));

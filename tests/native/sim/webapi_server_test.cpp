@@ -34,6 +34,10 @@ protected:
         auto lock = _server->store().lock();
         return _server->store().find(std::stoll(_uid))->itemCount(itemId);
     }
+    int64_t wealthNow() {
+        auto lock = _server->store().lock();
+        return _server->store().find(std::stoll(_uid))->rec.wealth;
+    }
     WebParams user(WebParams extra = {}) {
         WebParams p{{"Uid", _uid}, {"Key", _key}, {"AppId", "1"}};
         p.insert(p.end(), extra.begin(), extra.end());
@@ -100,17 +104,47 @@ TEST_F(WebApiServerTest, ReliefFundNeedsTheRightSignature) {
 TEST_F(WebApiServerTest, SignInOncePerDayAndCountsDaysInARow) {
     const std::string path = "/v2/SignIn/ClassId/1/UserId/" + _uid;
     const WebParams p{{"SessionKey", _key}, {"AppId", "1"}};
+    const std::time_t first = _now;
     EXPECT_EQ(call("POST", path, p)["ContSignInTimes"], 1);
     EXPECT_FALSE(call("POST", path, p)["IsSuccess"]);
-    _now += 24 * 3600;
+    // Thirty hours on is the next calendar day, whatever the hour.
+    _now += 30 * 3600;
     EXPECT_EQ(call("POST", path, p)["ContSignInTimes"], 2);
     _now += 3 * 24 * 3600;
+    const json broken = call("GET", path, p);
+    EXPECT_EQ(broken["ContSignInTimes"], 0);  // the streak ended with the gap
     EXPECT_EQ(call("POST", path, p)["ContSignInTimes"], 1);
     const json info = call("GET", path, p);
     EXPECT_EQ(info["TotalSignInTimes"], 3);
     EXPECT_EQ(info["MaxContSignInTimes"], 2);
+    // Times are Unix seconds, the last sign-in last.
+    EXPECT_EQ(info["Today"], _now);
+    ASSERT_EQ(info["SignInDates"].size(), 3u);
+    EXPECT_EQ(info["SignInDates"][0], first);
+    EXPECT_EQ(info["SignInDates"][2], _now);
+    EXPECT_EQ(info["Rewards"].size(), 5u);
     EXPECT_FALSE(call("GET", "/v2/SignIn/ClassId/9/UserId/" + _uid, p)["IsSuccess"]);
     EXPECT_FALSE(call("GET", "/v2/SignIn/ClassId/1/UserId/99", p)["IsSuccess"]);
+}
+
+// The rewards given are the streak's days so far; from the fifth day on the
+// fifth day's reward repeats.
+TEST_F(WebApiServerTest, SignInGivesTheStreakDaysRewardAndTheFifthRepeats) {
+    const std::string path = "/v2/SignIn/ClassId/1/UserId/" + _uid;
+    const WebParams p{{"SessionKey", _key}, {"AppId", "1"}};
+    const int64_t wealth[] = {1000, 1500, 2000, 2500, 3000, 3000, 3000};
+    for (int day = 1; day <= 7; ++day) {
+        SCOPED_TRACE(day);
+        const int64_t before = wealthNow();
+        const json a = call("POST", path, p);
+        ASSERT_TRUE(a["IsSuccess"]) << a.dump();
+        EXPECT_EQ(a["ContSignInTimes"], day);
+        const json& given = a["HasGivenReward"];
+        ASSERT_EQ(given.size(), static_cast<size_t>(std::min(day, 5)));
+        EXPECT_EQ(given.back()["Name"], std::to_string(wealth[day - 1]) + "金蛋");
+        EXPECT_EQ(wealthNow() - before, wealth[day - 1]);
+        _now += 24 * 3600;
+    }
 }
 
 TEST_F(WebApiServerTest, ExchangesAuctionsAndMailsChangeTheWorld) {
