@@ -333,8 +333,12 @@ TEST_F(PropShopTest, FailuresCloseTheDialogAndAShortfallLeadsToTheRechargeScene)
         tapOn(dialog.get(), "purchase_btn");
         answer(HE::EVENT_BUY_MALL, c.code);
         EXPECT_FALSE(dialog->waiting());
-        if (*c.toast) EXPECT_EQ(toast(), ClientString::get(c.toast));
-        if (c.code == 77) EXPECT_NE(toast().find("77"), std::string::npos);
+        if (*c.toast) {
+            EXPECT_EQ(toast(), ClientString::get(c.toast));
+        }
+        if (c.code == 77) {
+            EXPECT_NE(toast().find("77"), std::string::npos);
+        }
         auto box = native::MessageBoxLayer::current();
         EXPECT_EQ(box != nullptr, c.box);
         if (box) box->onOkBtnClick();
@@ -342,7 +346,9 @@ TEST_F(PropShopTest, FailuresCloseTheDialogAndAShortfallLeadsToTheRechargeScene)
         EXPECT_FALSE(dialog->getParent());
         auto shop = onScene<RechargeScene>();
         EXPECT_EQ(shop != nullptr, c.box);
-        if (shop) EXPECT_EQ(shop->selectedTab(), c.tab);
+        if (shop) {
+            EXPECT_EQ(shop->selectedTab(), c.tab);
+        }
     }
     // With a recharge scene open, the question's OK selects its tab instead of opening another.
     _scene->removeAllChildren();
