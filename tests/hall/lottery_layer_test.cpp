@@ -128,9 +128,12 @@ TEST_F(LotteryLayerTest, ADailyDrawSpinsEasesOntoThePrizeCountsTheDayAndShowsThe
     answers["/v2/Lottery/DrawResult"] = R"({"IsSuccess":true,"ItemId":102,"Opportunities":1})";
     open();
     press("lottery_btn");
-    // The answer came at once: the wheel goes straight into its stop.
+    EXPECT_EQ(layer->drawState(), State::Waiting);
+    advance(0.1);
+    // The answer came within the wait: the wheel goes straight into its stop.
     EXPECT_EQ(sentTo("/v2/Lottery/DrawResult"), 1);
     EXPECT_EQ(layer->drawState(), State::Stopping);
+    EXPECT_FLOAT_EQ(layer->wheel()->getRotation() > 0, true);
     EXPECT_FALSE(node<engine::ui::Button>("lottery_btn")->isEnabled());
     EXPECT_FALSE(node<engine::ui::Button>("rule_btn")->isEnabled());
     EXPECT_TRUE(node("lottery_inner_ani")->isVisible());
@@ -228,11 +231,13 @@ TEST_F(LotteryLayerTest, TheDayCapAndAnEmptyCountRefuseADailyDraw) {
     engine::ScopedFixedClock clock(1798714800);
     const std::string today = engine::Clock::formatLocal("%Y%m%d", 1798714800);
     auto& cfg = theConfigMgr();
+    cfg.loadUserConfigValue();
     cfg._lotteryTime = today;
     cfg._lotteryCount = 3;
     cfg.writeStringUserConfig(ConfigStringValues::CONFIG_STRING_LOTTERY_TIME);
     cfg.writeIntUserConfig(ConfigUInt32Values::CONFIG_UINT32_LOTTERY_COUNT);
-    answers["/v2/Lottery/DrawResult"] = R"({"IsSuccess":true,"ItemId":101,"Opportunities":1})";
+    // A miss: no pop-up covers the wheel afterwards.
+    answers["/v2/Lottery/DrawResult"] = R"({"IsSuccess":true,"ItemId":0,"Opportunities":1})";
     open();
     press("lottery_btn");
     EXPECT_EQ(toast(), ClientString::get("STRING_NO_LOTTERY_TORROW_AGAIN"));

@@ -87,12 +87,6 @@ void toastRefusal(const json& answer) {
     const std::string msg = messageOf(answer);
     ToastLayer::show(msg.empty() ? ClientString::get("STRING_FAILED_TO_GET_DATA") : msg);
 }
-
-std::shared_ptr<engine::Scene> targetScene() {
-    auto* director = engine::Director::getInstance();
-    return director->getNextScene() ? director->getNextScene() : director->getRunningScene();
-}
-
 }  // namespace
 
 std::shared_ptr<LotteryLayer> LotteryLayer::self() {
