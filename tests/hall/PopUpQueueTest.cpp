@@ -103,6 +103,8 @@ TEST_F(PopUpQueueTest, APopUpThatCannotBeMadeIsDroppedAndTheNextShows) {
         {"event":"nosrc","sortId":4},
         {"event":"task","sortId":5}]})");
     rt().configMgr().setBoolConfig(ConfigBoolValues::CONFIG_BOOL_SHOW_LOTTERY, true);
+    // A build without the lottery wheel.
+    engine::ScopedModuleAbsence noLottery("hall.uibehave_3.ui.LotteryLayer");
     engine::LogCapture log;
     loginAndEnterHall();
     EXPECT_EQ(madeNames(), std::vector<std::string>{"hall.uibehave_3.ui.TaskLayer"});

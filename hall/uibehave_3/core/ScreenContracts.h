@@ -38,6 +38,14 @@ public:
     virtual void showWithAward() = 0;
 };
 
+// "hall.uibehave_3.ui.ExchangeLayer" opened by the lottery wheel after a
+// physical prize: on the user's own prizes, before it is added.
+class ExchangePrizeContract {
+public:
+    virtual ~ExchangePrizeContract() = default;
+    virtual void showWithPrize() = 0;
+};
+
 // "hall.uibehave_3.ui.NoviceBootLayer": opened on its first page by the
 // hall's guide button.
 class NoviceBootLayerContract {

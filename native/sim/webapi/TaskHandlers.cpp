@@ -241,23 +241,60 @@ const json* rollItem(WebCall& c, const json& items) {
     return nullptr;
 }
 
+// A lottery with a wealth price is paid for each draw and not counted in
+// daily chances; any other lottery spends one of the day's chances.
+bool paidInWealth(const json& lottery) {
+    return num(lottery, "FeeType") == 1 && num(lottery, "FeeValue") > 0;
+}
+
+// A physical prize won: it waits among the user's prizes for an address.
+void recordDrawnPrize(WebCall& c, int64_t templateId) {
+    json tpl = json::object();
+    for (const json& t : c.world.value("prizeTemplates", json::array()))
+        if (num(t, "PrizeTemplateId") == templateId) tpl = t;
+    const int64_t prizeId = num(c.world, "nextPrizeId", 1);
+    c.world["nextPrizeId"] = prizeId + 1;
+    arrayAt(c.web(), "Prizes")
+        .push_back({{"PrizeId", prizeId},
+                    {"PrizeTemplateId", templateId},
+                    {"PrizeName", tpl.value("PrizeName", "")},
+                    {"PrizeNum", 1},
+                    {"PrizeDetail", tpl.value("PrizeDetail", "")},
+                    {"PrizeType", num(tpl, "PrizeType")}});
+}
+
 json draw(WebCall& c) {
     const json l = findLottery(c, c.integer("LotteryId"));
     if (l.is_null()) return refusal("No such lottery");
-    json& left = opportunities(c, c.integer("LotteryId"));
-    if (left.get<int64_t>() <= 0) return refusal("No draws left today");
-    left = left.get<int64_t>() - 1;
+    std::optional<int64_t> left;
+    if (paidInWealth(l)) {
+        const int64_t fee = num(l, "FeeValue");
+        if (c.user->rec.wealth < fee) return refusal("Not enough wealth");
+        if (const auto r = c.store.apply(c.userId, Change::ofWealth(-fee)); !r) return refusal(r.reason);
+    } else {
+        json& chances = opportunities(c, c.integer("LotteryId"));
+        if (chances.get<int64_t>() <= 0) return refusal("No draws left today");
+        chances = chances.get<int64_t>() - 1;
+        left = chances.get<int64_t>();
+    }
     const json items = l.value("Items", json::array());
     const json* it = rollItem(c, items);
     const int64_t itemId = it ? num(*it, "ItemId") : 0;
     if (itemId != 0) {
-        if (!giveReward(*c.user, it->value("Reward", json::object()))) return refusal("The reward does not fit");
-        arrayAt(c.world, "drawResults")
-            .push_back({{"LotteryId", num(l, "Id")},
-                        {"Nickname", c.user->rec.nickname},
-                        {"ItemName", it->value("ItemName", "")}});
+        if (it->contains("Prize")) {
+            recordDrawnPrize(c, num(*it, "Prize"));
+        } else if (!giveReward(*c.user, it->value("Reward", json::object()))) {
+            return refusal("The reward does not fit");
+        }
+        // The newest winner heads the list.
+        json& winners = arrayAt(c.world, "drawResults");
+        winners.insert(winners.begin(), json{{"LotteryId", num(l, "Id")},
+                                             {"Nickname", c.user->rec.nickname},
+                                             {"ItemName", it->value("ItemName", "")}});
     }
-    return ok({{"ItemId", itemId}, {"Opportunities", left}});
+    json answer = {{"ItemId", itemId}};
+    if (left) answer["Opportunities"] = *left;
+    return ok(answer);
 }
 
 json lotteryFee(WebCall& c) {

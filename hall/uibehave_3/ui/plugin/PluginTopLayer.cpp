@@ -1,5 +1,7 @@
 #include "hall/uibehave_3/ui/plugin/PluginTopLayer.h"
 
+#include <algorithm>
+
 #include "engine/base/ModuleRegistry.h"
 #include "engine/ui/Helper.h"
 #include "engine/ui/ListView.h"
@@ -28,9 +30,24 @@ void PluginTopLayer::build(int scene) {
     _list->removeAllItems();
     _list->setScrollBarEnabled(false);
     _list->setItemsMargin(10);
-    for (auto& button : PluginBarRules::chooseButtons(theConfigMgr().getTopBtnsJson(), scene, false)) {
+    auto buttons = PluginBarRules::chooseButtons(theConfigMgr().getTopBtnsJson(), scene, false);
+    // More buttons than the bar has room for are drawn smaller, so that none
+    // of them slides under the hall's money panels.
+    const float cellWidth = cellModel->getContentSize().width;
+    const float margin = _list->getItemsMargin();
+    const auto n = static_cast<float>(buttons.size());
+    const float room = _list->getContentSize().width;
+    const float need = n * cellWidth + (n - 1) * margin;
+    const float scale = n > 0 && need > room ? std::max(0.1f, (room - (n - 1) * margin) / (n * cellWidth)) : 1.0f;
+    for (auto& button : buttons) {
         auto cell = cellModel->cloneWidget();
         cell->setVisible(true);
+        if (scale < 1.0f) {
+            const auto size = cell->getContentSize();
+            cell->setContentSize(engine::Size(size.width * scale, size.height));
+            button.node->setScale(scale);
+            button.node->setPosition(engine::Vec2(0, size.height * (1 - scale) / 2));
+        }
         // The hall turns the whole bar by 180 degrees so that it fills from
         // its right end; each cell turns back, so the buttons stand upright.
         cell->setRotationSkewX(180);
