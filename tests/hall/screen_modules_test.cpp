@@ -23,6 +23,7 @@ const std::map<std::string, engine::ModuleArgs>& callerArgs() {
           nlohmann::json::array({{{"img", "items/img/002.png"}, {"wealth", 3}, {"name", "horn"}}})}},
         {"hall.uibehave_3.ui.ToastLayer", {std::string("hello"), 3.0f}},
         {"hall.uibehave_3.ui.DownloadProgressLayer", {engine::Color4B(0, 0, 0, 0), 528}},
+        {"hall.uibehave_3.ui.GameBoxMiniHallLayer", {225}},
     };
     return args;
 }

@@ -229,6 +229,9 @@ const std::map<std::string_view, std::string_view, std::less<>>& table() {
         {"MODIFY_NICKNAME_ERR_SUCCESS", "昵称修改成功！"},
         {"MODIFY_NICKNAME_ERR_TOO_LONG", "昵称过长，请重新输入！"},
         {"WITHDRAW_WEALTH_ERR_SUCCESS", "取出成功！"},
+        // The private-room dialog.
+        {"STRING_GAMEBOX_NO_RULE", "该游戏暂不支持创建房间"},
+        {"STRING_GAMEBOX_CODE_INVALID", "房间号无效，请重新输入"},
     };
     return texts;
 }
