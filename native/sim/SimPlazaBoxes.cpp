@@ -195,6 +195,7 @@ void SimPlaza::joinGameBox(int boxCode) {
         saveBox(*box, true);
         if (!t.commit()) return refuseBox("加入房间失败");
     }
+    engine::cclogf("sim plaza: user %lld joins box %d", static_cast<long long>(u->rec.id), boxCode);
     answerSeat(*box);
 }
 
