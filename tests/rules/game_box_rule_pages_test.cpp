@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/base/ModuleRegistry.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/storage/UserDefault.h"
 #include "engine/ui/CheckBox.h"
 #include "engine/ui/Text.h"
@@ -18,9 +19,18 @@ class RulePagesTest : public hall::test::ScreenFixture {
 protected:
     void SetUp() override {
         ScreenFixture::SetUp();
+        // Page 230 keeps its choices in the device-wide store: one in this
+        // test's folder, never the user's.
+        engine::UserDefault::destroyInstance();
+        engine::FileUtils::getInstance().setWritablePath((_root / "data").string());
         auto& store = engine::UserDefault::getInstance();
         for (const auto& g : ruleGroups230()) store.deleteValueForKey(g.key);
         GameBoxRuleLayerTemp::boxCache() = BoxCache{};
+    }
+    void TearDown() override {
+        engine::UserDefault::destroyInstance();
+        ScreenFixture::TearDown();
+        engine::FileUtils::destroyInstance();
     }
     template <typename Page>
     std::shared_ptr<Page> show(std::shared_ptr<Page> page) {
