@@ -58,7 +58,7 @@ const char* const kToRoomList =
     "wait-for room_layer/room_scrollView 10\n"
     "advance 1\n";
 const char* const kTapToDealt =
-    "tap room_layer/room_scrollView/room_btn_example\n"
+    "tap room_layer/room_scrollView/room_btn_example_52801\n"
     "wait-for GameMainLayer/btn_ready 10\n"
     "tap GameMainLayer/btn_ready\n"
     "wait-for hand_cards 20\n"

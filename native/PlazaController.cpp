@@ -161,7 +161,13 @@ void PlazaController::saveAccount() {
 
 void PlazaController::tryEnterGameBox(int code) {
     _rt.callLog().record(objectName(), "tryEnterGameBox", {num(code)});
+    if (auto* s = _rt.plazaServer()) {
+        s->joinGameBox(code);
+        return;
+    }
+    // Without a plaza only the user's own boxes are known.
     if (auto box = _rt.myself().FindGameBoxInfo(code)) {
+        _boxId = code;
         _rt.plazaSession().PostEvent(PlazaSession::EVENT_USER_JOIN_BOX,
                                      {int64_t(code), int64_t(box->GetRoomId()), int64_t(box->GetGameId())});
         return;
@@ -174,6 +180,14 @@ void PlazaController::tryCreateGameBox(int gameId, int boxRound, int64_t baseSco
     _rt.callLog().record(objectName(), "tryCreateGameBox",
                          {num(gameId), num(boxRound), num(baseScore), textArg(options), num(duration), num(payRule),
                           num(reqChairCount), reqCanStart ? "true" : "false"});
+    if (auto* s = _rt.plazaServer())
+        s->createGameBox({gameId, boxRound, baseScore, options, duration, payRule, reqChairCount, reqCanStart});
+}
+
+void PlazaController::joinedBox(int boxCode, int roomId, int gameId) {
+    _boxId = boxCode;
+    _rt.plazaSession().FireEvent(PlazaSession::EVENT_USER_JOIN_BOX,
+                                 {int64_t(boxCode), int64_t(roomId), int64_t(gameId)});
 }
 
 void PlazaController::swithToHallScene() {

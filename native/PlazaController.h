@@ -74,6 +74,9 @@ public:
     const LoginIdentity& identity() const { return _who; }
     void setPlazaInitFinished(bool on) { _plazaInitFinished = on; }
     void setBoxId(std::optional<int> id) { _boxId = id; }
+    // The plaza seated the user in a box: it becomes the current box and
+    // thePlazaSession reports EVENT_USER_JOIN_BOX.
+    void joinedBox(int boxCode, int roomId, int gameId);
     void setReconnectTimes(int n) { _reconnectTimes = n; }
     // Registers an installed game package (the sim world and tests add them).
     void addGameApp(std::shared_ptr<GameAppInfo> app) { _apps[app->gameId] = std::move(app); }

@@ -22,6 +22,19 @@ struct LoginIdentity {
     std::string deviceId;
 };
 
+// A private room (game box) to create, with the choices of the game's rule
+// page; options are comma-separated Key=value pairs the plaza takes as they stand.
+struct CreateGameBoxRequest {
+    int gameId = 0;
+    int boxRound = 0;
+    int64_t baseScore = 0;
+    std::string options;
+    int duration = 0;
+    int payRule = 0;
+    int reqChairCount = 0;
+    bool reqCanStart = false;
+};
+
 // The plaza server behind thePlazaSession. The runtime hands each request
 // over at once; the server answers later, on the main loop, through the
 // runtime's objects (events of thePlazaSession, theMyself, theObjectMgr).
@@ -48,6 +61,12 @@ public:
     virtual void buyMallItem(int mallId, int count, int payType) = 0;
     virtual void buyItemPacket(int itemId, int count, bool flag) = 0;
     virtual void updateBoxList() = 0;
+    // Creates a box and seats its creator, or seats the user in the open box
+    // of that code: the box comes back as EVENT_UPDATE_GAMEBOXINFO and the seat
+    // as EVENT_USER_JOIN_BOX (PlazaController::joinedBox); a refusal as the
+    // room controller's EVENT_ENTER_GAMEBOX_ERROR.
+    virtual void createGameBox(const CreateGameBoxRequest& request) = 0;
+    virtual void joinGameBox(int boxCode) = 0;
 };
 
 }  // namespace native

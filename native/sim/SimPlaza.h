@@ -73,8 +73,37 @@ public:
     void buyMallItem(int mallId, int count, int payType) override;
     void buyItemPacket(int itemId, int count, bool flag) override;
     void updateBoxList() override;
+    void createGameBox(const native::CreateGameBoxRequest& request) override;
+    void joinGameBox(int boxCode) override;
+
+    // An open private room of the world, as its room server seats it.
+    struct OpenBox {
+        int boxCode = 0;
+        int gameId = 0;
+        int roomId = 0;
+        int64_t owner = 0;
+        // How many rounds the box lasts, a round being one deal for each
+        // seat (five games), so that everybody deals as often.
+        int rounds = 1;
+        int played = 0;  // games finished so far
+        int64_t baseScore = 1;
+        std::string options;
+        std::vector<int64_t> members;  // in the order they came; the owner first
+    };
+    static constexpr size_t kBoxSeats = 5;
+    // The open box of that room the user belongs to, if any.
+    std::optional<OpenBox> openBoxOf(int64_t userId, int roomId);
+    std::optional<OpenBox> findBox(int boxCode);
+    // A game of the box was played; after its last round the box ends: it is
+    // gone from its members' lists, and the signed-in member hears so.
+    void boxRoundPlayed(int boxCode);
+    // The box room of a game: the room of its tree marked to show boxes.
+    std::optional<int> boxRoomOf(int gameId) const;
 
 private:
+    void saveBox(const OpenBox& box, bool open);
+    void refuseBox(const std::string& text);
+    void answerSeat(const OpenBox& box);
     void loadWorld(const nlohmann::json& w);
     void loadClientConfig(const nlohmann::json& w);
     void loadGuestItems(const nlohmann::json& w);

@@ -41,7 +41,7 @@ TEST(RoadMusic, TheHallsMusicComesBackAfterTheTable) {
         "tap hall_layer/game_list_panel/game_panel/game_ScrollView/list_example/main_btn\n"
         "wait-for room_layer/room_scrollView 5\n"
         "advance 1\n"
-        "tap room_layer/room_scrollView/room_btn_example\n"
+        "tap room_layer/room_scrollView/room_btn_example_52801\n"
         "wait-for GameSetLayer/btn_down 10\n"
         "tap GameSetLayer/btn_down\n"
         "tap GameSetLayer/btn_exit\n"

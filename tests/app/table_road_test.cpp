@@ -61,7 +61,7 @@ protected:
                       "tap hall_layer/fGame_panel/main_btn", "advance 0.5",
                       "tap hall_layer/game_list_panel/game_panel/game_ScrollView/list_example/main_btn",
                       "wait-for room_layer/room_scrollView 5", "advance 1",
-                      "tap room_layer/room_scrollView/room_btn_example", "wait-for GameMainLayer/btn_ready 10"});
+                      "tap room_layer/room_scrollView/room_btn_example_52801", "wait-for GameMainLayer/btn_ready 10"});
     }
     bool dealt() {
         if (!drive({"tap GameMainLayer/btn_ready", "wait-for hand_cards 20"})) return false;

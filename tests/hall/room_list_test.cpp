@@ -151,6 +151,9 @@ TEST_F(RoomListTest, MatchRoomsGetNoButtonAndSixRoomsDoNotScroll) {
     auto text = GameClientLibUtil::seekChildByName<engine::ui::Text>(buttons()[1].get(), "text");
     ASSERT_TRUE(text);
     EXPECT_EQ(text->getString(), "base 2");
+    // Each cell is named by its room.
+    EXPECT_EQ(buttons()[0]->getName(), "room_btn_example_1");
+    EXPECT_EQ(buttons()[5]->getName(), "room_btn_example_6");
 }
 
 TEST_F(RoomListTest, SevenRoomsScrollAndAMissingBadgeStaysHidden) {

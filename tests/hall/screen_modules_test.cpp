@@ -26,6 +26,7 @@ const std::map<std::string, engine::ModuleArgs>& callerArgs() {
         {"hall.uibehave_3.ui.DownloadProgressLayer", {engine::Color4B(0, 0, 0, 0), 528}},
         {"hall.uibehave_3.ui.PropDetailsLayer",
          {native::ItemPrototype{2, "大喇叭", "全服广播一条消息", 2, 0, true, 2000, 2, 1002, true, 1}}},
+        {"hall.uibehave_3.ui.GameBoxMiniHallLayer", {225}},
     };
     return args;
 }

@@ -232,6 +232,9 @@ const std::map<std::string_view, std::string_view, std::less<>>& table() {
         // the item purchase dialog
         {"STRING_BUY_ITEM_ERR_CODE", "购买失败，请稍后再试！（错误码：$Code$）"},
         {"STRING_PROPS_NOT_ON_SALE", "暂未出售"},
+        // The private-room dialog.
+        {"STRING_GAMEBOX_NO_RULE", "该游戏暂不支持创建房间"},
+        {"STRING_GAMEBOX_CODE_INVALID", "房间号无效，请重新输入"},
     };
     return texts;
 }

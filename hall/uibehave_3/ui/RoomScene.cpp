@@ -127,6 +127,8 @@ void RoomScene::setGameTreeNodeInfo(int gameId, NodePtr gameNode) {
         if (kind == RoomRules::RoomButton::None) continue;
         auto button = std::dynamic_pointer_cast<engine::ui::Button>(_roomBtnExample->cloneWidget());
         if (!button) continue;
+        // Each cell is named by its record, so a player's road can tell them apart.
+        button->setName(_roomBtnExample->getName() + "_" + std::to_string(room ? room->GetId() : node->GetId()));
         auto text = GameClientLibUtil::seekChildByName<engine::ui::Text>(button.get(), "text");
         auto baseText = GameClientLibUtil::seekChildByName<engine::ui::Text>(button.get(), "base_text");
         auto badge = GameClientLibUtil::seekChildByName<engine::ui::ImageView>(button.get(), "activity_img");

@@ -1,11 +1,14 @@
 #include "native/sim/room/SimRooms.h"
 
+#include <algorithm>
+
 #include "engine/base/Log.h"
 #include "engine/base/MainQueue.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/text/Codecs.h"
 #include "native/Defines.h"
 #include "native/Runtime.h"
+#include "native/sim/SimPlaza.h"
 #include "native/sim/table/TableMoney.h"
 #include "native/table/RoomSessionTable.h"
 
@@ -103,6 +106,7 @@ std::map<int, SimRoomConfig> SimRooms::parse(const nlohmann::json& world) {
             c.fee = r.value("fee", 0u);
             c.lookOn = r.value("lookOn", false);
             c.botThinkSeconds = r.value("botThinkSeconds", 1.0);
+            c.box = r.value("box", false);
         } catch (const nlohmann::json::exception& e) {
             engine::cclog(std::string("sim rooms: a room with a wrong field is left out: ") + e.what());
             continue;
@@ -164,12 +168,13 @@ bool SimRooms::admits(const SimRoomConfig& room, int64_t wealth) const {
     return wealth >= money::dealMinimum(room.minScore, room.fee) && (room.maxScore <= 0 || wealth <= room.maxScore);
 }
 
-std::shared_ptr<SimTableServer> SimRooms::newTable(const SimRoomConfig& room) {
+std::shared_ptr<SimTableServer> SimRooms::newTable(const SimRoomConfig& room, int boxCode, uint32_t baseScore) {
     TableOptions o;
     o.roomId = room.roomId;
     o.tableId = static_cast<int>(_tables[room.roomId].size()) + 1;
     o.scoreType = room.scoreType;
-    o.baseScore = room.baseScore;
+    o.baseScore = baseScore > 0 ? baseScore : room.baseScore;
+    o.boxCode = boxCode;
     o.fee = room.fee;
     o.minScore = room.minScore;
     o.maxScore = room.maxScore;
@@ -226,6 +231,7 @@ int SimRooms::sitDown(RoomSession& session, int tableId, int chairId) {
     const SimRoomConfig* room = this->room(session.GetId());
     if (!room) return SIT_NO_TABLE;
     if (!admits(*room, _rt.myself().GetWealth())) return SIT_OUT_OF_RANGE;
+    if (room->box) return sitDownInBox(session, *room);
     auto link = native::RoomSessionTable::of(session.shared_from_this());
     // A seated user asking again changes table: any other table of the room.
     const auto old = tableOf(*link, room->roomId);
@@ -240,6 +246,43 @@ int SimRooms::sitDown(RoomSession& session, int tableId, int chairId) {
         return t->seatClient(link, native::GameTable::INVALID_CHAIR_ID) >= 0 ? SIT_OK : SIT_SEAT_TAKEN;
     }
     return newTable(*room)->seatClient(link, native::GameTable::INVALID_CHAIR_ID) >= 0 ? SIT_OK : SIT_SEAT_TAKEN;
+}
+
+int SimRooms::sitDownInBox(RoomSession& session, const SimRoomConfig& room) {
+    auto* plaza = dynamic_cast<SimPlaza*>(_rt.plazaServer());
+    const int64_t me = _rt.myself().GetId();
+    const auto box = plaza ? plaza->openBoxOf(me, room.roomId) : std::nullopt;
+    if (!box) {
+        engine::cclogf("sim room %d: user %lld is in no open box here", room.roomId, static_cast<long long>(me));
+        return SIT_NO_TABLE;
+    }
+    auto link = native::RoomSessionTable::of(session.shared_from_this());
+    std::shared_ptr<SimTableServer> table;
+    for (const auto& t : _tables[room.roomId])
+        if (t->options().boxCode == box->boxCode) table = t;
+    if (!table) {
+        const auto base = static_cast<uint32_t>(std::clamp<int64_t>(box->baseScore, 1, 1000000));
+        table = newTable(room, box->boxCode, base);
+        std::weak_ptr<SimRooms> weak = shared_from_this();
+        const int code = box->boxCode;
+        // The plaza counts the box's rounds and ends it after the last.
+        table->setRoundObserver([weak, code](SimTableServer& t) {
+            auto self = weak.lock();
+            auto* p = self ? dynamic_cast<SimPlaza*>(self->_rt.plazaServer()) : nullptr;
+            if (!p) return;
+            p->boxRoundPlayed(code);
+            if (!p->findBox(code)) t.finish();
+        });
+    }
+    if (table->finished()) return SIT_NO_TABLE;
+    if (table->chairOf(*link) >= 0) return SIT_OK;
+    // Each member has his own chair: his place in the order the box was joined.
+    const auto at = std::find(box->members.begin(), box->members.end(), me);
+    const int chair = static_cast<int>(at - box->members.begin());
+    const int seated = table->seatClient(link, chair);
+    engine::cclogf("sim room %d: user %lld sits at the table of box %d, chair %d", room.roomId,
+                   static_cast<long long>(me), box->boxCode, seated);
+    return seated >= 0 ? SIT_OK : SIT_SEAT_TAKEN;
 }
 
 }  // namespace sim

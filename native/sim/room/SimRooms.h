@@ -26,6 +26,9 @@ struct SimRoomConfig {
     uint32_t fee = 0;
     bool lookOn = false;
     double botThinkSeconds = 1.0;
+    // A private-room room: each box of the plaza has a table of its own,
+    // where only the box's members sit.
+    bool box = false;
 };
 
 // The simulated rooms: their tables (made as seats are asked for, filled with
@@ -72,7 +75,9 @@ public:
     native::Runtime& runtime() { return _rt; }
 
 private:
-    std::shared_ptr<SimTableServer> newTable(const SimRoomConfig& room);
+    std::shared_ptr<SimTableServer> newTable(const SimRoomConfig& room, int boxCode = 0, uint32_t baseScore = 0);
+    // Seats the session's user at the table of his box in that room.
+    int sitDownInBox(native::RoomSession& session, const SimRoomConfig& room);
     std::shared_ptr<SimTableServer> tableOf(native::RoomSessionTable& link, int roomId) const;
 
     native::Runtime& _rt;

@@ -26,7 +26,7 @@ constexpr int kSeats = rules::SEATS;
 
 void SimTableServer::markReady(int chair) {
     Seat& s = _seats[chair];
-    if (s.ready || _round.scene() != scene::FREE) return;
+    if (_finished || s.ready || _round.scene() != scene::FREE) return;
     s.ready = true;
     s.user->SetUserState(TableUser::US_READY);
     deliverEvent(GameFrame::EVENT_USER_READY, {s.user});
@@ -98,6 +98,7 @@ void SimTableServer::endRound() {
     }
     if (_ledger) _ledger->settle(settlement);
     for (int c = 0; c < kSeats; ++c) deliverEvent(GameFrame::EVENT_USER_UPDATE, {_seats[c].user});
+    if (_roundObserver) _roundObserver(*this);
     // Told at once, under the round's result, rather than at a ready that cannot be dealt.
     dealOutPoorSeats();
     for (int c = 0; c < kSeats; ++c) {

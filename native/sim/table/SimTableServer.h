@@ -44,6 +44,8 @@ struct TableOptions {
     bool lookOnAllowed = false;
     // Fixed for tests; random otherwise.
     std::optional<uint64_t> seed;
+    // The private room (game box) whose table this is; 0: a room's open table.
+    int boxCode = 0;
 };
 
 // One finished round, for the world's user store.
@@ -93,6 +95,11 @@ public:
     void setLedger(std::shared_ptr<WealthLedger> ledger) { _ledger = std::move(ledger); }
     // Told of every packet the table sends, before the clients get it.
     void setObserver(Observer f) { _observer = std::move(f); }
+    // Told after each round has been settled.
+    void setRoundObserver(std::function<void(SimTableServer&)> f) { _roundObserver = std::move(f); }
+    // No round is dealt any more (a private room after its last round).
+    void finish() { _finished = true; }
+    bool finished() const { return _finished; }
 
     // Seats a client at that chair (any chair a bot holds when chair is
     // INVALID_CHAIR_ID); answers the chair, or -1 when there is none.
@@ -199,6 +206,8 @@ private:
     double _stepSeconds = 0;
     uint64_t _dealStep = 0;
     bool _attached = false;
+    std::function<void(SimTableServer&)> _roundObserver;
+    bool _finished = false;
 };
 
 }  // namespace sim
