@@ -526,8 +526,10 @@ void SimMatch::join(RoomSession& session, int64_t userId) {
     me->id = userId;
     for (Inst& i : _insts) {
         if (i.closed || !i.signedUp.count(userId)) continue;
+        // The latest instance the user signed up for is the one shown.
         me->matchInstance = i.pub;
         me->matchInstIndex = i.pub->index;
+        me->matchFlags = 0;
         if (i.matchers.count(userId)) me->matchFlags |= native::GameDefine::USER_MATCH_FLAG_MATCHER;
         if (i.finished.count(userId)) me->matchFlags |= native::GameDefine::USER_MATCH_FLAG_FINISHED;
     }
@@ -592,6 +594,15 @@ int SimMatch::sign(RoomSession& session) {
         if (!all.is_object()) all = json::object();
         all[std::to_string(_roomId)] = json{{"instance", target->pub->index}, {"fee", feeJson(fee)}};
         if (!t.commit()) return SIGN_FAILED;
+    }
+    // A loop match's player who finished plays again, at a new table.
+    if (target->finished.erase(userId)) {
+        if (auto table = target->tables.find(userId); table != target->tables.end()) {
+            if (auto link = target->links[userId].lock()) table->second->vacate(link);
+            target->tables.erase(table);
+        }
+        target->chairs.erase(userId);
+        target->links.erase(userId);
     }
     target->signedUp.insert(userId);
     const auto pub = target->pub;

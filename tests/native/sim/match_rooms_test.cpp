@@ -354,6 +354,28 @@ TEST_F(MatchRoomsTest, ALoopMatchTakesPlayersWhileItPlays) {
     ASSERT_EQ(rooms->tables(52811).size(), 1u) << "seated at the table asked for";
     EXPECT_EQ(native::RoomSessionTable::of(s)->table(), rooms->tables(52811).front()->table());
     EXPECT_EQ(m->GetInstance(0)->GetMatchingUserCount(), 1);
+
+    // Played out, the player is finished and may sign up again while the match goes on.
+    auto table = rooms->tables(52811).front();
+    for (int n = 0; n < 200000 && table->roundsPlayed() < 1; ++n)
+        if (!table->runNext()) break;
+    ASSERT_EQ(table->roundsPlayed(), 1);
+    seen.clear();
+    advance(0.5);
+    ASSERT_EQ(take(RoomSession::EVENT_MATCH_ENDED).size(), 1u);
+    EXPECT_TRUE(s->GetMyself()->HasMatchFlags(GD::USER_MATCH_FLAG_FINISHED));
+    EXPECT_EQ(m->GetInstance(0)->GetMatchStage(), sim::match::MATCHING) << "a loop match plays its whole time";
+    const int64_t diamonds = alice().rec.diamond;
+    ASSERT_EQ(sign(s), sim::match::SIGN_OK);
+    EXPECT_EQ(alice().rec.diamond, diamonds - 2) << "each run pays its fee";
+    EXPECT_TRUE(s->GetMyself()->HasMatchFlags(GD::USER_MATCH_FLAG_MATCHER));
+    EXPECT_FALSE(s->GetMyself()->HasMatchFlags(GD::USER_MATCH_FLAG_FINISHED));
+    seen.clear();
+    s->SendSitdown(native::GameTable::INVALID_CHAIR_ID, native::GameTable::INVALID_CHAIR_ID, "");
+    run();
+    EXPECT_EQ(lastCode(RoomSession::USER_SITDOWN), 0);
+    EXPECT_EQ(rooms->tables(52811).size(), 2u) << "a new table for the new run";
+    EXPECT_EQ(table->clientCount(), 0);
 }
 
 TEST_F(MatchRoomsTest, ASitDownOutsideAMatchIsRefused) {
