@@ -134,6 +134,10 @@ public:
     size_t pending() const { return _tasks.size(); }
     void attachToMainLoop();
 
+    // How many rounds the table deals in all (a match table's); -1: no limit.
+    // A table at its limit takes ready seats but deals no more; raising the
+    // limit deals at once when every seat is ready.
+    void setRoundLimit(int limit);
     const TableRound& round() const { return _round; }
     int roundsPlayed() const { return _rounds; }
     const std::array<int32_t, 5>& totals() const { return _totals; }
@@ -208,6 +212,7 @@ private:
     bool _attached = false;
     std::function<void(SimTableServer&)> _roundObserver;
     bool _finished = false;
+    int _roundLimit = -1;
 };
 
 }  // namespace sim
