@@ -48,6 +48,15 @@ TEST_F(RewardsTest, FourRewardsShowThreeThenOneAndPostOnceAtTheEnd) {
     EXPECT_EQ(atlasTexts(*l), (std::vector<std::string>{"/100", "/200", "/300"}));
     EXPECT_FALSE(l->scrollView()->isScrollBarEnabled());
     EXPECT_FALSE(l->scrollView()->isTouchEnabled());  // one row: nothing to scroll
+    // Every cell stands wholly inside the view, which clips what is outside.
+    const engine::Size view = l->scrollView()->getContentSize();
+    for (const auto& cell : l->scrollView()->getInnerChildren()) {
+        const engine::Rect box = cell->getBoundingBox();
+        EXPECT_GE(box.getMinY(), 0);
+        EXPECT_LE(box.getMaxY(), view.height);
+        EXPECT_GE(box.getMinX(), 0);
+        EXPECT_LE(box.getMaxX(), view.width);
+    }
     tap(2, 2);                                        // outside the panel
     EXPECT_EQ(atlasTexts(*l), std::vector<std::string>{"/400"});
     // Alone and centred: floor((700 - 180) / 2) = 260.

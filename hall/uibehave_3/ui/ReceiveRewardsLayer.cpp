@@ -126,9 +126,12 @@ void ReceiveRewardsLayer::layoutSrollView() {
         _rewardsScrollView->setInnerContainerSize(view);
         _rewardsScrollView->setInnerContainerPosition(engine::Vec2::ZERO);
         const float start = std::floor((view.width - n * cellSize.width - (n - 1) * kRowGap) / 2);
+        // y = H - h / 2 is the height of the cell's middle: anchored there by
+        // its left edge the cell fills the view's top; anchored by its lower
+        // corner it would stand half above the view and be cut off.
         for (int i = 0; i < n; ++i) {
             auto& cell = cells[static_cast<size_t>(i)];
-            cell->setAnchorPoint(engine::Vec2(0, 0));
+            cell->setAnchorPoint(engine::Vec2(0, 0.5f));
             cell->setPosition(start + i * (cellSize.width + kRowGap), view.height - cellSize.height / 2);
         }
         _rewardsScrollView->setTouchEnabled(false);
