@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/base/Log.h"
+#include "engine/base/ModuleRegistry.h"
 #include "engine/text/Clock.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EditBox.h"
@@ -136,6 +137,18 @@ TEST_F(PrizeScreensTest, TheCentreOpensItsTabTheSameWayBeforeOrAfterItIsAdded) {
         EXPECT_TRUE(GameClientLibUtil::seekChildByName(c->list(Tab::Award).get(), "item_example_1")) << before;
         c->removeFromParent();
     }
+}
+
+// The lottery wheel opens the registered centre through its prize contract,
+// on the user's own prizes.
+TEST_F(PrizeScreensTest, TheRegisteredCentreOpensOnTheUsersPrizesForTheWheel) {
+    auto node = engine::ModuleRegistry::instance().create<engine::Node>("hall.uibehave_3.ui.ExchangeLayer");
+    auto contract = std::dynamic_pointer_cast<ExchangePrizeContract>(node);
+    ASSERT_TRUE(contract);
+    contract->showWithPrize();
+    _scene->addChild(node);
+    advance(1.0);
+    EXPECT_EQ(std::dynamic_pointer_cast<ExchangeLayer>(node)->openTab(), Tab::Prize);
 }
 
 TEST_F(PrizeScreensTest, PagesAreAskedForOnceEachUntilTheLastOne) {

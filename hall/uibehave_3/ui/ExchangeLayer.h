@@ -24,7 +24,7 @@ namespace hall {
 // prizes the user owns, and the exchange records, each a list fetched page by
 // page. It leads to the prize details, the addressee form, the phone binding
 // and the reward pop-up.
-class ExchangeLayer : public DialogBase, public ExchangeLayerContract {
+class ExchangeLayer : public DialogBase, public ExchangeLayerContract, public ExchangePrizeContract {
 public:
     enum class Tab { Award = 0, Prize = 1, Record = 2 };
     static constexpr const char* kLayout = "ui/ui_3/exchange_ui.csb";
@@ -52,7 +52,7 @@ public:
     // The tab to open once the centre has appeared; called before or after
     // the centre is added, with the same result.
     void showWithAward() override;
-    void showWithPrize();
+    void showWithPrize() override;
     void showWithRecord();
 
     void onEnter() override;
