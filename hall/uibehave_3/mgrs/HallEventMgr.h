@@ -11,6 +11,7 @@
 
 #include "hall/uibehave_3/core/HallEventArgs.h"
 #include "hall/uibehave_3/core/HallEventType.h"
+#include "hall/uibehave_3/core/WebAnswerArgs.h"
 #include "native/Event.h"
 #include "native/MessageBoxLayer.h"
 #include "native/Records.h"
@@ -30,6 +31,17 @@ public:
     void registerUiHandler(int eventId, const std::shared_ptr<Owner>& owner, Handler handler) {
         registerRaw(eventId, std::static_pointer_cast<void>(std::const_pointer_cast<std::remove_const_t<Owner>>(owner)),
                     demangledName(typeid(Owner)), std::move(handler));
+    }
+
+    // A web answer's event (success, answer) handed to the owner's member
+    // function while the owner lives; the bus holds the owner only weakly
+    // through the handler, as every screen's own lambda did.
+    template <typename Owner, typename Member>
+    void listenForAnswer(int eventId, const std::shared_ptr<Owner>& owner, Member handler) {
+        std::weak_ptr<Owner> weak = owner;
+        registerUiHandler(eventId, owner, [weak, handler](const HallEventArgs& a) {
+            if (auto t = weak.lock()) ((*t).*handler)(okArg(a), jsonArg(a, 1));
+        });
     }
 
     // The owner's class name is the one given when it first registered.

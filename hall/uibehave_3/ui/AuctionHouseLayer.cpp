@@ -179,17 +179,10 @@ void AuctionHouseLayer::registerEvents() {
     if (_registered || !HallContext::current()) return;
     _registered = true;
     auto s = self();
-    std::weak_ptr<AuctionHouseLayer> weak = s;
     auto& bus = theHallEventMgr();
-    bus.registerUiHandler(HallEventType::EVENT_AUCTION_SEARCH, s, [weak](const HallEventArgs& a) {
-        if (auto t = weak.lock()) t->onSearchAnswer(okArg(a), jsonArg(a, 1));
-    });
-    bus.registerUiHandler(HallEventType::EVENT_AUCTION_MINE_LIST, s, [weak](const HallEventArgs& a) {
-        if (auto t = weak.lock()) t->onMineAnswer(okArg(a), jsonArg(a, 1));
-    });
-    bus.registerUiHandler(HallEventType::EVENT_AUCTION_PACKAGE, s, [weak](const HallEventArgs& a) {
-        if (auto t = weak.lock()) t->onPackageAnswer(okArg(a), jsonArg(a, 1));
-    });
+    bus.listenForAnswer(HallEventType::EVENT_AUCTION_SEARCH, s, &AuctionHouseLayer::onSearchAnswer);
+    bus.listenForAnswer(HallEventType::EVENT_AUCTION_MINE_LIST, s, &AuctionHouseLayer::onMineAnswer);
+    bus.listenForAnswer(HallEventType::EVENT_AUCTION_PACKAGE, s, &AuctionHouseLayer::onPackageAnswer);
 }
 
 void AuctionHouseLayer::dropEvents() {

@@ -108,14 +108,9 @@ void BindTipLayer::onEnter() {
     if (!_entered && HallContext::current()) {
         _entered = true;
         auto s = self();
-        std::weak_ptr<BindTipLayer> weak = s;
         auto& bus = theHallEventMgr();
-        bus.registerUiHandler(HallEventType::EVENT_GET_BIND_MOBILE, s, [weak](const HallEventArgs& a) {
-            if (auto t = weak.lock()) t->onBindMobileAnswer(okArg(a), jsonArg(a, 1));
-        });
-        bus.registerUiHandler(HallEventType::EVENT_PRIZE_ECHANGE, s, [weak](const HallEventArgs& a) {
-            if (auto t = weak.lock()) t->onPrizeExchangeAnswer(okArg(a), jsonArg(a, 1));
-        });
+        bus.listenForAnswer(HallEventType::EVENT_GET_BIND_MOBILE, s, &BindTipLayer::onBindMobileAnswer);
+        bus.listenForAnswer(HallEventType::EVENT_PRIZE_ECHANGE, s, &BindTipLayer::onPrizeExchangeAnswer);
     }
     std::weak_ptr<BindTipLayer> weak = self();
     showEnterAnimation(_rootNode, [weak] {

@@ -174,9 +174,7 @@ void ExchangeLayer::onEnter() {
         auto s = self();
         std::weak_ptr<ExchangeLayer> weak = s;
         auto& bus = theHallEventMgr();
-        bus.registerUiHandler(HallEventType::EVENT_AWARD_TICKET_EXCHANGE, s, [weak](const HallEventArgs& a) {
-            if (auto t = weak.lock()) t->handleRequestAwardTicket(okArg(a), jsonArg(a, 1));
-        });
+        bus.listenForAnswer(HallEventType::EVENT_AWARD_TICKET_EXCHANGE, s, &ExchangeLayer::handleRequestAwardTicket);
         bus.registerUiHandler(HallEventType::EVENT_EXCHANGE_PRIZE_TEMPLATE_DETAIL_EXCHANGE_BTN_CLICKED, s,
                               [weak](const HallEventArgs& a) {
                                   auto t = weak.lock();

@@ -302,23 +302,15 @@ void LotteryLayer::registerEvents() {
         bus.registerUiHandler(HallEventType::EVENT_RECEIVE_REWARD_BTN_CLICK, s, [weak](const HallEventArgs&) {
             if (auto t = weak.lock()) t->onReceiveRewardBtnClick();
         });
-        bus.registerUiHandler(HallEventType::EVENT_USER_LOGIN_INFO, s, [weak](const HallEventArgs& a) {
-            if (auto t = weak.lock()) t->handleLotteryCount(okArg(a), jsonArg(a, 1));
-        });
+        bus.listenForAnswer(HallEventType::EVENT_USER_LOGIN_INFO, s, &LotteryLayer::handleLotteryCount);
     } else {
         bus.registerUiHandler(HallEventType::EVENT_USER_UPDATE, s, [weak](const HallEventArgs&) {
             if (auto t = weak.lock()) t->iniLotteryCount();
         });
     }
-    bus.registerUiHandler(HallEventType::EVENT_LOTTERY_DRAW_RESULT, s, [weak](const HallEventArgs& a) {
-        if (auto t = weak.lock()) t->handleLotteryDrawResults(okArg(a), jsonArg(a, 1));
-    });
-    bus.registerUiHandler(HallEventType::EVENT_LOTTERY_BTN_CLICK, s, [weak](const HallEventArgs& a) {
-        if (auto t = weak.lock()) t->handleLotteryMessage(okArg(a), jsonArg(a, 1));
-    });
-    bus.registerUiHandler(HallEventType::EVENT_LOTTERY_FEE_TYPE, s, [weak](const HallEventArgs& a) {
-        if (auto t = weak.lock()) t->handleLotteryFeeType(okArg(a), jsonArg(a, 1));
-    });
+    bus.listenForAnswer(HallEventType::EVENT_LOTTERY_DRAW_RESULT, s, &LotteryLayer::handleLotteryDrawResults);
+    bus.listenForAnswer(HallEventType::EVENT_LOTTERY_BTN_CLICK, s, &LotteryLayer::handleLotteryMessage);
+    bus.listenForAnswer(HallEventType::EVENT_LOTTERY_FEE_TYPE, s, &LotteryLayer::handleLotteryFeeType);
     bus.registerUiHandler(HallEventType::EVENT_SERVER_TIME, s, [weak](const HallEventArgs& a) {
         auto t = weak.lock();
         if (!t) return;

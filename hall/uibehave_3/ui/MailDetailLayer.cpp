@@ -162,9 +162,7 @@ void MailDetailLayer::onEnter() {
         auto s = self();
         std::weak_ptr<MailDetailLayer> weak = s;
         auto& bus = theHallEventMgr();
-        bus.registerUiHandler(HallEventType::EVENT_MAIL_ID_RECEIVE, s, [weak](const HallEventArgs& a) {
-            if (auto t = weak.lock()) t->onReceiveAnswer(okArg(a), jsonArg(a, 1));
-        });
+        bus.listenForAnswer(HallEventType::EVENT_MAIL_ID_RECEIVE, s, &MailDetailLayer::onReceiveAnswer);
         bus.registerUiHandler(HallEventType::EVENT_RECEIVE_REWARD_BTN_CLICK, s, [weak](const HallEventArgs&) {
             if (auto t = weak.lock()) t->onRewardsClosed();
         });

@@ -149,15 +149,9 @@ void MessageLayer::onEnter() {
         auto s = self();
         std::weak_ptr<MessageLayer> weak = s;
         auto& bus = theHallEventMgr();
-        bus.registerUiHandler(HallEventType::EVENT_MAIL_LIST_DETAIL, s, [weak](const HallEventArgs& a) {
-            if (auto t = weak.lock()) t->onMailList(okArg(a), jsonArg(a, 1));
-        });
-        bus.registerUiHandler(HallEventType::EVENT_MAIL_LIST_RECEIVE, s, [weak](const HallEventArgs& a) {
-            if (auto t = weak.lock()) t->onReceiveAll(okArg(a), jsonArg(a, 1));
-        });
-        bus.registerUiHandler(HallEventType::EVENT_MAIL_LIST_DELETE, s, [weak](const HallEventArgs& a) {
-            if (auto t = weak.lock()) t->onDeleteAll(okArg(a), jsonArg(a, 1));
-        });
+        bus.listenForAnswer(HallEventType::EVENT_MAIL_LIST_DETAIL, s, &MessageLayer::onMailList);
+        bus.listenForAnswer(HallEventType::EVENT_MAIL_LIST_RECEIVE, s, &MessageLayer::onReceiveAll);
+        bus.listenForAnswer(HallEventType::EVENT_MAIL_LIST_DELETE, s, &MessageLayer::onDeleteAll);
         bus.registerUiHandler(HallEventType::EVENT_UNREAD_LETTER_COUNT, s, [weak](const HallEventArgs&) {
             if (auto t = weak.lock()) t->refreshUnreadMark();
         });

@@ -102,14 +102,9 @@ void PrizeDetailLayer::onEnter() {
     if (!_entered && HallContext::current()) {
         _entered = true;
         auto s = self();
-        std::weak_ptr<PrizeDetailLayer> weak = s;
         auto& bus = theHallEventMgr();
-        bus.registerUiHandler(HallEventType::EVENT_PRIZE_DETAIL, s, [weak](const HallEventArgs& a) {
-            if (auto t = weak.lock()) t->onPrizeDetail(okArg(a), jsonArg(a, 1));
-        });
-        bus.registerUiHandler(HallEventType::EVENT_EXCHANGE_AWARD_DETAIL, s, [weak](const HallEventArgs& a) {
-            if (auto t = weak.lock()) t->onAwardDetail(okArg(a), jsonArg(a, 1));
-        });
+        bus.listenForAnswer(HallEventType::EVENT_PRIZE_DETAIL, s, &PrizeDetailLayer::onPrizeDetail);
+        bus.listenForAnswer(HallEventType::EVENT_EXCHANGE_AWARD_DETAIL, s, &PrizeDetailLayer::onAwardDetail);
     }
     std::weak_ptr<PrizeDetailLayer> weak = self();
     showEnterAnimation(_rootNode, [weak] {

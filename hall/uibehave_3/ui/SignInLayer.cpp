@@ -139,14 +139,9 @@ void SignInLayer::registerEvents() {
     if (_registered || !HallContext::current()) return;
     _registered = true;
     auto s = self();
-    std::weak_ptr<SignInLayer> weak = s;
     auto& bus = theHallEventMgr();
-    bus.registerUiHandler(HallEventType::EVENT_SIGNIN, s, [weak](const HallEventArgs& a) {
-        if (auto t = weak.lock()) t->handleSignInResult(okArg(a), jsonArg(a, 1));
-    });
-    bus.registerUiHandler(HallEventType::EVENT_SIGNININFO, s, [weak](const HallEventArgs& a) {
-        if (auto t = weak.lock()) t->handleSignInInfo(okArg(a), jsonArg(a, 1));
-    });
+    bus.listenForAnswer(HallEventType::EVENT_SIGNIN, s, &SignInLayer::handleSignInResult);
+    bus.listenForAnswer(HallEventType::EVENT_SIGNININFO, s, &SignInLayer::handleSignInInfo);
 }
 
 void SignInLayer::dropEvents() {

@@ -217,15 +217,11 @@ void TaskLayer::registerEvents() {
         if (auto t = weak.lock()) t->onTaskCallBack(okArg(a), jsonArg(a, 1), jsonArg(a, 2));
     });
     // Through the instance, so a subclass's override hears every claim answer.
-    bus.registerUiHandler(HallEventType::EVENT_TASK_REWARD, s, [weak](const HallEventArgs& a) {
-        if (auto t = weak.lock()) t->handleQuestReward(okArg(a), jsonArg(a, 1));
-    });
+    bus.listenForAnswer(HallEventType::EVENT_TASK_REWARD, s, &TaskLayer::handleQuestReward);
     bus.registerUiHandler(HallEventType::EVENT_SIGNININFO, s, [weak](const HallEventArgs&) {
         if (auto t = weak.lock()) t->onSignInInfo();
     });
-    bus.registerUiHandler(HallEventType::EVENT_TASK_ONE_KEY_COLLECTION, s, [weak](const HallEventArgs& a) {
-        if (auto t = weak.lock()) t->onOneKeyTaskCallBack(okArg(a), jsonArg(a, 1));
-    });
+    bus.listenForAnswer(HallEventType::EVENT_TASK_ONE_KEY_COLLECTION, s, &TaskLayer::onOneKeyTaskCallBack);
     bus.registerUiHandler(HallEventType::EVENT_USER_UPDATE, s, [weak](const HallEventArgs&) {
         if (auto t = weak.lock()) t->onUserUpdate();
     });
