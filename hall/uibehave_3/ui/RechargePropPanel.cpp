@@ -18,6 +18,7 @@
 #include "hall/uibehave_3/ui/AccountRules.h"
 #include "hall/uibehave_3/ui/PropDetailsLayer.h"
 #include "hall/uibehave_3/ui/PropRules.h"
+#include "hall/uibehave_3/ui/RechargeWealthPanel.h"
 #include "native/AnalyticsMgr.h"
 #include "native/ConfigMgr.h"
 #include "native/Runtime.h"
@@ -46,17 +47,10 @@ bool RechargePropPanel::wechatLogin() const {
 }
 
 void RechargePropPanel::build(const engine::Size& size) {
-    setContentSize(size);
-    _root = _kit.loadLayout(kLayout);
-    _root->setContentSize(size);
-    addChild(_root);
-    _list = _kit.require<engine::ui::ScrollView>("item_list");
-    _list->setContentSize(size);
-    _cellTemplate = _kit.require<engine::ui::Widget>("item_example");
-    engine::ui::Helper::doLayout(_root.get());
-    _kit.require<engine::ui::Widget>("confirm_msg")->setVisible(false);
-    _kit.require<engine::ui::Widget>("confirm_recharge_msg")->setVisible(false);
-    _cellTemplate->removeFromParent();
+    ShopListLayout shop = loadShopList(*this, _kit, size);
+    _root = shop.root;
+    _list = shop.list;
+    _cellTemplate = shop.cellTemplate;
     if (!native::Runtime::current()) return;
 
     const bool renameSwitch = native::theConfigMgr().HasSwitchOption(HallConstants::SWITCH_OPT_RENAMW_HIDE);
@@ -82,7 +76,8 @@ void RechargePropPanel::fillCell(const std::shared_ptr<engine::ui::Widget>& cell
     kit.require<engine::ui::Widget>("label_img")->setVisible(item.hotFlag != 0);
     const std::string icon = PR::iconPath(item.imageId);
     kit.require<engine::ui::ImageView>("icon_img")
-        ->loadTexture(engine::FileUtils::getInstance().isFileExist(icon) ? icon : GameClientLibUtil::DEFAULT_REWARD_ICON);
+        ->loadTexture(engine::FileUtils::getInstance().isFileExist(icon) ? icon
+                                                                         : GameClientLibUtil::DEFAULT_REWARD_ICON);
     kit.require<engine::ui::Widget>("extra_label")->setVisible(false);
 
     const PR::CellAmount amount = PR::cellAmount(item);
@@ -125,7 +120,8 @@ void RechargePropPanel::onBuyClick(const native::ItemPrototype& item) {
         native::theAnalyticsMgr().LogEvent(AnalyticsEventDefineConstants::ANALYTICS_EVENT_ID_BUY_ITEM_BTN_CLICKED,
                                            params, "recharge_layer", 0);
     }
-    if (auto scene = engine::Director::getInstance()->getRunningScene()) scene->addChild(PropDetailsLayer::create(item));
+    if (auto scene = engine::Director::getInstance()->getRunningScene())
+        scene->addChild(PropDetailsLayer::create(item));
 }
 
 void RechargePropPanel::onExit() {

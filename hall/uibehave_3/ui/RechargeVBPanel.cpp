@@ -32,7 +32,6 @@ namespace hall {
 using nlohmann::json;
 namespace RR = RechargeRules;
 
-
 std::shared_ptr<RechargeVBPanel> RechargeVBPanel::create(const engine::Size& size) {
     auto p = std::make_shared<RechargeVBPanel>();
     p->build(size);
@@ -40,17 +39,10 @@ std::shared_ptr<RechargeVBPanel> RechargeVBPanel::create(const engine::Size& siz
 }
 
 void RechargeVBPanel::build(const engine::Size& size) {
-    setContentSize(size);
-    _root = _kit.loadLayout(kLayout);
-    _root->setContentSize(size);
-    addChild(_root);
-    _list = _kit.require<engine::ui::ScrollView>("item_list");
-    _list->setContentSize(size);
-    _cellTemplate = _kit.require<engine::ui::Widget>("item_example");
-    engine::ui::Helper::doLayout(_root.get());
-    _kit.require<engine::ui::Widget>("confirm_msg")->setVisible(false);
-    _kit.require<engine::ui::Widget>("confirm_recharge_msg")->setVisible(false);
-    _cellTemplate->removeFromParent();
+    ShopListLayout shop = loadShopList(*this, _kit, size);
+    _root = shop.root;
+    _list = shop.list;
+    _cellTemplate = shop.cellTemplate;
 
     const json& list = theConfigMgr().getVBJson();
     if (!list.is_array()) return;
@@ -100,9 +92,10 @@ void RechargeVBPanel::onEnter() {
     if (!HallContext::current()) return;
     auto self = std::static_pointer_cast<RechargeVBPanel>(shared_from_this());
     std::weak_ptr<RechargeVBPanel> weak = self;
-    theHallEventMgr().registerUiHandler(HallEventType::EVENT_IAP_PLUGIN_CALL_BACK, self, [weak](const HallEventArgs& a) {
-        if (auto s = weak.lock()) s->onPayResult(a);
-    });
+    theHallEventMgr().registerUiHandler(HallEventType::EVENT_IAP_PLUGIN_CALL_BACK, self,
+                                        [weak](const HallEventArgs& a) {
+                                            if (auto s = weak.lock()) s->onPayResult(a);
+                                        });
 }
 
 void RechargeVBPanel::onExit() {
@@ -121,8 +114,7 @@ void RechargeVBPanel::onBuyClick(const json& package) {
     const std::string name = packageText(package.value("name", json("")));
     const std::string price = RR::priceText(package.value("price", json()));
     native::theAnalyticsMgr().LogEvent(price + AnalyticsEventDefineConstants::ANALYTICS_EVENT_ID_VB_RECHARGE,
-                                       purchaseParams(name, price),
-                                       "recharge_layer", 0);
+                                       purchaseParams(name, price), "recharge_layer", 0);
     _current = package;
     if (pay.getIAPCount() == 1) {
         if (pay.getIAPPlugins().empty()) return;
@@ -146,13 +138,14 @@ void RechargeVBPanel::onPayResult(const HallEventArgs& args) {
     const RR::PayOutcome out = RR::payOutcome(r->code, r->message, theHallDataMgr().replaceOrder);
     const std::string price = _current ? RR::priceText(_current->value("price", json())) : "";
     if (out.success && _current)
-        native::theAnalyticsMgr().LogEvent(price + AnalyticsEventDefineConstants::ANALYTICS_EVENT_ID_VB_RECHARGE_SUCCESS,
-                                           "recharge_layer", 0);
+        native::theAnalyticsMgr().LogEvent(
+            price + AnalyticsEventDefineConstants::ANALYTICS_EVENT_ID_VB_RECHARGE_SUCCESS, "recharge_layer", 0);
     if (out.failure && _current)
         native::theAnalyticsMgr().LogEvent(price + AnalyticsEventDefineConstants::ANALYTICS_EVENT_ID_VB_RECHARGE_FAILED,
                                            "recharge_layer", 0);
     presentPayOutcome(out, r->plugin);
-    if (out.success && _current) scheduleOnce([this](float) { showReward(); }, kRewardDelay, "vb_reward");  // bound to the panel
+    if (out.success && _current)
+        scheduleOnce([this](float) { showReward(); }, kRewardDelay, "vb_reward");  // bound to the panel
 }
 
 void RechargeVBPanel::showReward() {

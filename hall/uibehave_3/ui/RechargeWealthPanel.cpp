@@ -1,8 +1,8 @@
 #include "hall/uibehave_3/ui/RechargeWealthPanel.h"
 
+#include "engine/2d/Scene.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
-#include "engine/2d/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Helper.h"
 #include "engine/ui/ImageView.h"
@@ -77,18 +77,12 @@ const char* RechargePackagePanel::failureKey() const {
 
 void RechargePackagePanel::build(Kind kind, const engine::Size& size) {
     _kind = kind;
-    setContentSize(size);
-    _root = _kit.loadLayout(kLayout);
-    _root->setContentSize(size);
-    addChild(_root);
-    _list = _kit.require<engine::ui::ScrollView>("item_list");
-    _list->setContentSize(size);
-    _cellTemplate = _kit.require<engine::ui::Widget>("item_example");
-    _confirm = _kit.require<engine::ui::Widget>("confirm_msg");
-    _confirmRecharge = _kit.require<engine::ui::Widget>("confirm_recharge_msg");
-    engine::ui::Helper::doLayout(_root.get());
-    _confirm->setVisible(false);
-    _confirmRecharge->setVisible(false);
+    ShopListLayout shop = loadShopList(*this, _kit, size);
+    _root = shop.root;
+    _list = shop.list;
+    _cellTemplate = shop.cellTemplate;
+    _confirm = shop.confirm;
+    _confirmRecharge = shop.confirmRecharge;
 
     ScreenKit confirm(this);
     confirm.useLayout(_confirm, kLayout);
@@ -99,8 +93,6 @@ void RechargePackagePanel::build(Kind kind, const engine::Size& size) {
     recharge.wire(recharge.require<engine::ui::Button>("cancel_btn"), &RechargePackagePanel::hideConfirm);
     recharge.wire(recharge.require<engine::ui::Button>("ok_btn"), &RechargePackagePanel::onRechargeConfirmOk);
 
-    // The cell template leaves the list; the panel keeps it while it lives.
-    _cellTemplate->removeFromParent();
     fillList();
 }
 
@@ -260,8 +252,7 @@ void RechargePackagePanel::payWithMoney(const json& package) {
     const std::string name = packageText(package.value("name", json("")));
     const std::string price = RR::priceText(package.value("price", json()));
     native::theAnalyticsMgr().LogEvent(AnalyticsEventDefineConstants::ANALYTICS_EVENT_ID_RECHARGE_BTN_CLICKED,
-                                       purchaseParams(name, price),
-                                       "recharge_layer", 0);
+                                       purchaseParams(name, price), "recharge_layer", 0);
     const auto& wanted = _topUp.wanted();
     if (pay.getIAPCount() == 1) {
         _confirming = package;
@@ -315,7 +306,8 @@ std::optional<PayResult> readPayResult(const HallEventArgs& args) {
     r.token = busIntArg(args, 3).value_or(0);
     const bool given = args.has(4) && args.values()[4].type() == typeid(bool) ? args.get<bool>(4) : true;
     if (given && args.has(1) && args.values()[1].type() == typeid(std::string)) r.message = args.get<std::string>(1);
-    if (args.has(2) && args.values()[2].type() == typeid(PayEventMgr::Plugin)) r.plugin = args.get<PayEventMgr::Plugin>(2);
+    if (args.has(2) && args.values()[2].type() == typeid(PayEventMgr::Plugin))
+        r.plugin = args.get<PayEventMgr::Plugin>(2);
     return r;
 }
 
@@ -328,16 +320,17 @@ void presentPayOutcome(const RR::PayOutcome& out, const std::weak_ptr<native::Pa
             showBox(out.text);
             return;
         case RR::PayOutcome::Show::NowPaying:
-            native::MessageBoxLayer::show(out.text, native::MSGBOX_TYPE_OK_CANCEL, [plugin](native::MessageBoxLayer& box) {
-                if (box.getResult() != native::MSGBOX_RESULT_OK) {
-                    if (auto p = plugin.lock()) p->resetPayState();
-                    return;
-                }
-                native::WaitingLayer::show(true, true, 0, [plugin](native::WaitingLayer& w) {
-                    if (w.getResult() != HallConstants::WAITINGLAYER_RESULT_CANCEL) return;
-                    if (auto p = plugin.lock()) p->resetPayState();
+            native::MessageBoxLayer::show(
+                out.text, native::MSGBOX_TYPE_OK_CANCEL, [plugin](native::MessageBoxLayer& box) {
+                    if (box.getResult() != native::MSGBOX_RESULT_OK) {
+                        if (auto p = plugin.lock()) p->resetPayState();
+                        return;
+                    }
+                    native::WaitingLayer::show(true, true, 0, [plugin](native::WaitingLayer& w) {
+                        if (w.getResult() != HallConstants::WAITINGLAYER_RESULT_CANCEL) return;
+                        if (auto p = plugin.lock()) p->resetPayState();
+                    });
                 });
-            });
             return;
     }
 }
@@ -385,6 +378,24 @@ void RechargePackagePanel::onClosePayLayer() {
 void RechargePackagePanel::removeChooser() {
     if (auto c = _chooser.lock(); c && c->getParent()) c->removeFromParent();
     _chooser.reset();
+}
+
+ShopListLayout loadShopList(engine::Node& panel, ScreenKit& kit, const engine::Size& size) {
+    ShopListLayout shop;
+    panel.setContentSize(size);
+    shop.root = kit.loadLayout(RechargePackagePanel::kLayout);
+    shop.root->setContentSize(size);
+    panel.addChild(shop.root);
+    shop.list = kit.require<engine::ui::ScrollView>("item_list");
+    shop.list->setContentSize(size);
+    shop.cellTemplate = kit.require<engine::ui::Widget>("item_example");
+    shop.confirm = kit.require<engine::ui::Widget>("confirm_msg");
+    shop.confirmRecharge = kit.require<engine::ui::Widget>("confirm_recharge_msg");
+    engine::ui::Helper::doLayout(shop.root.get());
+    shop.confirm->setVisible(false);
+    shop.confirmRecharge->setVisible(false);
+    shop.cellTemplate->removeFromParent();
+    return shop;
 }
 
 native::StrStrMap purchaseParams(const std::string& name, const std::string& price) {

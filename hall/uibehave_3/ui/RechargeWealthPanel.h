@@ -116,4 +116,16 @@ native::StrStrMap purchaseParams(const std::string& name, const std::string& pri
 // A package field as text ("" for none), whatever type the file gave it.
 std::string packageText(const nlohmann::json& v);
 
+// The list layout every shop panel shows, loaded into `panel` at `size`: the
+// list sized to match, the cell template taken out of it (the panel keeps it),
+// and the two confirmation boxes hidden.
+struct ShopListLayout {
+    std::shared_ptr<engine::Node> root;
+    std::shared_ptr<engine::ui::ScrollView> list;
+    std::shared_ptr<engine::ui::Widget> cellTemplate;
+    std::shared_ptr<engine::ui::Widget> confirm;
+    std::shared_ptr<engine::ui::Widget> confirmRecharge;
+};
+ShopListLayout loadShopList(engine::Node& panel, ScreenKit& kit, const engine::Size& size);
+
 }  // namespace hall
