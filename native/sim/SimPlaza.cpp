@@ -80,6 +80,18 @@ void applyTableStakes(json& node, const std::map<int, SimRoomConfig>& tables) {
             room["scoreType"] = t.scoreType;
             room["minScore"] = t.minScore;
             room["maxScore"] = t.maxScore;
+            if (t.match) {
+                // A match room shows the rules its server keeps: mode, fee, players and prizes.
+                const MatchConfig& m = *t.match;
+                room["matchMode"] = m.mode;
+                room["matchSignMode"] = m.signMode;
+                room["matchSignValue"] = m.signValue;
+                room["matchFeeType"] = m.feeType;
+                room["matchFeeValue"] = m.feeValue;
+                room["matchFeeCount"] = m.feeCount;
+                room["roomOption"] = m.roomOption;
+                if (!m.prizes.empty()) room["rewardDetail"] = m.rewardText();
+            }
             if (t.scoreType == ScoreType::WEALTH) {
                 room["displayField1"] = "底分 " + std::to_string(t.baseScore);
                 room["displayField2"] = std::to_string(t.minScore) + " 起";
@@ -447,6 +459,11 @@ void SimPlaza::sendInit() {
     session.FireEvent(PlazaSession::EVENT_USER_GET_BANK_WEALTH, {u->bankWealth});
     session.FireEvent(PlazaSession::EVENT_UNREAD_LETTER_COUNT, {int64_t(u->unreadLetters), int64_t(u->unreadNotices)});
     session.FireEvent(PlazaSession::EVENT_PLAZA_SYS_MSGS);
+    // The match rooms the user is signed up for, as the world keeps them.
+    std::vector<int64_t> signedRooms = match::signedRooms(*u);
+    if (!signedRooms.empty())
+        session.FireEvent(PlazaSession::EVENT_USER_MATCH_ROOM_SIGNED,
+                          {std::make_shared<NativeList<int64_t>>(std::move(signedRooms))});
     _rt.plazaController().setPlazaInitFinished(true);
     session.FireEvent(PlazaSession::EVENT_PLAZA_INIT_FINISHED);
 }

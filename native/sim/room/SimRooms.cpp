@@ -6,6 +6,7 @@
 #include "engine/text/Codecs.h"
 #include "native/Defines.h"
 #include "native/Runtime.h"
+#include "native/sim/room/WorldLedger.h"
 #include "native/sim/table/TableMoney.h"
 #include "native/table/RoomSessionTable.h"
 
@@ -103,7 +104,8 @@ std::map<int, SimRoomConfig> SimRooms::parse(const nlohmann::json& world) {
             c.fee = r.value("fee", 0u);
             c.lookOn = r.value("lookOn", false);
             c.botThinkSeconds = r.value("botThinkSeconds", 1.0);
-        } catch (const nlohmann::json::exception& e) {
+            if (r.contains("match")) c.match = MatchConfig::parse(r["match"]);
+        } catch (const std::exception& e) {
             engine::cclog(std::string("sim rooms: a room with a wrong field is left out: ") + e.what());
             continue;
         }
@@ -144,6 +146,8 @@ std::shared_ptr<SimRooms> SimRooms::install(native::Runtime& rt, const std::stri
 
 void SimRooms::setLedger(std::shared_ptr<WealthLedger> ledger) {
     _ledger = std::move(ledger);
+    if (auto worldLedger = std::dynamic_pointer_cast<WorldLedger>(_ledger); worldLedger && !_world)
+        _world = worldLedger->world();
     for (const auto& [id, tables] : _tables)
         for (const auto& t : tables) t->setLedger(_ledger);
 }
@@ -154,8 +158,30 @@ const SimRoomConfig* SimRooms::room(int roomId) const {
 }
 
 std::shared_ptr<native::RoomServer> SimRooms::serverFor(const native::RoomInfo& info) {
-    if (!room(info.GetId())) return nullptr;
+    const SimRoomConfig* r = room(info.GetId());
+    if (!r) return nullptr;
+    if (r->match) return std::make_shared<SimMatchServer>(shared_from_this(), match(info.GetId()));
     return std::make_shared<SimRoomServer>(shared_from_this(), info.GetId());
+}
+
+std::shared_ptr<SimMatch> SimRooms::match(int roomId) {
+    const SimRoomConfig* r = room(roomId);
+    if (!r || !r->match) return nullptr;
+    auto& m = _matches[roomId];
+    if (!m) {
+        m = std::make_shared<SimMatch>(*this, roomId, *r->match);
+        if (!_manualMatchClock) m->attachToMainLoop();
+    }
+    return m;
+}
+
+void SimRooms::advanceMatches(double seconds) {
+    for (const auto& [id, m] : _matches) m->update(seconds);
+}
+
+std::shared_ptr<SimTableServer> SimRooms::addTable(int roomId) {
+    const SimRoomConfig* r = room(roomId);
+    return r ? newTable(*r) : nullptr;
 }
 
 bool SimRooms::admits(const SimRoomConfig& room, int64_t wealth) const {
@@ -170,7 +196,7 @@ std::shared_ptr<SimTableServer> SimRooms::newTable(const SimRoomConfig& room) {
     o.tableId = static_cast<int>(_tables[room.roomId].size()) + 1;
     o.scoreType = room.scoreType;
     o.baseScore = room.baseScore;
-    o.fee = room.fee;
+    o.fee = room.match ? 0 : room.fee;
     o.minScore = room.minScore;
     o.maxScore = room.maxScore;
     o.lookOnAllowed = room.lookOn;

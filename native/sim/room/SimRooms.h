@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "native/RoomSession.h"
+#include "native/sim/room/SimMatch.h"
 #include "native/sim/table/SimTableServer.h"
 
 namespace native {
@@ -26,6 +27,8 @@ struct SimRoomConfig {
     uint32_t fee = 0;
     bool lookOn = false;
     double botThinkSeconds = 1.0;
+    // A match room's schedule and rules; none for a table room.
+    std::optional<MatchConfig> match;
 };
 
 // The simulated rooms: their tables (made as seats are asked for, filled with
@@ -44,7 +47,19 @@ public:
     static std::map<int, SimRoomConfig> load(const std::string& path);
 
     // Where finished rounds settle; the world's user store plugs in here.
+    // A WorldLedger's world is also where the match rooms keep their
+    // sign-ups and pay their fees and prizes.
     void setLedger(std::shared_ptr<WealthLedger> ledger);
+    void setWorld(std::shared_ptr<World> world) { _world = std::move(world); }
+    const std::shared_ptr<World>& world() const { return _world; }
+    // The match of a match room (made on first use), or nullptr.
+    std::shared_ptr<SimMatch> match(int roomId);
+    // Matches made from now on run on the caller's clock (advanceMatches)
+    // instead of the main loop's, for tests.
+    void setManualMatchClock(bool manual) { _manualMatchClock = manual; }
+    void advanceMatches(double seconds);
+    // A new table of the room (a match table: no fee, the match's score).
+    std::shared_ptr<SimTableServer> addTable(int roomId);
     const SimRoomConfig* room(int roomId) const;
     std::shared_ptr<native::RoomServer> serverFor(const native::RoomInfo& info);
 
@@ -79,6 +94,9 @@ private:
     std::map<int, SimRoomConfig> _rooms;
     std::map<int, std::vector<std::shared_ptr<SimTableServer>>> _tables;
     std::shared_ptr<WealthLedger> _ledger;
+    std::shared_ptr<World> _world;
+    std::map<int, std::shared_ptr<SimMatch>> _matches;
+    bool _manualMatchClock = false;
     std::function<void(TableOptions&)> _hook;
     std::optional<uint64_t> _seed;
     struct Connection {

@@ -28,6 +28,7 @@ public:
     // A throw paid with wealth takes the price through World::addWealth; one
     // paid with an owned item takes one of them. Either reaches the hall.
     int chargeThrow(int64_t userId, int itemId, int64_t price, bool payWithWealth) override;
+    const std::shared_ptr<World>& world() const { return _world; }
 
 private:
     std::shared_ptr<World> _world;

@@ -34,8 +34,14 @@ void SimTableServer::markReady(int chair) {
         later(0, [](SimTableServer& t) { t.startRound(); });
 }
 
+void SimTableServer::setRoundLimit(int limit) {
+    _roundLimit = limit;
+    later(0, [](SimTableServer& t) { t.startRound(); });
+}
+
 void SimTableServer::startRound() {
     if (_round.scene() != scene::FREE) return;
+    if (_roundLimit >= 0 && _rounds >= _roundLimit) return;
     if (!std::all_of(_seats.begin(), _seats.end(), [](const Seat& x) { return x.ready; })) return;
     // A kicked seat's bot gets ready on its own; the deal waits for it.
     if (!dealOutPoorSeats()) return;

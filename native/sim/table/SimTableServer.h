@@ -127,6 +127,10 @@ public:
     size_t pending() const { return _tasks.size(); }
     void attachToMainLoop();
 
+    // How many rounds the table deals in all (a match table's); -1: no limit.
+    // A table at its limit takes ready seats but deals no more; raising the
+    // limit deals at once when every seat is ready.
+    void setRoundLimit(int limit);
     const TableRound& round() const { return _round; }
     int roundsPlayed() const { return _rounds; }
     const std::array<int32_t, 5>& totals() const { return _totals; }
@@ -199,6 +203,7 @@ private:
     double _stepSeconds = 0;
     uint64_t _dealStep = 0;
     bool _attached = false;
+    int _roundLimit = -1;
 };
 
 }  // namespace sim
