@@ -642,7 +642,9 @@ TEST_F(MatchRoomDaemonTest, AClosedConnectionOfASignedUpUserRetriesWithOneBox) {
     listen({HE::EVENT_CONNECT_CLOSED});
     auto& server = *servers.back();
     ASSERT_EQ(server.connects, 1);
+    ASSERT_TRUE(d->sign());  // its answer is lost with the connection
     fire(d, RS::EVENT_CONNECT_CLOSED);
+    EXPECT_FALSE(d->_signing);
     ASSERT_EQ(posts.size(), 1u);
     EXPECT_EQ(posts[0].args.get<std::shared_ptr<native::RoomInfo>>(0), d->geRoomInfo());
     EXPECT_EQ(boxText(), text("STRING_ROOM_CONNECT_CLOSED2"));

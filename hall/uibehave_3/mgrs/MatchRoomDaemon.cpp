@@ -342,6 +342,7 @@ void MatchRoomDaemon::scheduleReconnect() {
 void MatchRoomDaemon::onConnectFailed(const EventArgs& a) {
     repost(HE::EVENT_ROOM_CONNECT_FAILED, a);
     _isConnect = false;
+    _signing = false;
     hideWaiting();
     // Inside a reconnect run a failed connect is tried again later.
     if (_reconnectTries > 0) scheduleReconnect();
@@ -358,6 +359,7 @@ void MatchRoomDaemon::onLoginFailed(const EventArgs& a) {
     repost(HE::EVENT_ROOM_LOGIN_ERROR, std::move(rest));
     hideWaiting();
     _isConnect = false;
+    _signing = false;
     _reconnectTries = 0;
     if (!message.empty()) {
         plainBox(message);
