@@ -65,9 +65,8 @@ protected:
         frames();
     }
     void listen(int id) {
-        hall::theHallEventMgr().registerUiHandler(id, _owner, [this, id](const hall::HallEventArgs&) {
-            posts.push_back(id);
-        });
+        hall::theHallEventMgr().registerUiHandler(id, _owner,
+                                                  [this, id](const hall::HallEventArgs&) { posts.push_back(id); });
     }
     std::shared_ptr<hall::MatchRoomDaemon> daemonOf(int roomId) {
         auto& map = hall::theHallDataMgr().matchRoomDaemonMap;

@@ -146,8 +146,9 @@ TEST_F(MatchRoomDaemonTest, TheHallMakesRealDaemonsWithASessionAndItsIdentity) {
     EXPECT_EQ(s->deviceName(), "windows");
     EXPECT_EQ(s->appId(), rt().configMgr().GetAppId());
     EXPECT_EQ(s->osName(), engine::Device::getPlatformName());
-    for (int e : {RS::EVENT_CONNECT_SUCCESS, RS::EVENT_CONNECT_CLOSED, RS::EVENT_CONNECT_FAILED, RS::EVENT_LOGIN_SUCCESS,
-                  RS::EVENT_LOGIN_ERROR, RS::EVENT_INFO_INIT_FINISHED, RS::EVENT_MATCH_STATUS}) {
+    for (int e :
+         {RS::EVENT_CONNECT_SUCCESS, RS::EVENT_CONNECT_CLOSED, RS::EVENT_CONNECT_FAILED, RS::EVENT_LOGIN_SUCCESS,
+          RS::EVENT_LOGIN_ERROR, RS::EVENT_INFO_INIT_FINISHED, RS::EVENT_MATCH_STATUS}) {
         EXPECT_TRUE(s->HasScriptHandler(e)) << e;
     }
     // The rest only once the room's information is there.
@@ -290,9 +291,9 @@ TEST_F(MatchRoomDaemonTest, TheFollowedInstanceAtInformationLoad) {
     using I = std::shared_ptr<native::MatchInstance>;
     struct Case {
         const char* what;
-        int ownIndex;   // -1: none
+        int ownIndex;  // -1: none
         bool ownAsRecord;
-        int prepare;    // -1: none
+        int prepare;  // -1: none
         int count;
         std::optional<int> followed;
     };

@@ -75,8 +75,8 @@ class MatchRoomDaemon::Waiting : public std::enable_shared_from_this<Waiting> {
 public:
     void begin(const std::shared_ptr<MatchRoomDaemon>& daemon) {
         prune();
-        const bool known = std::any_of(_connecting.begin(), _connecting.end(),
-                                       [&](const auto& w) { return w.lock() == daemon; });
+        const bool known =
+            std::any_of(_connecting.begin(), _connecting.end(), [&](const auto& w) { return w.lock() == daemon; });
         if (!known) _connecting.push_back(daemon);
         if (_shown) return;
         _shown = true;
@@ -271,8 +271,8 @@ void MatchRoomDaemon::login() {
         _roomSession->SendThirdPlatformLogin(pc.getUserId(), pc.getPlatformId(), pc.getAccessToken(), _deviceId, "");
     } else if (type == native::GlobalDef::LOGIN_T_MOBILE_TOKEN) {
         _roomSession->SendLoginWithToken(pc.getUserId(), pc.getAccessToken(), "", _deviceId);
-    } else if (me.GetPasswd() == HallConstants::EMPTY_MD5_STRING ||
-               me.GetUserType() == native::UserDefine::UT_GUEST || type == native::GlobalDef::LOGIN_T_GUEST) {
+    } else if (me.GetPasswd() == HallConstants::EMPTY_MD5_STRING || me.GetUserType() == native::UserDefine::UT_GUEST ||
+               type == native::GlobalDef::LOGIN_T_GUEST) {
         // An account without a password enters as the device's guest.
         _roomSession->SendGuestLogin(pc.getGuestSerialId());
     } else {
@@ -311,7 +311,8 @@ void MatchRoomDaemon::onConnectClosed(const EventArgs& a) {
     auto& ga = native::theGameAppRuntime();
     const auto running = ga.GetRoomSession();
     if (ga.IsStarted() && running && running->GetId() == roomId()) {
-        okBox(ClientString::get("STRING_ROOM_CONNECT_CLOSED2"), [] { native::thePlazaController().swithToHallScene(); });
+        okBox(ClientString::get("STRING_ROOM_CONNECT_CLOSED2"),
+              [] { native::thePlazaController().swithToHallScene(); });
     }
 }
 
@@ -535,8 +536,7 @@ void MatchRoomDaemon::onUserUpdate(const EventArgs& a) {
     }
     if (_currentInstance) {
         const bool loop = _roomInfo->GetMatchMode() == HallConstants::MATCH_MODE_LOOP;
-        const int64_t count =
-            loop ? _currentInstance->GetMatchingUserCount() : _currentInstance->GetMatcherCount();
+        const int64_t count = loop ? _currentInstance->GetMatchingUserCount() : _currentInstance->GetMatcherCount();
         // Compared with the last count shown, not the room's count at login.
         if (count != _matcherCount) {
             _matcherCount = count;
@@ -720,14 +720,13 @@ void MatchRoomDaemon::startApp() {
         auto open = _switchBox.lock();
         if (open && open->isOpen()) return;
         std::weak_ptr<MatchRoomDaemon> weak = weak_from_this();
-        _switchBox = native::MessageBoxLayer::show(
-            ClientString::get("STRING_SWITCH_OTHER_GAMEROOM"), native::MSGBOX_TYPE_OK_CANCEL,
-            [weak](native::MessageBoxLayer& box) {
-                auto self = weak.lock();
-                if (!self || box.getResult() != native::MSGBOX_RESULT_OK) return;
-                self->_isSwitchGameApp = true;
-                native::theGameAppRuntime().Exit();
-            });
+        _switchBox = native::MessageBoxLayer::show(ClientString::get("STRING_SWITCH_OTHER_GAMEROOM"),
+                                                   native::MSGBOX_TYPE_OK_CANCEL, [weak](native::MessageBoxLayer& box) {
+                                                       auto self = weak.lock();
+                                                       if (!self || box.getResult() != native::MSGBOX_RESULT_OK) return;
+                                                       self->_isSwitchGameApp = true;
+                                                       native::theGameAppRuntime().Exit();
+                                                   });
         return;
     }
     if (_isStarting) {
@@ -761,8 +760,7 @@ std::string MatchRoomDaemon::getMatchDetail() const {
 std::shared_ptr<engine::Node> MatchRoomDaemon::createScreen(const char* module, const char* what) {
     auto& registry = engine::ModuleRegistry::instance();
     if (!registry.exists(module)) {
-        engine::cclog(std::string("MatchRoomDaemon: ") + module + " is not part of this build; no " + what +
-                      " opens");
+        engine::cclog(std::string("MatchRoomDaemon: ") + module + " is not part of this build; no " + what + " opens");
         return nullptr;
     }
     return registry.create<engine::Node>(module, shared_from_this());
