@@ -224,12 +224,12 @@ std::shared_ptr<native::MatchInstance> SimMatch::instance(int index) const {
 
 std::set<int64_t> SimMatch::signedUsers(int index) const {
     return index >= 0 && index < static_cast<int>(_insts.size()) ? _insts[static_cast<size_t>(index)].signedUp
-                                                                   : std::set<int64_t>{};
+                                                                 : std::set<int64_t>{};
 }
 
 std::set<int64_t> SimMatch::matchers(int index) const {
     return index >= 0 && index < static_cast<int>(_insts.size()) ? _insts[static_cast<size_t>(index)].matchers
-                                                                   : std::set<int64_t>{};
+                                                                 : std::set<int64_t>{};
 }
 
 SimMatch::Inst& SimMatch::open(int stage, double seconds) {
@@ -297,7 +297,8 @@ void SimMatch::refreshRoomInfo(bool announce) {
     if (!announce) return;
     native::Runtime* rtp = &rt;
     engine::MainQueue::instance().post([rtp] {
-        if (native::Runtime::current() == rtp) rtp->plazaSession().FireEvent(native::PlazaSession::EVENT_ROOM_INFO_UPDATED);
+        if (native::Runtime::current() == rtp)
+            rtp->plazaSession().FireEvent(native::PlazaSession::EVENT_ROOM_INFO_UPDATED);
     });
 }
 
@@ -404,7 +405,8 @@ void SimMatch::checkTables(Inst& i) {
         if (t == i.tables.end() || chair == i.chairs.end() || t->second->roundsPlayed() < _cfg.rounds) continue;
         const auto& totals = t->second->totals();
         const int mine = totals[static_cast<size_t>(chair->second)];
-        const int place = 1 + static_cast<int>(std::count_if(totals.begin(), totals.end(), [&](int x) { return x > mine; }));
+        const int place =
+            1 + static_cast<int>(std::count_if(totals.begin(), totals.end(), [&](int x) { return x > mine; }));
         finish(i, userId, place);
     }
     // A normal match is over when everyone has played; a loop match plays its whole time.
@@ -561,8 +563,7 @@ int SimMatch::sign(RoomSession& session) {
         return match::SIGN_PREPARE;
     if (_cfg.maxMatchers > 0 && static_cast<int>(target->signedUp.size()) >= _cfg.maxMatchers)
         return match::SIGN_MATCHERS_FULL;
-    if (_cfg.feeType == match::FEE_UNACCEPT || _cfg.feeType == match::FEE_CONTINUE)
-        return match::SIGN_NO_QUALIFICATION;
+    if (_cfg.feeType == match::FEE_UNACCEPT || _cfg.feeType == match::FEE_CONTINUE) return match::SIGN_NO_QUALIFICATION;
     auto l = w->lock();
     WorldUser* u = w->find(userId);
     if (!u) return match::SIGN_NO_QUALIFICATION;
@@ -800,10 +801,11 @@ void SimMatchServer::login(RoomSession& session, int kind, const std::vector<std
             const int64_t id = args.empty() ? 0 : std::atoll(args[0].c_str());
             found = w->find(id);
             if (!found) return refuse(LOGIN_ERR_USER_NOT_EXIST, "用户不存在");
-            if (kind == RoomSession::LOGIN_PASSWORD && !passwordMatches(found->passwd, lower(args.size() > 1 ? args[1] : "")))
+            if (kind == RoomSession::LOGIN_PASSWORD &&
+                !passwordMatches(found->passwd, lower(args.size() > 1 ? args[1] : "")))
                 return refuse(LOGIN_ERR_PASS_WRONG, "密码错误");
             const std::string token = kind == RoomSession::LOGIN_THIRD_PLATFORM ? (args.size() > 2 ? args[2] : "")
-                                                                                 : (args.size() > 1 ? args[1] : "");
+                                                                                : (args.size() > 1 ? args[1] : "");
             if (kind != RoomSession::LOGIN_PASSWORD && !tokenValid(*found, token))
                 return refuse(LOGIN_ERR_ACCESS_TOKEN_WRONG, "登录凭证无效，请重新登录");
         }

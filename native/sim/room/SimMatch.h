@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "native/RoomSession.h"
-#include "native/table/RoomSessionTable.h"
 #include "native/sim/World.h"
+#include "native/table/RoomSessionTable.h"
 
 namespace sim {
 
