@@ -848,7 +848,7 @@ TEST_F(SimPlazaTest, EachBoxGameGoesIntoTheRoundLogsAndItsReplayIsServed) {
     ASSERT_TRUE(file);
     EXPECT_EQ(file->status, 200);
     EXPECT_EQ(json::parse(file->body)["Round"]["CurrentRound"], 2);
-    for (const std::string path : {"/replay/226/" + save + ".wrp", "/replay/225/nope.wrp", "/replay/225/" + save,
+    for (const std::string& path : std::vector<std::string>{"/replay/226/" + save + ".wrp", "/replay/225/nope.wrp", "/replay/225/" + save,
                                    "/replay/225" + save + ".wrp", "/other/225/" + save + ".wrp"})
         EXPECT_FALSE(sim::webapi::serveReplay(web, "GET", path)) << path;
     EXPECT_FALSE(sim::webapi::serveReplay(web, "POST", "/replay/225/" + save + ".wrp"));
