@@ -1,7 +1,11 @@
 #include "native/AppDelegateBase.h"
 
 #include <filesystem>
+#include <fstream>
+#include <regex>
 
+#include "engine/base/Log.h"
+#include "engine/network/HttpClient.h"
 #include "engine/platform/Device.h"
 #include "native/Runtime.h"
 
@@ -80,6 +84,54 @@ std::string AppDelegateBase::replaceUrl(const std::string& url) const {
 
 void AppDelegateBase::loadGameReplay(int gameId, const std::string& saveId) {
     _rt.callLog().record("theAppDelegateBase", "loadGameReplay", {std::to_string(gameId), textArg(saveId)});
+    // The configured replay address (the hall's CONFIG_URL_GAMEREPLAY_DOWNLOAD)
+    // followed by "<game id>/<save id>.wrp"; the file lands at the same place
+    // below the writable folder. A save id that could leave that folder, or a
+    // missing address, fails at once: the callback hears an empty path.
+    constexpr int kReplayUrlIndex = 8;
+    static const std::regex kSaveId("[A-Za-z0-9_-]{1,64}");
+    std::string base = _rt.configMgr().GetUrl(kReplayUrlIndex, true);
+    const bool web = base.rfind("http://", 0) == 0 || base.rfind("https://", 0) == 0;
+    if (gameId <= 0 || !std::regex_match(saveId, kSaveId) || !web) {
+        engine::cclogf("theAppDelegateBase: no replay download for game %d (%s)", gameId,
+                       web ? "a bad save id" : "no replay address");
+        fireGameReplayDownloaded("");
+        return;
+    }
+    if (base.back() != '/') base += '/';
+    const std::string name = std::to_string(gameId) + "/" + saveId + ".wrp";
+    std::string dir = _rt.writablePath();
+    if (!dir.empty() && dir.back() != '/') dir += '/';
+    const std::string path = dir + "GameReplay/" + name;
+    Runtime* rt = &_rt;
+    engine::HttpClient::getInstance().get(base + name, [rt, path](const engine::HttpResponse& r) {
+        if (Runtime::current() != rt) return;
+        auto& self = rt->appDelegate();
+        if (!r.succeed || r.status != 200 || r.body.empty()) {
+            engine::cclogf("theAppDelegateBase: the replay download failed (%ld %s)", r.status, r.error.c_str());
+            self.fireGameReplayDownloaded("");
+            return;
+        }
+        std::error_code ec;
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+        // Written beside and moved into place, so a cut write leaves no half file.
+        const std::string part = path + ".part";
+        bool written = false;
+        {
+            std::ofstream out(part, std::ios::binary | std::ios::trunc);
+            out.write(r.body.data(), static_cast<std::streamsize>(r.body.size()));
+            written = static_cast<bool>(out);
+        }
+        if (written) std::filesystem::rename(part, path, ec);
+        if (!written || ec) {
+            std::filesystem::remove(part, ec);
+            engine::cclog("theAppDelegateBase: the replay file could not be written");
+            self.fireGameReplayDownloaded("");
+            return;
+        }
+        engine::cclogf("theAppDelegateBase: replay downloaded to %s", path.c_str());
+        self.fireGameReplayDownloaded(path);
+    });
 }
 
 bool AppDelegateBase::isItemEquiped(int itemId, int slotId) const {

@@ -1,5 +1,7 @@
 #include "native/GameAppRuntime.h"
 
+#include <filesystem>
+
 #include "engine/base/Log.h"
 #include "engine/base/ModuleRegistry.h"
 #include "native/Runtime.h"
@@ -61,7 +63,12 @@ void GameAppRuntime::_Reset() {
 void GameAppRuntime::StartReplay(const std::shared_ptr<GameAppInfo>& app, const std::string& path) {
     _rt.callLog().record(objectName(), "StartReplay", {std::to_string(app ? app->GetGameId() : 0), textArg(path)});
     _replayPath = path;
-    startApp(app, nullptr);
+    // The card package has no replay player: the stand-in reads the file and
+    // says what it holds, and no table starts.
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    engine::cclogf("theGameAppRuntime: replay of game %d from %s (%lld bytes)", app ? app->GetGameId() : 0,
+                   path.c_str(), ec ? -1LL : static_cast<long long>(size));
 }
 
 void GameAppInfo::StartAppFormLua(const std::shared_ptr<RoomSession>& session) {

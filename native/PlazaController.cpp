@@ -112,6 +112,8 @@ std::shared_ptr<GameAppInfo> PlazaController::getGameAppInfo(int gameId) {
     auto app = std::make_shared<GameAppInfo>();
     app->gameId = gameId;
     app->appName = game->GetName();
+    // The card package reads its saved rounds (the stand-in's replay player).
+    app->replayEntry = app->packageName + ".replay";
     _apps[gameId] = app;
     return app;
 }

@@ -318,6 +318,11 @@ SimPlaza::Found SimPlaza::findForLogin(const LoginIdentity& who) {
 }
 
 void SimPlaza::login(const LoginIdentity& who) {
+    // The plaza names the replay address of its web API when the shell set none.
+    constexpr int kApiDomainUrl = 3, kReplayUrl = 8;
+    auto& cfg = _rt.configMgr();
+    if (cfg.GetUrl(kReplayUrl, true).empty() && !cfg.GetUrl(kApiDomainUrl, true).empty())
+        cfg.setUrl(kReplayUrl, cfg.GetUrl(kApiDomainUrl, true) + "/replay/");
     auto l = _world->lock();
     Found f = findForLogin(who);
     if (!f.user) return refuse(f.code, f.text);

@@ -97,6 +97,17 @@ public:
     // A game of the box was played; after its last round the box ends: it is
     // gone from its members' lists, and the signed-in member hears so.
     void boxRoundPlayed(int boxCode);
+    // One seat of a finished box game, as the round log keeps it.
+    struct BoxSeat {
+        int64_t userId = 0;
+        bool bot = false;
+        std::string nickname;
+        int64_t score = 0;
+    };
+    // Writes the finished game into the web world's round logs: one record
+    // per box (its players and their totals, its rounds in order, each with
+    // its save id), seen by the box's players who are users of the world.
+    void recordBoxRound(int boxCode, const std::vector<BoxSeat>& seats);
     // The box room of a game: the room of its tree marked to show boxes.
     std::optional<int> boxRoomOf(int gameId) const;
 

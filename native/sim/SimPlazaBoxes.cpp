@@ -3,6 +3,8 @@
 // room, rules, rounds) is kept with its owner in the world; every member
 // holds the box in his list of boxes, which is how a code is found.
 #include <algorithm>
+#include <chrono>
+#include <ctime>
 
 #include "engine/base/Log.h"
 #include "native/Defines.h"
@@ -218,6 +220,57 @@ void SimPlaza::boxRoundPlayed(int boxCode) {
         p._rt.myself().removeBox(boxCode);
         p._rt.plazaSession().FireEvent(PlazaSession::EVENT_UPDATE_GAMEBOXINFO, {gone, false});
     });
+}
+
+void SimPlaza::recordBoxRound(int boxCode, const std::vector<BoxSeat>& seats) {
+    auto l = _world->lock();
+    const auto box = findBox(boxCode);
+    if (!box) return;
+    World::Transaction t(*_world);
+    json& web = _world->web();
+    if (!web.is_object()) web = json::object();
+    json& logs = web["roundLogs"];
+    if (!logs.is_array()) logs = json::array();
+    // The round-log cursor only grows: after every record kept so far.
+    const auto nowMs = std::chrono::duration_cast<std::chrono::milliseconds>(
+                           std::chrono::system_clock::now().time_since_epoch())
+                           .count();
+    int64_t stamp = nowMs;
+    json* record = nullptr;
+    for (json& r : logs) {
+        if (!r.is_object()) continue;
+        stamp = std::max(stamp, r.value("TimeStamp", int64_t{0}) + 1);
+        if (r.value("BoxCode", 0) == boxCode) record = &r;
+    }
+    const int64_t now = static_cast<int64_t>(std::time(nullptr));
+    if (!record) {
+        logs.push_back({{"BoxCode", boxCode},
+                        {"BeginTime", now},
+                        {"GameId", box->gameId},
+                        {"Players", json::array()},
+                        {"GameRounds", json::array()},
+                        {"PlayerIds", json::array()}});
+        record = &logs.back();
+    }
+    json& players = (*record)["Players"];
+    json& ids = (*record)["PlayerIds"];
+    json roundPlayers = json::array();
+    for (size_t i = 0; i < seats.size(); ++i) {
+        const BoxSeat& seat = seats[i];
+        if (players.size() <= i) players.push_back({{"Nickname", seat.nickname}, {"ScoreDiff", 0}});
+        players[i]["Nickname"] = seat.nickname;
+        players[i]["ScoreDiff"] = players[i].value("ScoreDiff", int64_t{0}) + seat.score;
+        roundPlayers.push_back({{"ScoreDiff", seat.score}});
+        if (!seat.bot && std::find(ids.begin(), ids.end(), json(seat.userId)) == ids.end()) ids.push_back(seat.userId);
+    }
+    json& rounds = (*record)["GameRounds"];
+    const int current = static_cast<int>(rounds.size()) + 1;
+    rounds.push_back({{"CurrentRound", current},
+                      {"BeginTime", now},
+                      {"GameSaveId", std::to_string(boxCode) + "-" + std::to_string(current)},
+                      {"GameRoundsPlayers", std::move(roundPlayers)}});
+    (*record)["TimeStamp"] = stamp;
+    if (t.commit()) engine::cclogf("sim plaza: round %d of box %d is in the round logs", current, boxCode);
 }
 
 }  // namespace sim

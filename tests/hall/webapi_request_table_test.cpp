@@ -480,6 +480,14 @@ TEST_F(WebApiTable, AnswersThatAreKeptInTheSharedData) {
     const auto reqs = _server.requests();
     ASSERT_EQ(reqs.size(), 2u);
     EXPECT_NE(reqs[1].query().find("TimeStamp=55"), std::string::npos);
+    // A box that played on comes again whole and replaces its held record.
+    d.gameBoxRecordList = json::parse(R"([{"BoxCode":7,"GameRounds":[1]},{"BoxCode":8}])");
+    _server.answer("/v2/GameBox/RoundLogs",
+                   {200, R"({"IsSuccess":true,"TimeStamp":60,"Data":[{"BoxCode":7,"GameRounds":[1,2]},{"BoxCode":9}]})"});
+    api().requestBoxRecordList({300});
+    settle();
+    EXPECT_EQ(d.gameBoxRecordList,
+              json::parse(R"([{"BoxCode":8},{"BoxCode":9},{"BoxCode":7,"GameRounds":[1,2]}])"));
 }
 
 // Answers with a field of the wrong type: each is a failure with a log line,

@@ -638,7 +638,20 @@ void VeskApiRequestLua::keepRoundLogs(bool ok, const json& data) {
             if (cursor) d.lastRoundLog = *cursor;
             if (!d.gameBoxRecordList.is_array()) d.gameBoxRecordList = json::array();
             if (records != data.end()) {
-                for (auto it = records->rbegin(); it != records->rend(); ++it) d.gameBoxRecordList.push_back(*it);
+                for (auto it = records->rbegin(); it != records->rend(); ++it) {
+                    // A box that played on since the last answer comes again
+                    // whole: its newer record replaces the one held.
+                    if (it->is_object() && it->contains("BoxCode")) {
+                        auto& held = d.gameBoxRecordList;
+                        for (auto h = held.begin(); h != held.end();) {
+                            if (h->is_object() && h->value("BoxCode", json()) == (*it)["BoxCode"])
+                                h = held.erase(h);
+                            else
+                                ++h;
+                        }
+                    }
+                    d.gameBoxRecordList.push_back(*it);
+                }
             }
         }
     }

@@ -15,6 +15,10 @@
 
 namespace sim {
 
+namespace {
+constexpr size_t kBoxSeats = SimPlaza::kBoxSeats;
+}  // namespace
+
 using native::RoomSession;
 
 namespace {
@@ -296,6 +300,14 @@ int SimRooms::sitDownInBox(RoomSession& session, const SimRoomConfig& room) {
             auto self = weak.lock();
             auto* p = self ? dynamic_cast<SimPlaza*>(self->_rt.plazaServer()) : nullptr;
             if (!p) return;
+            std::vector<SimPlaza::BoxSeat> seats;
+            for (int c = 0; c < static_cast<int>(kBoxSeats); ++c) {
+                auto user = t.seatUser(c);
+                if (!user) continue;
+                seats.push_back({user->GetId(), !t.seatIsClient(c), user->GetNickName(),
+                                 t.settledScores()[static_cast<size_t>(c)]});
+            }
+            p->recordBoxRound(code, seats);
             p->boxRoundPlayed(code);
             if (!p->findBox(code)) t.finish();
         });

@@ -174,6 +174,15 @@ int SimTableServer::clientCount() const {
     return static_cast<int>(std::count_if(_seats.begin(), _seats.end(), [](const Seat& s) { return s.client; }));
 }
 
+std::shared_ptr<native::TableUser> SimTableServer::seatUser(int chair) const {
+    if (chair < 0 || chair >= kSeats) return nullptr;
+    return _seats[static_cast<size_t>(chair)].user;
+}
+
+bool SimTableServer::seatIsClient(int chair) const {
+    return chair >= 0 && chair < kSeats && _seats[static_cast<size_t>(chair)].client;
+}
+
 bool SimTableServer::hasBotSeat() const {
     return clientCount() < kSeats;
 }

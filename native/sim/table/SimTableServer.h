@@ -114,6 +114,9 @@ public:
     int clientCount() const;
     bool hasBotSeat() const;
     const std::shared_ptr<native::GameTable>& table() const { return _table; }
+    // Who holds a chair now (a bot's user when no client does), and whether a client does.
+    std::shared_ptr<native::TableUser> seatUser(int chair) const;
+    bool seatIsClient(int chair) const;
 
     // TableServer: each request is queued for the next turn of the clock.
     void frameInit(native::RoomSessionTable& link, bool lookon, const native::ClientPacket& packet) override;

@@ -256,6 +256,33 @@ NoticeOutcome settleStoreNotice(World& store, const StoreNotice& notice) {
     return {NoticeResult::Settled, owner->rec};
 }
 
+std::optional<WebApiServer::Reply> serveReplay(const json& world, const std::string& method, const std::string& path) {
+    static constexpr std::string_view kPrefix = "/replay/";
+    if (method != "GET" || path.rfind(kPrefix, 0) != 0) return std::nullopt;
+    const std::string rest = path.substr(kPrefix.size());
+    const size_t slash = rest.find('/');
+    const std::string suffix = ".wrp";
+    if (slash == std::string::npos || rest.size() < slash + 1 + suffix.size() ||
+        rest.compare(rest.size() - suffix.size(), suffix.size(), suffix) != 0)
+        return std::nullopt;
+    const std::string game = rest.substr(0, slash);
+    const std::string save = rest.substr(slash + 1, rest.size() - slash - 1 - suffix.size());
+    if (!world.is_object() || save.empty()) return std::nullopt;
+    for (const json& r : world.value("roundLogs", json::array())) {
+        if (!r.is_object() || std::to_string(num(r, "GameId")) != game) continue;
+        for (const json& round : r.value("GameRounds", json::array())) {
+            if (!round.is_object() || round.value("GameSaveId", std::string()) != save) continue;
+            // The stand-in's replay file: the round as the log keeps it.
+            const json file{{"BoxCode", r.value("BoxCode", 0)},
+                            {"GameId", num(r, "GameId")},
+                            {"Players", r.value("Players", json::array())},
+                            {"Round", round}};
+            return WebApiServer::Reply{200, "application/octet-stream", file.dump()};
+        }
+    }
+    return std::nullopt;
+}
+
 void addOrderHandlers(WebHandlers& h) {
     at(h, WebApi::CreateOrder) = createOrder;
     at(h, WebApi::PurchaseCountCheck) = purchaseCountCheck;

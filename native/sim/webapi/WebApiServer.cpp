@@ -225,6 +225,7 @@ WebApiServer::Reply WebApiServer::route(const std::string& method, const std::st
         return run(call);
     }
     if (auto file = serveDownload(_store->web(), method, path)) return *file;
+    if (auto file = serveReplay(_store->web(), method, path)) return *file;
     return Reply{404, "application/json", refusal("Not found").dump()};
 }
 

@@ -99,6 +99,10 @@ void addLoginHandlers(WebHandlers& h);
 void addUpdateHandlers(WebHandlers& h);
 // The bytes of a package the update answer points at (GET /download/<file>);
 // nothing for any other request.
+// GET /replay/<game id>/<save id>.wrp: the saved round of the world's round
+// logs with that save id, as the replay file; nothing for any other path.
+std::optional<WebApiServer::Reply> serveReplay(const nlohmann::json& world, const std::string& method,
+                                               const std::string& path);
 std::optional<WebApiServer::Reply> serveDownload(const nlohmann::json& world, const std::string& method,
                                                  const std::string& path);
 

@@ -11,6 +11,7 @@
 #include "native/Runtime.h"
 #include "native/WaitingLayer.h"
 #include "native/sim/SimPlaza.h"
+#include "native/sim/webapi/WebCall.h"
 
 namespace {
 
@@ -810,3 +811,47 @@ TEST_F(SimPlazaTest, BoxesAreMadeAndJoinedByCodeAndEndAfterTheirLastRound) {
     run();
     EXPECT_EQ(errors.back(), "房间不存在");
 }
+
+namespace sim_box_logs {
+
+using json = nlohmann::json;
+
+TEST_F(SimPlazaTest, EachBoxGameGoesIntoTheRoundLogsAndItsReplayIsServed) {
+    loginAs("alice", "alice123");
+    rt->plazaController().tryCreateGameBox(225, 1, 2, "JiShu=2,QuanGuan=200,Cost=0,BoxRound=1", 0, 0, 0, false);
+    run();
+    const auto code = static_cast<int>(eventArg<int64_t>(last.at(PS::EVENT_USER_JOIN_BOX), 0));
+    using Seat = sim::SimPlaza::BoxSeat;
+    plaza->recordBoxRound(code, {Seat{10001, false, "Alice", 4}, Seat{-2, true, "bot2", -4}});
+    plaza->recordBoxRound(code, {Seat{10001, false, "Alice", -1}, Seat{10004, false, "Dave", 1}});
+    plaza->recordBoxRound(424242, {Seat{10001, false, "Alice", 9}});  // no such box: nothing
+    json logs;
+    {
+        auto l = plaza->world().lock();
+        logs = plaza->world().web().value("roundLogs", json::array());
+    }
+    ASSERT_EQ(logs.size(), 1u);
+    const json& r = logs[0];
+    EXPECT_EQ(r["BoxCode"], code);
+    EXPECT_EQ(r["GameId"], 225);
+    EXPECT_EQ(r["PlayerIds"], json::array({10001, 10004}));
+    EXPECT_EQ(r["Players"][0]["ScoreDiff"], 3);
+    EXPECT_EQ(r["Players"][1]["Nickname"], "Dave");
+    ASSERT_EQ(r["GameRounds"].size(), 2u);
+    EXPECT_EQ(r["GameRounds"][1]["CurrentRound"], 2);
+    const std::string save = r["GameRounds"][1]["GameSaveId"];
+    EXPECT_EQ(save, std::to_string(code) + "-2");
+    EXPECT_GT(r.value("TimeStamp", int64_t{0}), 0);
+
+    const json web{{"roundLogs", logs}};
+    const auto file = sim::webapi::serveReplay(web, "GET", "/replay/225/" + save + ".wrp");
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->status, 200);
+    EXPECT_EQ(json::parse(file->body)["Round"]["CurrentRound"], 2);
+    for (const std::string& path : std::vector<std::string>{"/replay/226/" + save + ".wrp", "/replay/225/nope.wrp", "/replay/225/" + save,
+                                   "/replay/225" + save + ".wrp", "/other/225/" + save + ".wrp"})
+        EXPECT_FALSE(sim::webapi::serveReplay(web, "GET", path)) << path;
+    EXPECT_FALSE(sim::webapi::serveReplay(web, "POST", "/replay/225/" + save + ".wrp"));
+}
+
+}  // namespace sim_box_logs
