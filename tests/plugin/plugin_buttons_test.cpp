@@ -52,8 +52,8 @@ public:
 protected:
     void SetUp() override {
         ScreenFixture::SetUp();
-        // The first-recharge offer keeps its flag in the device-wide store:
-        // one in this test's folder, never the user's.
+        // The device-wide store of the buttons: one in this test's folder,
+        // never the user's.
         engine::UserDefault::destroyInstance();
         engine::FileUtils::getInstance().setWritablePath((_root / "data").string());
         watch(EVENT_MORE_BOTTOM_BTN_CLICK);
