@@ -128,7 +128,7 @@ void FirstRechargeLayer::onEnter() {
                                                 if (auto s = weak.lock()) s->onIAPPluginCallback(a);
                                             });
     }
-    showEnterAnimation(_rootNode);
+    showEnterAnimation(_bg);
 }
 
 void FirstRechargeLayer::onExit() {
@@ -186,7 +186,7 @@ void FirstRechargeLayer::onPaid() {
 void FirstRechargeLayer::onClose() {
     if (_closing) return;
     _closing = true;
-    runCloseAnimationAndRemove(_rootNode);
+    runCloseAnimationAndRemove(_bg);
 }
 
 void FirstRechargeLayer::onTouchEnded(engine::Touch* touch, engine::Event*) {

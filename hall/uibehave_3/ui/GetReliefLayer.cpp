@@ -33,6 +33,7 @@ void GetReliefLayer::onCreate() {
     require<engine::ui::Button>("back_btn")->addClickEventListener([weak](engine::ui::Widget*) {
         if (auto s = weak.lock()) s->onClose();
     });
+    _panel = require<engine::ui::Widget>("relief_bg");
     auto ani = require<engine::Node>("relief_fund_ani");
     if (auto t = std::dynamic_pointer_cast<engine::cocostudio::timeline::ActionTimeline>(ani->getActionByTag(ani->getTag())))
         t->gotoFrameAndPlay(0, true);
@@ -61,7 +62,7 @@ void GetReliefLayer::onEnter() {
                                         [weak](const HallEventArgs& a) {
                                             if (auto s = weak.lock()) s->getReliefCallback(a);
                                         });
-    showEnterAnimation(_rootNode);
+    showEnterAnimation(_panel);
 }
 
 void GetReliefLayer::onExit() {
@@ -108,7 +109,7 @@ void GetReliefLayer::onClose() {
     _closing = true;
     playClickSound();
     dropHandlers();
-    runCloseAnimationAndRemove(_rootNode);
+    runCloseAnimationAndRemove(_panel);
 }
 
 VESK_REGISTER_MODULE("hall.uibehave_3.ui.GetReliefLayer", engine::Node,

@@ -37,6 +37,7 @@ private:
 
     bool _closing = false;
     std::shared_ptr<engine::Node> _rootNode;
+    std::shared_ptr<engine::Node> _panel;
     std::shared_ptr<engine::ui::Text> _tip;
     std::shared_ptr<engine::ui::Button> _getBtn;
 };

@@ -38,6 +38,7 @@ void PreferentialRechargeLayer::onCreate(json offer) {
     _rootNode->setContentSize(engine::Director::getInstance()->getWinSize());
     engine::ui::Helper::doLayout(_rootNode.get());
     addChild(_rootNode);
+    _panel = require<engine::ui::Widget>("offer_panel");
     wire(require<engine::ui::Button>("close_btn"), &PreferentialRechargeLayer::onCloseBtnClick);
     _bg = require<engine::ui::ImageView>("bg_img");
     const std::string img = _offer.is_object() && _offer.value("img", json()).is_string() ? _offer.value("img", "") : "";
@@ -80,7 +81,7 @@ void PreferentialRechargeLayer::onEnter() {
                                                 if (auto s = weak.lock()) s->onIAPPluginCallback(a);
                                             });
     }
-    showEnterAnimation(_rootNode);
+    showEnterAnimation(_panel);
 }
 
 void PreferentialRechargeLayer::onExit() {
@@ -140,7 +141,7 @@ void PreferentialRechargeLayer::onCloseBtnClick() {
                 scene->addChild(GetReliefLayer::create());
         }
     }
-    runCloseAnimationAndRemove(_rootNode);
+    runCloseAnimationAndRemove(_panel);
 }
 
 void PreferentialRechargeLayer::onClose() {

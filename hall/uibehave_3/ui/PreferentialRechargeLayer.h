@@ -53,6 +53,7 @@ private:
     bool _closing = false;
     int64_t _token = 0;
     std::shared_ptr<engine::Node> _rootNode;
+    std::shared_ptr<engine::Node> _panel;
     std::shared_ptr<engine::ui::ImageView> _bg;
     std::weak_ptr<RechargePayLayer> _chooser;
 };
