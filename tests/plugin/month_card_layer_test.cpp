@@ -219,6 +219,16 @@ TEST_F(MonthCardLayerTest, ABoughtCardLeadsToItsPageAndItsDailyClaim) {
     EXPECT_FALSE(dlg->getParent());
 }
 
+TEST_F(MonthCardLayerTest, RegisteredUnderBothNamesAndItsLayoutIsWhole) {
+    for (const char* name :
+         {"plugin.veskPluginMonthCard.src.MonthCardLayer", "plugin.veskPluginMonthCard.src.64bit.MonthCardLayer"}) {
+        hall::clearLayoutErrors();
+        auto made = engine::ModuleRegistry::instance().create<engine::Node>(name);
+        EXPECT_TRUE(std::dynamic_pointer_cast<MonthCardLayer>(made)) << name;
+        for (const auto& e : hall::layoutErrors()) ADD_FAILURE() << name << ": " << e.layout << " " << e.widget << " " << e.problem;
+    }
+}
+
 TEST_F(MonthCardLayerTest, WithoutOrWithSeveralPlugInsTheChooserOpensOnTheDialog) {
     answers[kState] = {{"IsSuccess", true}};
     answers[kList] = {{"IsSuccess", true}, {"MonthCardItem", {card(30, "月卡", 300000)}}};
