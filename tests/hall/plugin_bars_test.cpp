@@ -85,6 +85,8 @@ protected:
                         [this, name, ex](const engine::ModuleArgs&) {
                             auto b = std::make_shared<FakeButton>(name + (ex ? "Ex" : ""), _show[name]);
                             b->init();
+                            if (auto w = _width.find(name); w != _width.end())
+                                b->setContentSize(engine::Size(w->second, 100));
                             buttons.push_back(b);
                             return b;
                         })));
@@ -111,6 +113,7 @@ protected:
     }
 
     std::map<std::string, bool> _show;
+    std::map<std::string, float> _width;
     std::vector<std::shared_ptr<FakeButton>> buttons;
 };
 
@@ -127,6 +130,35 @@ TEST_F(PluginBarsTest, TopBarKeepsTheQualifyingButtonsInListOrder) {
 
     auto boxBar = PluginTopLayer::create(PluginBarRules::kGameBoxHallScene);
     EXPECT_EQ(cells(*boxBar->list()), (std::vector<std::string>{"B", "E"}));
+}
+
+// Six buttons, one of them wider than a cell: they shrink together to fit
+// the bar after its blank lead, each cell as wide as its button, so no button
+// reaches over its neighbour.
+TEST_F(PluginBarsTest, ACrowdedTopBarShrinksItsButtonsWithoutOverlap) {
+    for (auto n : {"A", "B", "C", "D", "E", "F"}) {
+        button(n);
+        _width[n] = 100;
+    }
+    _width["B"] = 150;  // as wide as the first-recharge template
+    lists({entry("A", 1), entry("B", 2), entry("C", 3), entry("D", 4), entry("E", 5), entry("F", 6)},
+          nlohmann::json::array());
+    auto bar = PluginTopLayer::create(PluginBarRules::kHallScene);
+    auto& list = *bar->list();
+    const auto& items = list.getItems();
+    ASSERT_EQ(items.size(), 7u);
+    ASSERT_EQ(buttons.size(), 6u);
+    EXPECT_EQ(items[0]->getName(), "lead");
+    float right = items[0]->getBoundingBox().getMaxX();
+    for (size_t i = 1; i < items.size(); ++i) {
+        const auto box = items[i]->getBoundingBox();
+        EXPECT_GE(box.getMinX(), right) << i;
+        right = box.getMaxX();
+        const auto& b = buttons[i - 1];
+        EXPECT_LT(b->getScale(), 1.0f);
+        EXPECT_NEAR(b->getContentSize().width * b->getScale(), box.size.width, 0.01f) << i;
+    }
+    EXPECT_LE(right, list.getContentSize().width + 0.01f);
 }
 
 TEST_F(PluginBarsTest, BottomBarPrefersTheExModuleAndFallsBackOnThePlainOne) {

@@ -551,5 +551,52 @@ TEST_F(HelpersTest, DiscountOffersRotateOnePerCallAndStayOnTheLast) {
     EXPECT_EQ(theConfigMgr()._preferentialRechargeCount, 2);
 }
 
+
+// Three offers over five showings a day, the next day, and a day with no
+// offers at all: the count is the user's and grows on every showing.
+TEST_F(HelpersTest, DiscountOffersRestartEachDayAndCountEvenWithoutOffers) {
+    writeRes("recharge/activity_recharge.json",
+             R"({"acRecharge": [{"id": 3, "sortId": 3}, {"id": 1, "sortId": 1}, {"id": 2, "sortId": 2}]})");
+    services().setCurrentUserDir(userDir("u2"));
+    theConfigMgr().loadUserConfigValue();
+    std::vector<int> shown;
+    engine::ScopedModule m(
+        "hall.uibehave_3.ui.PreferentialRechargeLayer",
+        std::function<std::shared_ptr<engine::Node>(const engine::ModuleArgs&)>([&shown](const engine::ModuleArgs& a) {
+            shown.push_back(engine::moduleArg<nlohmann::json>(a, 0).value("id", 0));
+            return std::make_shared<FakeOffer>(nlohmann::json());
+        }));
+    const double day1 = 1767225600 + 10 * 3600;  // 2026-01-01 10:00 UTC
+    struct Row {
+        double at;
+        std::vector<int> offers;
+    };
+    const std::vector<Row> rows = {
+        {day1, {1, 2, 3, 3, 3}},
+        {day1 + 86400, {1, 2}},
+    };
+    for (const Row& r : rows) {
+        engine::ScopedFixedClock clock(r.at);
+        shown.clear();
+        for (size_t i = 0; i < r.offers.size(); ++i) GameClientLibUtil::showPreRechargeLayer();
+        EXPECT_EQ(shown, r.offers);
+    }
+    EXPECT_EQ(theConfigMgr()._preferentialRechargeCount, 2);
+
+    // A fresh context over a resource folder with no offers: nothing shows,
+    // and the stored count still grows, from the same day's 2.
+    writeRes("recharge/activity_recharge.json", R"({"acRecharge": []})");
+    makeContext({(_root / "res").string()});
+    services().setCurrentUserDir(userDir("u2"));
+    theConfigMgr().loadUserConfigValue();
+    engine::ScopedFixedClock clock(day1 + 86400 + 60);
+    shown.clear();
+    GameClientLibUtil::showPreRechargeLayer();
+    EXPECT_TRUE(shown.empty());
+    EXPECT_EQ(theConfigMgr()._preferentialRechargeCount, 3);
+    theConfigMgr().loadUserConfigValue();
+    EXPECT_EQ(theConfigMgr()._preferentialRechargeCount, 3) << "saved";
+}
+
 }  // namespace
 }  // namespace hall::test

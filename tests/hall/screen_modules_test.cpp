@@ -27,6 +27,9 @@ const std::map<std::string, engine::ModuleArgs>& callerArgs() {
         {"hall.uibehave_3.ui.PropDetailsLayer",
          {native::ItemPrototype{2, "大喇叭", "全服广播一条消息", 2, 0, true, 2000, 2, 1002, true, 1}}},
         {"hall.uibehave_3.ui.GameBoxMiniHallLayer", {225}},
+        {"hall.uibehave_3.ui.PreferentialRechargeLayer",
+         {nlohmann::json{{"sortId", 1}, {"img", "images/PreRecharge3/offer1.png"}, {"id", 401}, {"name", "特惠礼包"},
+                         {"price", 1}, {"wealth", 20000}}}},
     };
     return args;
 }

@@ -52,8 +52,8 @@ public:
 protected:
     void SetUp() override {
         ScreenFixture::SetUp();
-        // The first-recharge offer keeps its flag in the device-wide store:
-        // one in this test's folder, never the user's.
+        // The device-wide store of the buttons: one in this test's folder,
+        // never the user's.
         engine::UserDefault::destroyInstance();
         engine::FileUtils::getInstance().setWritablePath((_root / "data").string());
         watch(EVENT_MORE_BOTTOM_BTN_CLICK);
@@ -138,8 +138,8 @@ TEST_F(PluginButtonsTest, ShowRulesFollowTheSettingsAndSwitchOptions) {
     for (const char* always : {"Bank", "GameHelp", "Setting"}) EXPECT_TRUE(shows(always)) << always;
 
     rt().configMgr().setSwitchOptions(HC::SWITCH_OPT_FIRST_RECHARGE);
-    engine::UserDefault::getInstance().setBoolForKey(FirstRechargeBtnLayer::kUsedKey, true);
-    EXPECT_FALSE(shows("FirstRecharge")) << "bought once: never shown again";
+    hall::theConfigMgr()._firstRechargeUsed = 1;
+    EXPECT_FALSE(shows("FirstRecharge")) << "bought once by this user: never shown to them again";
 }
 
 TEST_F(PluginButtonsTest, TheWebActivityNeedsBothItsPictureAndItsAddress) {
@@ -289,7 +289,7 @@ TEST_F(PluginButtonsTest, WithARememberedBankPasswordTheBankOpensThroughTheSessi
 
 TEST_F(PluginButtonsTest, TheFirstRechargeButtonWaitsForTheWebCheck) {
     rt().configMgr().setSwitchOptions(HC::SWITCH_OPT_FIRST_RECHARGE);
-    writeRes("recharge/first_recharge.json", R"({"id": "first_6", "rechargeId": 2})");
+    writeRes("recharge/first_recharge.json", R"({"id": 2, "name": "首充礼包", "price": 6})");
     auto button = std::static_pointer_cast<FirstRechargeBtnLayer>(make("FirstRecharge"));
     EXPECT_EQ(button->packageId(), 2);
     _scene->addChild(button);
@@ -302,10 +302,10 @@ TEST_F(PluginButtonsTest, TheFirstRechargeButtonWaitsForTheWebCheck) {
     EXPECT_TRUE(button->isVisible());
     bus.send(hall::HallEventType::EVENT_CHECK_VIRGIN_RECHARGE, true, nlohmann::json{{"IsSuccess", false}});
     EXPECT_FALSE(button->isVisible());
-    engine::UserDefault::getInstance().setBoolForKey(FirstRechargeBtnLayer::kUsedKey, false);
+    hall::theConfigMgr()._firstRechargeUsed = 0;
     bus.send(hall::HallEventType::EVENT_REFRESH_FIRST_RECHARGE);
     EXPECT_TRUE(button->isVisible());
-    engine::UserDefault::getInstance().setBoolForKey(FirstRechargeBtnLayer::kUsedKey, true);
+    hall::theConfigMgr()._firstRechargeUsed = 1;
     bus.send(hall::HallEventType::EVENT_CHECK_VIRGIN_RECHARGE, true, nlohmann::json{{"IsSuccess", true}});
     bus.send(hall::HallEventType::EVENT_REFRESH_FIRST_RECHARGE);
     EXPECT_FALSE(button->isVisible()) << "bought: gone";

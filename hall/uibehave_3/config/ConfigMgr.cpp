@@ -95,6 +95,8 @@ const std::vector<IntEntry>& intEntries() {
          &ConfigMgr::_unreadLetterCount},
         {ConfigUInt32Values::CONFIG_UINT32_PREFERENTIAL_RECHARGE_COUNT, "Hall.PreferentialRechargeCount",
          &ConfigMgr::_preferentialRechargeCount},
+        {ConfigUInt32Values::CONFIG_UINT32_FIRST_RECHARGE_USED, "Hall.First_Recharge_Used",
+         &ConfigMgr::_firstRechargeUsed},
     };
     return t;
 }

@@ -41,6 +41,8 @@ enum : int {
     CONFIG_UINT32_LAST_HALL_SCENE = 10,
     CONFIG_UINT32_UNREADLETTER_COUNT = 11,
     CONFIG_UINT32_PREFERENTIAL_RECHARGE_COUNT = 12,
+    // "First_Recharge_Used": 1 once the user paid the first-recharge package.
+    CONFIG_UINT32_FIRST_RECHARGE_USED = 13,
 };
 }
 namespace ConfigBoolValues {
@@ -141,6 +143,8 @@ public:
     int _unreadLetterCount = 0;
     int _preferentialRechargeCount = 0;
     std::string _preferentialRechargeDate;
+    // Kept per user: another account on the same device may still buy the offer.
+    int _firstRechargeUsed = 0;
 
     // Public fields; set once per run.
     std::optional<int> _plazaSysMsgDiffTime;

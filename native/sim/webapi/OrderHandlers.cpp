@@ -98,26 +98,69 @@ json purchaseCountCheck(WebCall& c) {
     return (limit == 0 || n < limit) ? ok() : refusal("Already bought");
 }
 
-json monthCardWorld(WebCall& c) {
-    return c.world.value("monthCard", json::object());
+// The card on sale under that recharge id; nothing when none is.
+json monthCardIn(const json& world, int64_t rechargeId) {
+    for (const json& m : world.is_object() ? world.value("monthCardItems", json::array()) : json::array()) {
+        if (num(m, "RechargeId") == rechargeId) return m;
+    }
+    return json();
 }
 
+// The card the user holds, while it has days left; nothing otherwise.
+json heldMonthCard(WebCall& c) {
+    const json m = c.web().value("MonthCard", json::object());
+    if (num(m, "Days") <= 0) return json();
+    return monthCardIn(c.world, num(m, "RechargeId"));
+}
+
+// A card's daily claim as one reward: its wealth and its package's items.
+json dailyReward(const json& card) {
+    json reward{{"WealthCount", num(card, "DailyReturnWealth")}, {"TicketCount", 0}, {"DiamondCount", 0}};
+    json items = json::array();
+    const json pkg = card.value("GivePackage", json::object());
+    for (const json& it : pkg.is_object() ? pkg.value("Items", json::array()) : json::array()) {
+        const int64_t n = num(it, "ItemNum");
+        switch (num(it, "ItemType", -1)) {
+            case 0:
+                reward["WealthCount"] = num(reward, "WealthCount") + n;
+                break;
+            case 4:
+                reward["TicketCount"] = num(reward, "TicketCount") + n;
+                break;
+            case 11:
+                reward["DiamondCount"] = num(reward, "DiamondCount") + n;
+                break;
+            case 2:
+                items.push_back({{"ItemId", num(it, "ItemParam")}, {"ItemCount", n}});
+                break;
+            default:
+                break;  // nothing the world keeps
+        }
+    }
+    reward["Items"] = items;
+    return reward;
+}
+
+// Without a card held the answer has no MonthCard at all, which is how the
+// dialog knows to offer the cards on sale.
 json monthCardState(WebCall& c) {
     const json m = c.web().value("MonthCard", json::object());
-    return ok({{"MonthCard", monthCardWorld(c)},
+    const json card = heldMonthCard(c);
+    if (card.is_null()) return ok({{"Days", 0}, {"HasReceived", false}});
+    return ok({{"MonthCard", card},
                {"Days", num(m, "Days")},
                {"HasReceived", m.value("LastReceived", "") == c.today()}});
 }
 
 json monthCardReceive(WebCall& c) {
+    const json card = heldMonthCard(c);
+    if (card.is_null()) return refusal("No month card");
     json& m = objectAt(c.web(), "MonthCard");
-    if (num(m, "Days") <= 0) return refusal("No month card");
     if (m.value("LastReceived", "") == c.today()) return refusal("Already received today");
-    const int64_t wealth = num(monthCardWorld(c), "DailyReturnWealth");
-    if (!giveReward(*c.user, {{"WealthCount", wealth}})) return refusal("The reward does not fit");
+    if (!giveReward(*c.user, dailyReward(card))) return refusal("The reward does not fit");
     m["LastReceived"] = c.today();
     m["Days"] = num(m, "Days") - 1;
-    return ok({{"DailyWealth", wealth}, {"Days", m["Days"]}, {"MonthCard", monthCardWorld(c)}});
+    return ok({{"DailyWealth", num(card, "DailyReturnWealth")}, {"Days", m["Days"]}, {"MonthCard", card}});
 }
 
 json monthCardList(WebCall& c) {
@@ -249,6 +292,15 @@ NoticeOutcome settleStoreNotice(World& store, const StoreNotice& notice) {
         return {NoticeResult::NotKept, std::nullopt};
     }
     (*order)["Settled"] = true;
+    // A paid month card starts its days; a second payment of the same card
+    // adds them, another card takes its place.
+    if (const json card = monthCardIn(store.web(), rechargeId); !card.is_null()) {
+        json& m = objectAt(owner->web, "MonthCard");
+        const int64_t days = num(store.web(), "monthCardDays", 30);
+        const int64_t left = num(m, "RechargeId") == rechargeId ? std::max<int64_t>(num(m, "Days"), 0) : 0;
+        m["RechargeId"] = rechargeId;
+        m["Days"] = left + days;
+    }
     json& bought = objectAt(owner->web, "Bought");
     const std::string key = std::to_string(rechargeId);
     bought[key] = num(bought, key.c_str()) + 1;

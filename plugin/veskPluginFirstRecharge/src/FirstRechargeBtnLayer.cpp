@@ -2,7 +2,6 @@
 
 #include "engine/actions/ActionInterval.h"
 #include "engine/base/Log.h"
-#include "engine/storage/UserDefault.h"
 #include "engine/ui/Button.h"
 #include "hall/HallContext.h"
 #include "hall/uibehave_3/config/ConfigMgr.h"
@@ -15,7 +14,8 @@
 namespace plugin {
 
 namespace {
-bool offerUsed() { return engine::UserDefault::getInstance().getBoolForKey(FirstRechargeBtnLayer::kUsedKey, false); }
+// The flag is the signed-in user's: another account on this device may still buy.
+bool offerUsed() { return hall::HallContext::current() && hall::theConfigMgr()._firstRechargeUsed != 0; }
 bool offerSwitchedOn() {
     return native::Runtime::current() &&
            native::theConfigMgr().HasSwitchOption(hall::HallConstants::SWITCH_OPT_FIRST_RECHARGE);
@@ -28,7 +28,7 @@ std::shared_ptr<FirstRechargeBtnLayer> FirstRechargeBtnLayer::create() {
     layer->loadTemplate("plugin/ui/top_big_ui.csb", "plugin/veskPluginFirstRecharge/res/first_recharge_btn.png");
     if (hall::HallContext::current()) {
         const auto& offer = hall::theConfigMgr().getFirstRechargeJson();
-        const auto it = offer.find("rechargeId");
+        const auto it = offer.is_object() ? offer.find("id") : offer.end();
         if (it != offer.end() && it->is_number_integer()) layer->_packageId = it->get<int64_t>();
     }
     layer->_kit.wire(layer->_btn, &FirstRechargeBtnLayer::onFirstRechargeBtnClick);
@@ -62,7 +62,7 @@ void FirstRechargeBtnLayer::onEnter() {
     if (_packageId) {
         hall::theVeskApiRequestLua().requestUserPurchaseCountCheck(*_packageId);
     } else {
-        engine::cclog("FirstRechargeBtnLayer: the first-recharge package names no rechargeId; the offer stays hidden");
+        engine::cclog("FirstRechargeBtnLayer: the first-recharge package has no numeric id; the offer stays hidden");
     }
 }
 

@@ -16,9 +16,6 @@ namespace plugin {
 // the user may still buy the package, and goes once the package is bought.
 class FirstRechargeBtnLayer : public PluginBtnLayer {
 public:
-    // The device-wide key set once the offer has been bought.
-    static constexpr const char* kUsedKey = "First_Recharge_Used";
-
     static std::shared_ptr<FirstRechargeBtnLayer> create();
     const char* getTypeName() const override { return "FirstRechargeBtnLayer"; }
 

@@ -196,5 +196,49 @@ TEST_F(StoreSettleTest, TheStoreAnswersByThePackageAndFromItsRecordOnARedelivery
     EXPECT_EQ(rec().gold, gold + 550);
 }
 
+
+// Without a card the state names none, so the dialog offers the cards on
+// sale; a paid card starts its days, and each day's claim gives its wealth
+// and its package once.
+TEST_F(StoreSettleTest, APaidMonthCardIsHeldAndClaimedOnceADay) {
+    const WebParams me{{"Uid", std::to_string(_uid)}, {"Key", _keys[_uid]}, {"AppId", "1"}};
+    const json none = call("GET", "/v2/UserRechargeData/MonthCard", me);
+    EXPECT_TRUE(none["IsSuccess"]);
+    EXPECT_FALSE(none.contains("MonthCard")) << none.dump();
+    EXPECT_FALSE(call("POST", "/v2/UserRechargeData/MonthCard", me)["IsSuccess"]);
+    const json list = call("GET", "/v2/UserRechargeData/MonthCardList", me);
+    ASSERT_EQ(list["MonthCardItem"].size(), 3u);
+
+    // A package that is no card starts none.
+    EXPECT_EQ(webapi::settleStoreNotice(_server->store(), {order(101), _uid, SimStore::kPluginName, "6"}).result,
+              NoticeResult::Settled);
+    EXPECT_FALSE(call("GET", "/v2/UserRechargeData/MonthCard", me).contains("MonthCard"));
+
+    const auto before = rec();
+    ASSERT_EQ(webapi::settleStoreNotice(_server->store(), {order(31), _uid, SimStore::kPluginName, "18"}).result,
+              NoticeResult::Settled);
+    EXPECT_EQ(rec().wealth, before.wealth + 180000);
+    const json held = call("GET", "/v2/UserRechargeData/MonthCard", me);
+    EXPECT_EQ(held["MonthCard"]["Name"], "白银月卡");
+    EXPECT_EQ(held["Days"], 30);
+    EXPECT_FALSE(held["HasReceived"]);
+
+    const json claim = call("POST", "/v2/UserRechargeData/MonthCard", me);
+    ASSERT_TRUE(claim["IsSuccess"]) << claim.dump();
+    EXPECT_EQ(claim["DailyWealth"], 6000);
+    EXPECT_EQ(rec().wealth, before.wealth + 180000 + 6000);
+    EXPECT_EQ(rec().awardTicket, before.awardTicket + 5) << "the package's tickets";
+    EXPECT_FALSE(call("POST", "/v2/UserRechargeData/MonthCard", me)["IsSuccess"]) << "once a day";
+    const json after = call("GET", "/v2/UserRechargeData/MonthCard", me);
+    EXPECT_TRUE(after["HasReceived"]);
+    EXPECT_EQ(after["Days"], 29);
+    EXPECT_EQ(rec().wealth, before.wealth + 186000);
+
+    // Paying the same card again adds its days.
+    ASSERT_EQ(webapi::settleStoreNotice(_server->store(), {order(31), _uid, SimStore::kPluginName, "18"}).result,
+              NoticeResult::Settled);
+    EXPECT_EQ(call("GET", "/v2/UserRechargeData/MonthCard", me)["Days"], 59);
+}
+
 }  // namespace
 }  // namespace sim

@@ -1,10 +1,12 @@
 #include "hall/uibehave_3/ui/plugin/PluginTopLayer.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/base/ModuleRegistry.h"
 #include "engine/ui/Helper.h"
 #include "engine/ui/ListView.h"
+#include "engine/ui/Widget.h"
 #include "hall/HallContext.h"
 #include "hall/uibehave_3/config/ConfigMgr.h"
 #include "hall/uibehave_3/ui/plugin/PluginBarRules.h"
@@ -33,18 +35,36 @@ void PluginTopLayer::build(int scene) {
     auto buttons = PluginBarRules::chooseButtons(theConfigMgr().getTopBtnsJson(), scene, false);
     // More buttons than the bar has room for are drawn smaller, so that none
     // of them slides under the hall's money panels.
+    // The bar's right end lies at the screen's edge: a blank lead keeps the
+    // first button whole on the screen and inside the bar's touch area.
+    constexpr float kLead = 30;
     const float cellWidth = cellModel->getContentSize().width;
     const float margin = _list->getItemsMargin();
     const auto n = static_cast<float>(buttons.size());
-    const float room = _list->getContentSize().width;
-    const float need = n * cellWidth + (n - 1) * margin;
-    const float scale = n > 0 && need > room ? std::max(0.1f, (room - (n - 1) * margin) / (n * cellWidth)) : 1.0f;
-    for (auto& button : buttons) {
+    const float room = _list->getContentSize().width - kLead - margin;
+    if (!buttons.empty()) {
+        auto lead = engine::ui::Widget::create();
+        lead->setName("lead");
+        lead->setContentSize(engine::Size(kLead, cellModel->getContentSize().height));
+        _list->pushBackCustomItem(lead);
+    }
+    // A cell is as wide as its button (the first-recharge template is wider
+    // than the others), so that no button reaches over its neighbour's cell.
+    std::vector<float> widths;
+    float total = 0;
+    for (const auto& button : buttons) {
+        widths.push_back(std::max(cellWidth, button.node ? button.node->getContentSize().width : 0.0f));
+        total += widths.back();
+    }
+    const float need = total + (n - 1) * margin;
+    const float scale = n > 0 && need > room ? std::max(0.1f, (room - (n - 1) * margin) / total) : 1.0f;
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        auto& button = buttons[i];
         auto cell = cellModel->cloneWidget();
         cell->setVisible(true);
+        const auto size = cell->getContentSize();
+        cell->setContentSize(engine::Size(widths[i] * scale, size.height));
         if (scale < 1.0f) {
-            const auto size = cell->getContentSize();
-            cell->setContentSize(engine::Size(size.width * scale, size.height));
             button.node->setScale(scale);
             button.node->setPosition(engine::Vec2(0, size.height * (1 - scale) / 2));
         }
