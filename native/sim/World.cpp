@@ -268,8 +268,7 @@ std::shared_ptr<World> World::open(const std::string& resDir, const std::string&
     std::string res = resDir.empty() || resDir.back() == '/' ? resDir : resDir + "/";
     std::string state;
     if (!writablePath.empty()) {
-        std::error_code ec;
-        std::filesystem::create_directories(writablePath + "sim", ec);
+        engine::createPrivateFolder(writablePath + "sim");
         state = writablePath + "sim/world_state.json";
     }
     return std::make_shared<World>(res + "sim/users.json", state);
@@ -322,10 +321,10 @@ void World::loadState() {
         }
     }
     if (!damaged) return;
-    // Kept for a look later; the next save would write over it.
-    std::error_code ec;
-    std::filesystem::rename(_statePath, _statePath + ".corrupt", ec);
-    engine::cclog("sim world: the saved state is damaged; kept as " + _statePath + ".corrupt");
+    // Kept for a look later, under a name no later damage takes; the next save would write over it.
+    const std::string kept = engine::keepDamagedCopy(_statePath);
+    engine::cclog("sim world: the saved state is damaged; kept as " + (kept.empty() ? std::string("nothing") : kept));
+    _damaged = true;
 }
 
 bool World::save() const {

@@ -119,6 +119,8 @@ public:
     static std::shared_ptr<World> inMemory();
 
     bool loaded() const { return _loaded; }
+    // The saved state was damaged at start and was kept aside (the world starts without it).
+    bool damagedAtStart() const { return _damaged; }
     Lock lock() const { return Lock(_mutex); }
 
     // The calls below expect the caller to hold lock().
@@ -228,6 +230,7 @@ private:
     mutable std::recursive_mutex _mutex;
     std::string _statePath;
     bool _loaded = false;
+    bool _damaged = false;
     std::map<int64_t, WorldUser> _users;
     int64_t _nextUserId = 900001;
     nlohmann::json _web;

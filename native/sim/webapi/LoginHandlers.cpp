@@ -197,16 +197,11 @@ json arithmeticCheck(WebCall& c) {
     const std::string tel = c.text("Tel");
     json& captchas = objectAt(c.world, "captchas");
     const auto it = captchas.find(tel);
-    if (it == captchas.end() || !it->is_string() || c.text("ValidateCode") != it->get<std::string>())
-        return refusal("Wrong answer");
-    captchas.erase(tel);
-    std::string code = codeOf(c, "smsCode", "");
-    if (code.empty()) {
-        std::mt19937 rng(c.drawSeed++);
-        code = std::to_string(100000 + rng() % 900000);
-    }
-    objectAt(c.world, "smsSent")[tel] = code;
-    engine::cclog("sim web API: SMS to " + tel + ": your login code is " + code);
+    const bool right = it != captchas.end() && it->is_string() && c.text("ValidateCode") == it->get<std::string>();
+    // The question is void after one answer, right or wrong: a wrong one asks for a new question.
+    if (it != captchas.end()) captchas.erase(it);
+    if (!right) return refusal("Wrong answer");
+    sendSmsCode(c, tel, "login");
     return ok({{"Message", "验证码已发送"}});
 }
 
@@ -214,11 +209,7 @@ json arithmeticCheck(WebCall& c) {
 // login token the plaza accepts for each.
 json smsLogin(WebCall& c) {
     const std::string tel = c.text("Tel");
-    json& sent = objectAt(c.world, "smsSent");
-    const auto it = sent.find(tel);
-    if (it == sent.end() || !it->is_string() || c.text("ValidateCode") != it->get<std::string>())
-        return refusal("Wrong SMS code");
-    sent.erase(tel);
+    if (auto wrong = takeSmsCode(c, tel, c.text("ValidateCode"))) return refusal(*wrong);
     const std::string token = randomHex(16);
     const int64_t expires = static_cast<int64_t>(c.now) + kTokenLifetime;
     json infos = json::array();

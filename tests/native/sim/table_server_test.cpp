@@ -450,7 +450,11 @@ TEST_F(ClientAtTable, AutoPlayAskedForHandsTheSeatToABotAndBack) {
 
 // Keeps what the table settles.
 struct RecordingLedger : sim::WealthLedger {
-    void settle(const sim::RoundSettlement& r) override { rounds.push_back(r); }
+    sim::SettleResult settle(const sim::RoundSettlement& r) override {
+        rounds.push_back(r);
+        return answer;
+    }
+    sim::SettleResult answer;
     std::vector<sim::RoundSettlement> rounds;
 };
 

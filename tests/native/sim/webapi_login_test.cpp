@@ -124,18 +124,26 @@ TEST_F(WebApiLoginTest, ANumberWithTwoAccountsGetsBothAndAnUnboundOneNone) {
     EXPECT_TRUE(none["UserInfos"].empty());
 }
 
+// Guessing gets nowhere: a drawn question is void at its first wrong answer.
 TEST_F(WebApiLoginTest, AWorldThatPinsNothingDrawsItsOwnQuestionsAndCodes) {
     make(false);
-    captcha("13800000001");
-    // Whatever the drawn question (two digits from 1 to 9 added), one answer passes.
-    int passed = 0;
-    for (int answer = 0; answer <= 18 && !passed; ++answer)
-        if (check("13800000001", std::to_string(answer)).value("IsSuccess", false)) passed = answer;
-    EXPECT_GE(passed, 2);
-    const auto code = _server->sentSmsCode("13800000001");
+    const std::string tel = "13800000001";
+    auto answerOf = [&] { return _server->snapshot()["captchas"].value(tel, std::string()); };
+    captcha(tel);
+    const std::string answer = answerOf();
+    ASSERT_FALSE(answer.empty());
+    const int n = std::stoi(answer);
+    EXPECT_GE(n, 2);
+    EXPECT_LE(n, 18);
+    EXPECT_FALSE(check(tel, std::to_string(n == 18 ? 2 : n + 1)).value("IsSuccess", true));
+    EXPECT_FALSE(check(tel, answer).value("IsSuccess", true)) << "the right answer of a voided question";
+    EXPECT_FALSE(_server->sentSmsCode(tel));
+    captcha(tel);
+    EXPECT_TRUE(check(tel, answerOf()).value("IsSuccess", false));
+    const auto code = _server->sentSmsCode(tel);
     ASSERT_TRUE(code);
     EXPECT_EQ(code->size(), 6u);
-    EXPECT_TRUE(smsLogin("13800000001", *code).value("IsSuccess", false));
+    EXPECT_TRUE(smsLogin(tel, *code).value("IsSuccess", false));
 }
 
 }  // namespace
