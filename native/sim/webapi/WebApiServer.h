@@ -52,7 +52,7 @@ public:
         // minute of the clock; past them the answer is 429, "server busy".
         int registrationsPerKey = 10;
         int registrationsPerAddress = 30;
-        int codeRequestsPerKey = 5;
+        int codeRequestsPerKey = 10;
         int codeRequestsPerAddress = 30;
         // A connection that sends or takes nothing for this long is closed;
         // the workers are many, so slow connections leave the others answered.
