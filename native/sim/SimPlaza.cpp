@@ -268,7 +268,7 @@ SimPlaza::Found SimPlaza::findGuest(const LoginIdentity& who) {
     added.rec.nickname = "游客" + std::to_string(added.rec.id);
     if (_world->save()) return {&added};
     _world->users().erase(added.rec.id);
-    return {nullptr, LOGIN_ERR_NOT_ALLOWED, "服务器繁忙，请稍后再试"};
+    return {nullptr, LOGIN_ERR_NOT_ALLOWED, kNotKeptText};
 }
 
 SimPlaza::Found SimPlaza::findByToken(const LoginIdentity& who) {
@@ -343,7 +343,7 @@ void SimPlaza::acceptAs(User& u, const LoginIdentity& who) {
     // The world knows the key before the client has it, so the web API accepts it at once.
     const User before = u;
     const std::string sessionKey = _world->issueSessionKey(u);
-    if (!keep(u, before)) return refuse(LoginResult::LOGIN_ERR_NOT_ALLOWED, "服务器繁忙，请稍后再试");
+    if (!keep(u, before)) return refuse(LoginResult::LOGIN_ERR_NOT_ALLOWED, kNotKeptText);
     _current = userId;
     _bankLoggedIn = false;
     for (const auto& listener : _signInListeners) listener(u);

@@ -540,7 +540,7 @@ LedgerResult World::apply(int64_t userId, const Change& change) {
         auto& touched = _pending[userId];
         touched.insert(touched.end(), itemIds.begin(), itemIds.end());
     }
-    if (!t.commit()) return LedgerResult::refused("The server could not keep the change; please try again");
+    if (!t.commit()) return LedgerResult::refused(kNotKeptText);
     return {};
 }
 

@@ -85,6 +85,10 @@ struct Change {
 };
 
 // What the ledger made of a change: applied, or refused with the reason.
+// What the player is told when a change could not be kept (a full disk, a
+// file that cannot be written): the hall's STRING_SAVE_FAILED.
+inline constexpr const char* kNotKeptText = "数据未能保存，请检查设备的存储空间后重试！";
+
 struct LedgerResult {
     bool ok = true;
     std::string reason;  // a refusal's reason, for the answer that reports it

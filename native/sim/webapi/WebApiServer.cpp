@@ -326,7 +326,7 @@ WebApiServer::Reply WebApiServer::run(WebCall& call) {
     // A change that is not saved is not acknowledged: it is undone and refused.
     // A reading request saves only when it went through the ledger.
     if ((changes || t.applied()) && !t.commit())
-        result = refusal("The server could not keep the change; please try again");
+        result = refusal(kNotKeptText);
     else if (!changes && !t.applied())
         t.release();
     Reply reply;

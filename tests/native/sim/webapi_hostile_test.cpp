@@ -141,7 +141,7 @@ TEST_F(WebApiHostile, AFailedSaveIsAFailedRequestAndNothingChanges) {
     engine::LogCapture log;
     const json refused = call("POST", path, p);
     EXPECT_FALSE(refused.value("IsSuccess", true));
-    EXPECT_EQ(refused.value("Message", ""), "The server could not keep the change; please try again");
+    EXPECT_EQ(refused.value("Message", ""), kNotKeptText);
     EXPECT_EQ(call("GET", path, p)["TotalSignInTimes"], 0);
     EXPECT_TRUE(log.contains("cannot save the state"));
     fs::remove_all(state());
