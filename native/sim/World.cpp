@@ -74,11 +74,37 @@ void recordFromJson(const json& u, UserRecord& r) {
     r.bindMobile = u.value("bindMobile", r.bindMobile);
 }
 
+}  // namespace
+
+constexpr const char* kDigestPrefix = "sha256:";
+
+std::string credentialDigest(const std::string& clear) {
+    return clear.empty() ? std::string() : kDigestPrefix + engine::sha256Hex(clear);
+}
+
+std::string keptCredential(const std::string& saved) {
+    return saved.rfind(kDigestPrefix, 0) == 0 ? saved : credentialDigest(saved);
+}
+
+bool credentialMatches(const std::string& kept, const std::string& clear) {
+    return !kept.empty() && !clear.empty() && kept == credentialDigest(clear);
+}
+
+bool WorldUser::hasToken(const std::string& token, int64_t now) const {
+    if (token.empty()) return false;
+    const std::string digest = credentialDigest(token);
+    for (const auto& t : tokens)
+        if (t.token == digest && (t.expires == 0 || t.expires >= now)) return true;
+    return false;
+}
+
+namespace {
+
 void listsFromJson(const json& u, WorldUser& x) {
     if (u.contains("tokens")) {
         x.tokens.clear();
         for (const auto& t : listOf(u, "tokens"))
-            x.tokens.push_back({t.value("token", ""), t.value("expires", int64_t(0))});
+            x.tokens.push_back({keptCredential(t.value("token", "")), t.value("expires", int64_t(0))});
     }
     if (u.contains("items")) {
         x.items.clear();
@@ -218,8 +244,8 @@ void World::fromJson(const json& u, WorldUser& x) {
     recordFromJson(u, x.rec);
     x.passwd = keptPassword(u.value("passwd", x.passwd));
     x.mobile = u.value("mobile", x.mobile);
-    x.guestSerial = u.value("guestSerial", x.guestSerial);
-    x.clientKey = u.value("clientKey", x.clientKey);
+    x.guestSerial = keptCredential(u.value("guestSerial", x.guestSerial));
+    x.clientKey = keptCredential(u.value("clientKey", x.clientKey));
     x.sessionKeyHash = u.value("sessionKeyHash", x.sessionKeyHash);
     x.locked = u.value("locked", x.locked);
     if (u.contains("thirdPlatform")) {
@@ -227,7 +253,8 @@ void World::fromJson(const json& u, WorldUser& x) {
         x.thirdPlatformId = t.value("platformId", x.thirdPlatformId);
         x.thirdOpenId = t.value("openId", x.thirdOpenId);
         // The resource form gives the platform's token with the platform.
-        if (t.contains("token")) x.tokens.push_back({t.value("token", ""), t.value("expires", int64_t(0))});
+        if (t.contains("token"))
+            x.tokens.push_back({keptCredential(t.value("token", "")), t.value("expires", int64_t(0))});
     }
     if (u.contains("bank")) {
         x.bankWealth = u.at("bank").value("wealth", x.bankWealth);

@@ -112,7 +112,8 @@ TEST_F(WebApiHostile, HostileRequestsAreRefusedAndSavingGoesOn) {
     const json reg = call("POST", "/v2/User/Guest2", {{"ProductKey", "1"}, {"ClientKey", "after"}, {"AppId", "1"}});
     EXPECT_TRUE(reg.value("IsSuccess", false));
     const std::string saved = readAll(state());
-    EXPECT_NE(saved.find("\"after\""), std::string::npos);
+    EXPECT_NE(saved.find(credentialDigest("after")), std::string::npos);
+    EXPECT_EQ(saved.find("\"after\""), std::string::npos) << "a device key is kept as its digest only";
     EXPECT_EQ(saved.find("99999999999999999999"), std::string::npos);
 }
 
@@ -183,7 +184,8 @@ TEST_F(WebApiHostile, OnlyAnEarnedTicketRewardIsPaidAndOnce) {
 // the time-out; the requests of everyone else are answered meanwhile.
 TEST_F(WebApiHostile, SlowConnectionsLeaveOtherRequestsAnswered) {
     _server.reset();
-    WebApiServer::Options o{_world, std::make_shared<World>("", state().string()), {}};
+    // In memory: what is measured is the server's workers, not the disk's fsync.
+    WebApiServer::Options o{_world, World::inMemory(), {}};
     o.ioTimeoutSeconds = 1;
     o.workers = 96;
     _server = std::make_unique<WebApiServer>(std::move(o));

@@ -115,7 +115,7 @@ TEST_F(WebApiLoginTest, TheCaptchaIsAPictureAndARightAnswerSendsTheSmsCodeThatLo
         auto lock = _store->lock();
         const auto& tokens = _store->find(10001)->tokens;
         ASSERT_FALSE(tokens.empty());
-        EXPECT_EQ(tokens.back().token, token);
+        EXPECT_EQ(tokens.back().token, credentialDigest(token)) << "kept as its digest only";
         EXPECT_EQ(tokens.back().expires, 1800000000 + 30 * 24 * 3600);
     }
     EXPECT_FALSE(smsLogin("13800000001", "123456").value("IsSuccess", true)) << "a code logs in once";
