@@ -248,5 +248,30 @@ TEST_F(WebApiHostile, EachDamagedStateIsKeptUnderItsOwnName) {
     open();
 }
 
+// A state saved before credentials were kept as digests still logs its guest
+// in by the device key; the next save keeps the key as its digest only.
+TEST_F(WebApiHostile, AnOlderStateWithClearCredentialsStaysReadable) {
+    _server.reset();
+    std::ofstream(state(), std::ios::trunc)
+        << R"({"nextUserId": 900100, "users": [{"id": 900050, "userType": -100, "account": "guest900050",
+              "clientKey": "old-device", "guestSerial": "old-device",
+              "tokens": [{"token": "old-token", "expires": 0}]}]})";
+    open();
+    {
+        auto lock = _server->store().lock();
+        const WorldUser* u = _server->store().find(900050);
+        ASSERT_TRUE(u);
+        EXPECT_TRUE(u->hasToken("old-token", 0));
+        EXPECT_TRUE(credentialMatches(u->guestSerial, "old-device"));
+    }
+    const json reg = call("POST", "/v2/User/Guest2", {{"ProductKey", "1"}, {"ClientKey", "old-device"}, {"AppId", "1"}});
+    ASSERT_TRUE(reg.value("IsSuccess", false)) << reg.dump();
+    EXPECT_EQ(reg["UserInfos"][0]["UserId"], 900050);
+    EXPECT_EQ(reg["UserInfos"][0]["SerialId"], "old-device");
+    const std::string saved = readAll(state());
+    EXPECT_EQ(saved.find("old-device"), std::string::npos);
+    EXPECT_EQ(saved.find("old-token"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace sim
