@@ -1,5 +1,7 @@
 #include "app/HallStartup.h"
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -111,9 +113,12 @@ void useInstallDeviceId(native::Runtime& rt) {
         static const char* hex = "0123456789abcdef";
         id.clear();
         for (int i = 0; i < 32; ++i) id += hex[rd() % 16];
-        std::ofstream out(path, std::ios::trunc);
-        out << id << "\n";
-        if (!out) engine::cclog("hall start-up: the device id could not be kept; it is new at every start");
+        // The guest's serial comes from it: the owner's only (mode 0600).
+        if (!engine::atomicWriteFile(path, id + "\n"))
+            engine::cclog("hall start-up: the device id could not be kept; it is new at every start");
+    } else {
+        // One an older build kept readable by all.
+        ::chmod(path.c_str(), 0600);
     }
     rt.appDelegate().setDeviceId("vesk-" + id);
 }
@@ -204,6 +209,8 @@ StartupResult runHallStartup(StartupOptions options) {
     if (!native::Runtime::current()) result.runtime = std::make_unique<native::Runtime>();
     native::Runtime& rt = *native::Runtime::current();
     if (rt.writablePath().empty()) rt.setWritablePath(engine::FileUtils::getInstance().getWritablePath());
+    // What a run killed in the middle of a save left behind.
+    if (!rt.writablePath().empty()) engine::removeLeftoverTemporaries(rt.writablePath());
     useInstallDeviceId(rt);
     // The shell's version is this build's: --version, the login screen and
     // the update check all give the same one.

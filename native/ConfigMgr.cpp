@@ -182,12 +182,13 @@ void ConfigMgr::saveAccounts() {
     std::error_code ec;
     if (_accountsUnreadable) {
         // The unreadable list stays beside the new one instead of being written over.
-        std::filesystem::rename(path, path + ".corrupt", ec);
-        if (ec && ec != std::errc::no_such_file_or_directory) {
+        const bool there = std::filesystem::symlink_status(path, ec).type() != std::filesystem::file_type::not_found;
+        const std::string aside = there ? engine::keepDamagedCopy(path) : std::string();
+        if (there && aside.empty()) {
             engine::cclog("native: cannot move the unreadable accounts aside; they are not saved");
             return;
         }
-        engine::cclog("native: the unreadable accounts are kept as " + path + ".corrupt");
+        if (there) engine::cclog("native: the unreadable accounts are kept as " + aside);
         _accountsUnreadable = false;
     }
     // The plain file holds no secret: passwords and tokens are in the secret store.

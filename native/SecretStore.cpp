@@ -53,8 +53,9 @@ void SecretStore::open(const std::string& folder, const std::string& keyMaterial
             // kept aside, and only then does a new key take its place.
             std::error_code ec;
             if (std::filesystem::symlink_status(keyPath, ec).type() != std::filesystem::file_type::not_found) {
-                const std::string aside = keyPath + ".corrupt";
-                if (std::rename(keyPath.c_str(), aside.c_str()) != 0) {
+                // Under a name of its own: an earlier kept copy is never written over.
+                const std::string aside = engine::keepDamagedCopy(keyPath);
+                if (aside.empty()) {
                     engine::cclog(
                         "secret store: the key file is not a valid key and cannot be moved aside; "
                         "secrets are not kept");
@@ -123,8 +124,10 @@ bool SecretStore::save() {
     if (_unreadable) {
         // What could not be opened (another key, a damaged file) is kept
         // beside the new file rather than written over.
-        const std::string aside = _path + ".corrupt";
-        if (std::rename(_path.c_str(), aside.c_str()) != 0 && errno != ENOENT) {
+        std::error_code ec;
+        const bool there = std::filesystem::symlink_status(_path, ec).type() != std::filesystem::file_type::not_found;
+        const std::string aside = there ? engine::keepDamagedCopy(_path) : std::string();
+        if (there && aside.empty()) {
             engine::cclog("secret store: cannot move the unreadable file aside; nothing is written");
             return false;
         }

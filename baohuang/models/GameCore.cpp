@@ -19,6 +19,7 @@
 #include "hall/uibehave_3/core/HallEventType.h"
 #include "hall/uibehave_3/mgrs/HallEventMgr.h"
 #include "hall/uibehave_3/ui/NoviceBootLayer.h"
+#include "hall/uibehave_3/ui/ToastLayer.h"
 #include "native/Defines.h"
 #include "native/MessageBoxLayer.h"
 #include "native/Runtime.h"
@@ -559,7 +560,10 @@ void GameCore::handleStandUpAns(const native::EventArgs& a) {
 }
 
 void GameCore::handleSysMsg(const native::EventArgs& a) {
-    engine::cclog("GameCore: system message " + eventArg<std::string>(a, 2));
+    const std::string text = eventArg<std::string>(a, 2);
+    engine::cclog("GameCore: system message " + text);
+    // The table's own words (a round it could not keep, ...): shown as they come.
+    if (!text.empty()) hall::ToastLayer::show(text);
 }
 
 void GameCore::handleComplatn(const native::EventArgs&) {

@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <limits>
 #include <cctype>
 #include <chrono>
 #include <exception>
@@ -54,11 +55,29 @@ bool isCredentialHeader(const std::string& name) {
     return lower == "authorization" || lower == "cookie";
 }
 
+// What a transfer has received so far, within its cap.
+struct Received {
+    std::string bytes;
+    std::uint64_t cap = 0;
+    bool tooLarge = false;
+};
+
 size_t onData(char* ptr, size_t size, size_t n, void* user) {
-    static_cast<std::string*>(user)->append(ptr, size * n);
-    return size * n;
+    auto* r = static_cast<Received*>(user);
+    const size_t len = size * n;
+    if (r->bytes.size() + len > r->cap) {
+        // Returning less than was given stops the transfer.
+        r->tooLarge = true;
+        return 0;
+    }
+    r->bytes.append(ptr, len);
+    return len;
 }
 }  // namespace
+
+std::string answerTooLargeError(std::uint64_t maxBodyBytes) {
+    return "the answer is larger than " + std::to_string(maxBodyBytes) + " bytes";
+}
 
 std::string maskSecretParams(std::string_view text) {
     std::string out;
@@ -91,7 +110,7 @@ struct HttpClient::Pending {
     std::uint64_t id = 0;
     HttpRequest request;
     HttpCallback callback;
-    std::string received;
+    Received received;
     char error[CURL_ERROR_SIZE] = {};
     std::string url;  // where the request is now, after the redirects followed so far
     int redirects = 0;
@@ -181,6 +200,8 @@ std::uint64_t HttpClient::send(HttpRequest request, HttpCallback callback) {
         } catch (const std::exception& e) {
             answer = HttpResponse{false, 0, {}, std::string("responder failed: ") + e.what()};
         }
+        if (answer && answer->body.size() > p->request.maxBodyBytes)
+            answer = HttpResponse{false, 0, {}, answerTooLargeError(p->request.maxBodyBytes)};
         complete(std::move(p), answer.value_or(HttpResponse{false, 0, {}, "no answer"}));
         return id;
     }
@@ -258,7 +279,11 @@ void HttpClient::run() {
             p->deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
             curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, timeoutMs);
             curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, onData);
+            p->received.cap = r.maxBodyBytes;
             curl_easy_setopt(e, CURLOPT_WRITEDATA, &p->received);
+            // An answer that announces more is refused before its body is read.
+            curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(std::min<std::uint64_t>(
+                                                               r.maxBodyBytes, std::numeric_limits<curl_off_t>::max())));
             curl_easy_setopt(e, CURLOPT_ERRORBUFFER, p->error);
             curl_easy_setopt(e, CURLOPT_PRIVATE, p.get());
             if (r.method == "POST") {
@@ -305,7 +330,10 @@ void HttpClient::run() {
             if (code == CURLE_OK) {
                 resp.succeed = true;
                 curl_easy_getinfo(e, CURLINFO_RESPONSE_CODE, &resp.status);
-                resp.body = std::move(p->received);
+                resp.body = std::move(p->received.bytes);
+            } else if (p->received.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+                resp.error = answerTooLargeError(p->request.maxBodyBytes);
+                cclog("HTTP " + p->request.method + " " + maskUrl(p->request.url) + " failed: " + resp.error);
             } else {
                 resp.error = p->error[0] ? std::string(p->error) : std::string(curl_easy_strerror(code));
                 cclog("HTTP " + p->request.method + " " + maskUrl(p->request.url) + " failed: " + resp.error);
@@ -352,7 +380,7 @@ bool HttpClient::follow(Pending& p, std::string* refusal) {
     curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(left));
     ++p.redirects;
     p.url = next;
-    p.received.clear();
+    p.received.bytes.clear();
     p.error[0] = '\0';
     curl_easy_setopt(e, CURLOPT_URL, p.url.c_str());
     // As browsers do: 303 always, and 301 or 302 after a POST, go on as GET.

@@ -25,7 +25,15 @@ struct HttpRequest {
     // Redirects are asked about on the client's worker thread, so it must read
     // nothing that the main loop changes.
     std::function<bool(const std::string& url)> allowAddress;
+    // The largest answer taken; past it (announced or as it arrives) the
+    // transfer is stopped and the request fails. API answers fit in the
+    // default; a download sets the size it expects.
+    std::uint64_t maxBodyBytes = kDefaultMaxBodyBytes;
+    static constexpr std::uint64_t kDefaultMaxBodyBytes = 4 * 1024 * 1024;
 };
+
+// The failure of an answer past the request's maxBodyBytes.
+std::string answerTooLargeError(std::uint64_t maxBodyBytes);
 
 struct HttpResponse {
     bool succeed = false;  // the exchange completed (any status); false on a transport error or time-out

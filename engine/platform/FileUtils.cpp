@@ -1,13 +1,17 @@
 #include "engine/platform/FileUtils.h"
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 
 #include "engine/base/Log.h"
@@ -161,10 +165,9 @@ std::string FileUtils::getWritablePath() {
         }
     }
     if (!_writableCreated) {
-        std::error_code ec;
-        fs::create_directories(_writablePath, ec);
-        if (ec) {
-            cclog("FileUtils: cannot create writable folder " + _writablePath + ": " + ec.message());
+        // The data folder holds credentials: the owner's only.
+        if (!createPrivateFolder(_writablePath)) {
+            cclog("FileUtils: cannot create writable folder " + _writablePath);
         } else {
             _writableCreated = true;
         }
@@ -248,8 +251,7 @@ bool FileUtils::writeStringToFile(std::string_view data, const std::string& full
         cclog("FileUtils: write outside the writable folder refused: " + fullPath);
         return false;
     }
-    std::error_code ec;
-    fs::create_directories(fs::path(*n).parent_path(), ec);
+    createPrivateFolder(fs::path(*n).parent_path().string());
     return atomicWriteFile(*n, data);
 }
 
@@ -269,9 +271,7 @@ bool FileUtils::createDirectory(const std::string& fullPath) {
         cclog("FileUtils: folder outside the writable folder refused: " + fullPath);
         return false;
     }
-    std::error_code ec;
-    fs::create_directories(*n, ec);
-    return !ec && fs::is_directory(*n, ec);
+    return createPrivateFolder(*n);
 }
 
 std::optional<std::string> readWholeFile(const std::string& path) {
@@ -283,16 +283,47 @@ std::optional<std::string> readWholeFile(const std::string& path) {
     return ss.str();
 }
 
+namespace {
+std::mutex gWriteFailureMutex;
+std::function<bool(const std::string&)> gWriteFailure;
+
+bool writeFailsForTesting(const std::string& path) {
+    std::lock_guard<std::mutex> lock(gWriteFailureMutex);
+    return gWriteFailure && gWriteFailure(path);
+}
+
+// "<name>.tmp.<digits>"
+bool isTemporaryName(const std::string& name) {
+    const size_t at = name.rfind(".tmp.");
+    if (at == std::string::npos || at == 0 || at + 5 == name.size()) return false;
+    return name.find_first_not_of("0123456789", at + 5) == std::string::npos;
+}
+}  // namespace
+
+void setWriteFailureForTesting(std::function<bool(const std::string& path)> fails) {
+    std::lock_guard<std::mutex> lock(gWriteFailureMutex);
+    gWriteFailure = std::move(fails);
+}
+
+std::string temporaryNameOf(const std::string& path) {
+    return path + ".tmp." + std::to_string(::getpid());
+}
+
 bool atomicWriteFile(const std::string& path, std::string_view data) {
-    const std::string tmp = path + ".tmp." + std::to_string(::getpid());
+    if (writeFailsForTesting(path)) {
+        cclog("cannot write " + path + ": " + std::strerror(ENOSPC));
+        return false;
+    }
+    const std::string tmp = temporaryNameOf(path);
     const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0) {
         cclog("cannot write " + path);
         return false;
     }
+    // A temporary file left by an earlier run keeps its mode through O_CREAT.
+    bool ok = ::fchmod(fd, 0600) == 0;
     size_t done = 0;
-    bool ok = true;
-    while (done < data.size()) {
+    while (ok && done < data.size()) {
         const ssize_t w = ::write(fd, data.data() + done, data.size() - done);
         if (w < 0) {
             if (errno == EINTR) continue;
@@ -309,6 +340,40 @@ bool atomicWriteFile(const std::string& path, std::string_view data) {
         cclog("cannot write " + path);
     }
     return ok;
+}
+
+int removeLeftoverTemporaries(const std::string& folder) {
+    int removed = 0;
+    std::error_code ec;
+    fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (!isTemporaryName(name)) continue;
+        // One of a process still running (another instance on this folder) is in use.
+        const long pid = std::strtol(name.c_str() + name.rfind(".tmp.") + 5, nullptr, 10);
+        if (pid == ::getpid() || (pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM))) continue;
+        std::error_code rm;
+        if (!it->is_regular_file(rm) || !fs::remove(it->path(), rm)) continue;
+        cclog("removed the leftover " + it->path().string());
+        ++removed;
+    }
+    return removed;
+}
+
+std::string keepDamagedCopy(const std::string& path) {
+    std::error_code ec;
+    std::string name = path + ".corrupt";
+    for (int n = 2; fs::exists(name, ec) || fs::is_symlink(name, ec); ++n) name = path + ".corrupt." + std::to_string(n);
+    fs::rename(path, name, ec);
+    return ec ? std::string() : name;
+}
+
+bool createPrivateFolder(const std::string& folder) {
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (!fs::is_directory(folder, ec)) return false;
+    fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, ec);
+    return true;
 }
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -89,8 +90,23 @@ private:
 };
 
 // Replaces `path` with `data` through a temporary file in the same folder and
-// a rename. Used by the key-value store as well.
+// a rename. Used by the key-value store as well. The file is created mode 0600
+// (the data folder holds credentials); a file already there gets that mode.
 bool atomicWriteFile(const std::string& path, std::string_view data);
+// The temporary name atomicWriteFile writes `path` through in this process.
+std::string temporaryNameOf(const std::string& path);
+// Removes the temporary files ("<name>.tmp.<pid>") that a process killed while
+// writing left below `folder`, this process's own excepted; answers how many.
+int removeLeftoverTemporaries(const std::string& folder);
+// Renames a damaged file aside as "<path>.corrupt", or "<path>.corrupt.2",
+// ".3"... when those are taken, so that no kept copy is ever written over;
+// answers the new name, or "" when the rename failed.
+std::string keepDamagedCopy(const std::string& path);
+// Creates `folder` and its parents mode 0700; false when it is not a folder after.
+bool createPrivateFolder(const std::string& folder);
+// Tests stand a failing disk in here: while the hook answers true for a path,
+// every atomic write of it fails as on a full disk (nothing is changed).
+void setWriteFailureForTesting(std::function<bool(const std::string& path)> fails);
 // The whole file at `path` (no search paths), or nothing when it cannot be read.
 std::optional<std::string> readWholeFile(const std::string& path);
 

@@ -70,8 +70,7 @@ void UserDefault::load() {
         _values = std::move(*parsed);
         return;
     }
-    const std::string aside = _filePath + ".corrupt";
-    fs::rename(_filePath, aside, ec);
+    const std::string aside = keepDamagedCopy(_filePath);
     cclog("UserDefault: " + _filePath + " is not readable, moved to " + aside + ", starting empty");
     _values = json::object();
 }

@@ -245,11 +245,7 @@ void SimPlaza::refuse(int code, const std::string& text) {
 
 namespace {
 bool tokenOk(const WorldUser& u, const std::string& token) {
-    if (token.empty()) return false;
-    const int64_t now = nativeNow().seconds();
-    for (const auto& t : u.tokens)
-        if (t.token == token && (t.expires == 0 || t.expires >= now)) return true;
-    return false;
+    return u.hasToken(token, nativeNow().seconds());
 }
 }  // namespace
 
@@ -257,18 +253,18 @@ SimPlaza::Found SimPlaza::findGuest(const LoginIdentity& who) {
     using namespace LoginResult;
     if (who.guestSerialId.empty()) return {nullptr, LOGIN_ERR_USER_NOT_EXIST, "游客序列号为空"};
     for (auto& [id, u] : _world->users())
-        if (u.isGuest() && u.guestSerial == who.guestSerialId) return {&u};
+        if (u.isGuest() && credentialMatches(u.guestSerial, who.guestSerialId)) return {&u};
     // A new device: the plaza registers the guest on first login.
     User g;
     g.rec.userType = UserDefine::UT_GUEST;
     g.rec.wealth = 5000;
-    g.guestSerial = who.guestSerialId;
+    g.guestSerial = credentialDigest(who.guestSerialId);
     for (const auto& [itemId, count] : _guestItems) g.addItems(itemId, count);
     User& added = _world->addUser(std::move(g));
     added.rec.nickname = "游客" + std::to_string(added.rec.id);
     if (_world->save()) return {&added};
     _world->users().erase(added.rec.id);
-    return {nullptr, LOGIN_ERR_NOT_ALLOWED, "服务器繁忙，请稍后再试"};
+    return {nullptr, LOGIN_ERR_NOT_ALLOWED, kNotKeptText};
 }
 
 SimPlaza::Found SimPlaza::findByToken(const LoginIdentity& who) {
@@ -344,11 +340,11 @@ void SimPlaza::acceptAs(User& u, const LoginIdentity& who) {
     account.faceId = u.rec.faceId;
     account.customFaceId = u.rec.customFace;
     for (const auto& t : u.tokens)
-        if (t.token == who.accessToken) account.tokenExpireTime = NativeTime::fromSeconds(t.expires);
+        if (credentialMatches(t.token, who.accessToken)) account.tokenExpireTime = NativeTime::fromSeconds(t.expires);
     // The world knows the key before the client has it, so the web API accepts it at once.
     const User before = u;
     const std::string sessionKey = _world->issueSessionKey(u);
-    if (!keep(u, before)) return refuse(LoginResult::LOGIN_ERR_NOT_ALLOWED, "服务器繁忙，请稍后再试");
+    if (!keep(u, before)) return refuse(LoginResult::LOGIN_ERR_NOT_ALLOWED, kNotKeptText);
     _current = userId;
     _bankLoggedIn = false;
     for (const auto& listener : _signInListeners) listener(u);

@@ -74,11 +74,37 @@ void recordFromJson(const json& u, UserRecord& r) {
     r.bindMobile = u.value("bindMobile", r.bindMobile);
 }
 
+}  // namespace
+
+constexpr const char* kDigestPrefix = "sha256:";
+
+std::string credentialDigest(const std::string& clear) {
+    return clear.empty() ? std::string() : kDigestPrefix + engine::sha256Hex(clear);
+}
+
+std::string keptCredential(const std::string& saved) {
+    return saved.rfind(kDigestPrefix, 0) == 0 ? saved : credentialDigest(saved);
+}
+
+bool credentialMatches(const std::string& kept, const std::string& clear) {
+    return !kept.empty() && !clear.empty() && kept == credentialDigest(clear);
+}
+
+bool WorldUser::hasToken(const std::string& token, int64_t now) const {
+    if (token.empty()) return false;
+    const std::string digest = credentialDigest(token);
+    for (const auto& t : tokens)
+        if (t.token == digest && (t.expires == 0 || t.expires >= now)) return true;
+    return false;
+}
+
+namespace {
+
 void listsFromJson(const json& u, WorldUser& x) {
     if (u.contains("tokens")) {
         x.tokens.clear();
         for (const auto& t : listOf(u, "tokens"))
-            x.tokens.push_back({t.value("token", ""), t.value("expires", int64_t(0))});
+            x.tokens.push_back({keptCredential(t.value("token", "")), t.value("expires", int64_t(0))});
     }
     if (u.contains("items")) {
         x.items.clear();
@@ -218,8 +244,8 @@ void World::fromJson(const json& u, WorldUser& x) {
     recordFromJson(u, x.rec);
     x.passwd = keptPassword(u.value("passwd", x.passwd));
     x.mobile = u.value("mobile", x.mobile);
-    x.guestSerial = u.value("guestSerial", x.guestSerial);
-    x.clientKey = u.value("clientKey", x.clientKey);
+    x.guestSerial = keptCredential(u.value("guestSerial", x.guestSerial));
+    x.clientKey = keptCredential(u.value("clientKey", x.clientKey));
     x.sessionKeyHash = u.value("sessionKeyHash", x.sessionKeyHash);
     x.locked = u.value("locked", x.locked);
     if (u.contains("thirdPlatform")) {
@@ -227,7 +253,8 @@ void World::fromJson(const json& u, WorldUser& x) {
         x.thirdPlatformId = t.value("platformId", x.thirdPlatformId);
         x.thirdOpenId = t.value("openId", x.thirdOpenId);
         // The resource form gives the platform's token with the platform.
-        if (t.contains("token")) x.tokens.push_back({t.value("token", ""), t.value("expires", int64_t(0))});
+        if (t.contains("token"))
+            x.tokens.push_back({keptCredential(t.value("token", "")), t.value("expires", int64_t(0))});
     }
     if (u.contains("bank")) {
         x.bankWealth = u.at("bank").value("wealth", x.bankWealth);
@@ -268,8 +295,7 @@ std::shared_ptr<World> World::open(const std::string& resDir, const std::string&
     std::string res = resDir.empty() || resDir.back() == '/' ? resDir : resDir + "/";
     std::string state;
     if (!writablePath.empty()) {
-        std::error_code ec;
-        std::filesystem::create_directories(writablePath + "sim", ec);
+        engine::createPrivateFolder(writablePath + "sim");
         state = writablePath + "sim/world_state.json";
     }
     return std::make_shared<World>(res + "sim/users.json", state);
@@ -322,10 +348,10 @@ void World::loadState() {
         }
     }
     if (!damaged) return;
-    // Kept for a look later; the next save would write over it.
-    std::error_code ec;
-    std::filesystem::rename(_statePath, _statePath + ".corrupt", ec);
-    engine::cclog("sim world: the saved state is damaged; kept as " + _statePath + ".corrupt");
+    // Kept for a look later, under a name no later damage takes; the next save would write over it.
+    const std::string kept = engine::keepDamagedCopy(_statePath);
+    engine::cclog("sim world: the saved state is damaged; kept as " + (kept.empty() ? std::string("nothing") : kept));
+    _damaged = true;
 }
 
 bool World::save() const {
@@ -541,7 +567,7 @@ LedgerResult World::apply(int64_t userId, const Change& change) {
         auto& touched = _pending[userId];
         touched.insert(touched.end(), itemIds.begin(), itemIds.end());
     }
-    if (!t.commit()) return LedgerResult::refused("The server could not keep the change; please try again");
+    if (!t.commit()) return LedgerResult::refused(kNotKeptText);
     return {};
 }
 

@@ -25,15 +25,19 @@ bool passwordMatches(const std::string& kept, const std::string& given);
 
 // One user of the simulated world, as the plaza and the web API both see it.
 struct WorldUser {
+    // Login tokens, guest serials and device keys are kept as credentialDigest of
+    // the value, never the value itself.
     struct Token {
-        std::string token;
+        std::string token;    // its digest
         int64_t expires = 0;  // seconds since 1970; 0: never
     };
     native::UserRecord rec;  // id, account, nickname, wealth, gold, diamond, award tickets, ...
     std::string passwd;      // hashPassword of the login password's MD5 form; empty: none
     std::string mobile;
-    std::string guestSerial;  // plaza guests: the device serial they registered with
-    std::string clientKey;    // web guests: the device key they registered with
+    std::string guestSerial;  // plaza guests: the digest of the device serial they registered with
+    std::string clientKey;    // web guests: the digest of the device key they registered with
+    // Whether a given token is one of the user's, unexpired at `now`.
+    bool hasToken(const std::string& token, int64_t now) const;
     std::string thirdPlatformId, thirdOpenId;
     std::vector<Token> tokens;
     // SHA-256 of the current session key, lower-case hex; the key itself is never kept.
@@ -85,6 +89,18 @@ struct Change {
 };
 
 // What the ledger made of a change: applied, or refused with the reason.
+// What the player is told when a change could not be kept (a full disk, a
+// file that cannot be written): the hall's STRING_SAVE_FAILED.
+inline constexpr const char* kNotKeptText = "数据未能保存，请检查设备的存储空间后重试！";
+
+// What the world keeps of a credential: "sha256:" and its SHA-256 in hex. A
+// value already in that form (a state saved by this build) stays as it is;
+// an older state's clear value is digested as it is read.
+std::string credentialDigest(const std::string& clear);
+std::string keptCredential(const std::string& saved);
+// Whether the kept digest is that of the clear value; an empty one matches nothing.
+bool credentialMatches(const std::string& kept, const std::string& clear);
+
 struct LedgerResult {
     bool ok = true;
     std::string reason;  // a refusal's reason, for the answer that reports it
@@ -119,6 +135,8 @@ public:
     static std::shared_ptr<World> inMemory();
 
     bool loaded() const { return _loaded; }
+    // The saved state was damaged at start and was kept aside (the world starts without it).
+    bool damagedAtStart() const { return _damaged; }
     Lock lock() const { return Lock(_mutex); }
 
     // The calls below expect the caller to hold lock().
@@ -228,6 +246,7 @@ private:
     mutable std::recursive_mutex _mutex;
     std::string _statePath;
     bool _loaded = false;
+    bool _damaged = false;
     std::map<int64_t, WorldUser> _users;
     int64_t _nextUserId = 900001;
     nlohmann::json _web;

@@ -124,7 +124,7 @@ TEST_F(StartupTest, AGuestRegistrationReachesTheSimulatedWebApi) {
     const auto uid = data.at("UserId").get<int64_t>();
     const json users = r.webApi->snapshot().at("users");
     ASSERT_TRUE(users.contains(std::to_string(uid)));
-    EXPECT_EQ(users.at(std::to_string(uid)).value("clientKey", ""), "device-key-1");
+    EXPECT_EQ(users.at(std::to_string(uid)).value("clientKey", ""), sim::credentialDigest("device-key-1"));
 }
 
 TEST_F(StartupTest, APlazaIssuedSessionKeyIsValidOnTheWebApi) {

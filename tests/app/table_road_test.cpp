@@ -119,7 +119,7 @@ TEST_F(TableRoadTest, ARoundToItsEndSettlesMyWealthAtMySeatAndPlaysOnlySoundsTha
 // The simulated server drops the room connection in the middle of a round:
 // the player is told in the box the hall gives for a lost room, OK leads back
 // to the hall, and the round the player left goes on with a bot in the seat,
-// settling nothing for the player who is gone.
+// as auto-play: its result is the player's all the same.
 TEST_F(TableRoadTest, ARoomConnectionDroppedMidRoundLeadsThroughTheBoxToTheHall) {
     ASSERT_TRUE(toTheTable());
     ASSERT_TRUE(dealt());
@@ -146,11 +146,14 @@ TEST_F(TableRoadTest, ARoomConnectionDroppedMidRoundLeadsThroughTheBoxToTheHall)
     EXPECT_FALSE(rt().sessionMgr().find(roomId));
     EXPECT_TRUE(session->IsClosed());
 
-    // The bots finish the round; the player's wealth is what it was.
+    // The bots finish the round; leaving does not escape its result.
     for (int i = 0; i < 2000 && table->roundsPlayed() == 0; ++i) table->runNext();
     EXPECT_GE(table->roundsPlayed(), 1);
-    EXPECT_EQ(r.world->wealth(me), wealthBefore);
-    EXPECT_EQ(rt().myself().GetWealth(), *wealthBefore);
+    const auto settled = r.world->wealth(me);
+    ASSERT_TRUE(settled);
+    EXPECT_NE(*settled, *wealthBefore) << "a round's score is a multiple of the base, never the fee";
+    ASSERT_TRUE(drive({"advance 0.5"}));
+    EXPECT_EQ(rt().myself().GetWealth(), *settled);
 }
 
 }  // namespace

@@ -183,3 +183,49 @@ TEST(FileUtilsWritable, ComesFromTheSettingAndIsCreatedOnFirstUse) {
 }
 
 }  // namespace
+
+namespace {
+
+fs::perms modeOf(const std::string& p) {
+    return fs::status(p).permissions() & fs::perms::all;
+}
+
+// The data folder holds credentials: its folders are the owner's (0700) and
+// every file written there is too (0600), one kept readable by all included.
+// A kill in the middle of a write leaves a temporary file that the next start
+// removes, unless the process that writes it still runs.
+TEST_F(FileUtilsTest, TheDataFolderIsPrivateAndLeftoverTemporariesGoAtTheNextStart) {
+    EXPECT_EQ(modeOf(fu.getWritablePath()), fs::perms::owner_all);
+    put("data/old.json", "{}");
+    fs::permissions(dir.file("data/old.json"), fs::perms(0644));
+    for (const char* name : {"data/old.json", "data/sub/new.json"}) {
+        ASSERT_TRUE(fu.writeStringToFile("{\"a\":1}", dir.file(name))) << name;
+        EXPECT_EQ(modeOf(dir.file(name)), fs::perms::owner_read | fs::perms::owner_write) << name;
+    }
+    EXPECT_EQ(modeOf(dir.file("data/sub")), fs::perms::owner_all);
+
+    const std::string dead = dir.file("data/sub/secrets.bin.tmp.999999999");
+    const std::string live = dir.file("data/config.ini.tmp.1");  // pid 1 always runs
+    const std::string mine = engine::temporaryNameOf(dir.file("data/accounts.json"));
+    for (const std::string& p : {dead, live, mine}) std::ofstream(p) << "half";
+    engine::LogCapture log;
+    EXPECT_EQ(engine::removeLeftoverTemporaries(fu.getWritablePath()), 1);
+    EXPECT_FALSE(fs::exists(dead));
+    EXPECT_TRUE(fs::exists(live));
+    EXPECT_TRUE(fs::exists(mine));
+    EXPECT_TRUE(log.contains("removed the leftover"));
+}
+
+// A disk that refuses writes: the write fails, the old file is left whole.
+TEST_F(FileUtilsTest, AFailingDiskLeavesTheOldFileWhole) {
+    const std::string file = dir.file("data/state.json");
+    ASSERT_TRUE(engine::atomicWriteFile(file, "old"));
+    engine::setWriteFailureForTesting([&](const std::string& p) { return p == file; });
+    engine::LogCapture log;
+    EXPECT_FALSE(engine::atomicWriteFile(file, "new"));
+    engine::setWriteFailureForTesting(nullptr);
+    EXPECT_EQ(engine::readWholeFile(file).value_or(""), "old");
+    EXPECT_TRUE(log.contains("No space left on device"));
+}
+
+}  // namespace

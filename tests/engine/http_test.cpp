@@ -44,6 +44,21 @@ public:
             res.status = 404;
             res.set_content("nope", "text/plain");
         });
+        // A 1 GiB answer, announced by its length or streamed in chunks without one.
+        _server.Get("/huge", [](const httplib::Request& req, httplib::Response& res) {
+            constexpr size_t kGiB = size_t{1} << 30;
+            auto provide = [](size_t, httplib::DataSink& sink) {
+                static const std::string block(64 * 1024, 'x');
+                return sink.write(block.data(), block.size());
+            };
+            if (req.has_param("chunked")) {
+                res.set_chunked_content_provider("application/octet-stream",
+                                                 [provide](size_t o, httplib::DataSink& sink) { return provide(o, sink); });
+            } else {
+                res.set_content_provider(kGiB, "application/octet-stream",
+                                         [provide](size_t o, size_t, httplib::DataSink& sink) { return provide(o, sink); });
+            }
+        });
         _server.Get("/fast",
                     [](const httplib::Request&, httplib::Response& res) { res.set_content("fast", "text/plain"); });
         _server.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
@@ -194,6 +209,34 @@ TEST_F(HttpTest, GetPostDeleteCompleteOnTheMainLoopOnce) {
 
     MainQueue::instance().drain();
     EXPECT_EQ(get.calls + post.calls + del.calls + missing.calls, 4);
+}
+
+// An answer is never taken whole past the request's cap: a 1 GiB one, announced
+// or streamed, stops the transfer with a clear failure; one at the cap passes.
+TEST_F(HttpTest, AnAnswerPastItsCapStopsTheTransferAndFails) {
+    struct Row {
+        const char* path;
+        std::uint64_t cap;
+        bool ok;
+    };
+    for (const Row& r : {Row{"/huge", HttpRequest::kDefaultMaxBodyBytes, false},
+                         Row{"/huge?chunked=1", HttpRequest::kDefaultMaxBodyBytes, false},
+                         Row{"/hello", 2, true}, Row{"/hello", 1, false}}) {
+        SCOPED_TRACE(std::string(r.path) + " cap " + std::to_string(r.cap));
+        Completion c;
+        HttpRequest req;
+        req.url = server.url(r.path);
+        req.maxBodyBytes = r.cap;
+        req.timeoutSeconds = 20;
+        client.send(std::move(req), recordInto(c));
+        deliver(client);
+        ASSERT_EQ(c.calls, 1);
+        EXPECT_EQ(c.response.succeed, r.ok);
+        if (!r.ok) {
+            EXPECT_EQ(c.response.error, engine::answerTooLargeError(r.cap));
+            EXPECT_TRUE(c.response.body.empty());
+        }
+    }
 }
 
 TEST_F(HttpTest, AnswersCompleteInTheOrderTheyArrive) {

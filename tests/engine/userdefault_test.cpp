@@ -53,17 +53,20 @@ TEST_F(UserDefaultTest, BrokenFilesAreSetAsideAndReplaced) {
     // The last one nests so deep that writing it back (indented) would need gigabytes.
     const std::string broken[] = {"{\"sound-bg\": 3", "", "[1,2]", "\xff\xfe garbage",
                                   "{\"a\":" + std::string(100000, '[') + std::string(100000, ']') + "}"};
+    // Each damage is kept under its own name; none writes over an earlier copy.
+    int n = 0;
     for (const std::string& text : broken) {
+        const std::string kept = file + ".corrupt" + (n++ == 0 ? std::string() : "." + std::to_string(n));
         writeRaw(text);
         engine::LogCapture log;
         {
             UserDefault ud(file);
             EXPECT_EQ(ud.getIntegerForKey("sound-bg", 50), 50) << text.substr(0, 20);
-            EXPECT_TRUE(log.contains("moved to " + file + ".corrupt")) << text.substr(0, 20);
+            EXPECT_TRUE(log.contains("moved to " + kept + ",")) << text.substr(0, 20);
             ud.setIntegerForKey("sound-bg", 7);
             EXPECT_TRUE(ud.flush());
         }
-        std::ifstream aside(file + ".corrupt", std::ios::binary);
+        std::ifstream aside(kept, std::ios::binary);
         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(aside), {}), text) << "kept whole";
         EXPECT_EQ(UserDefault(file).getIntegerForKey("sound-bg", 50), 7) << text.substr(0, 20);
     }

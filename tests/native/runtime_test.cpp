@@ -420,18 +420,19 @@ TEST(SecretStore, AKeyFileThatIsNoKeyIsKeptAsideWithItsSealedFile) {
 
 // A key file that cannot be moved aside is not replaced: nothing is kept
 // rather than a new key sealing over the old file.
-TEST(SecretStore, AKeyFileThatCannotBeMovedAsideClosesTheStore) {
+// A second damaged key is kept under a new name: the first kept copy (here
+// a folder stands in its place) is never written over.
+TEST(SecretStore, ASecondDamagedKeyIsKeptUnderANewName) {
     TempDir dir;
     std::ofstream(dir.path() + "secret.key", std::ios::binary) << "short";
-    // A folder in the way: the rename fails for every user, root included.
     fs::create_directories(dir.path() + "secret.key.corrupt/x");
     engine::LogCapture log;
     native::SecretStore s;
     s.open(dir.path());
-    EXPECT_FALSE(s.isOpen());
-    EXPECT_FALSE(s.put("a", "b"));
-    EXPECT_EQ(readAll(dir.path() + "secret.key"), "short");
-    EXPECT_TRUE(log.contains("cannot be moved aside"));
+    EXPECT_TRUE(s.isOpen());
+    EXPECT_EQ(readAll(dir.path() + "secret.key.corrupt.2"), "short");
+    EXPECT_TRUE(fs::is_directory(dir.path() + "secret.key.corrupt/x"));
+    EXPECT_TRUE(log.contains("kept as " + dir.path() + "secret.key.corrupt.2"));
 }
 
 TEST_F(RuntimeTest, UnreadableSavedAccountsAreKeptAsideOnTheNextSave) {

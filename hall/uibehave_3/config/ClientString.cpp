@@ -169,6 +169,8 @@ const std::map<std::string_view, std::string_view, std::less<>>& table() {
         {"STRING_REQUEST_AWARD_RECORD_FAID", "获取兑换记录失败，请稍后再试！"},
         {"STRING_REQUEST_PRIZE_DETAIL_FAID", "获取奖品详情失败，请稍后再试！"},
         {"STRING_ROOM_CONNECT_CLOSED2", "与房间的连接已断开，请重新进入！"},
+        {"STRING_SAVE_FAILED", "数据未能保存，请检查设备的存储空间后重试！"},
+        {"STRING_SAVED_LOGIN_DAMAGED", "保存的登录信息已损坏，请重新登录！"},
         {"STRING_SCORE_TYPE_ACTIVITYSCORE", "活跃度"},
         {"STRING_SCORE_TYPE_DIAMOND", "钻石"},
         {"STRING_SCORE_TYPE_REWARD", "奖励"},

@@ -38,6 +38,16 @@ std::atomic<bool> g_loopbackDownloads{false};
 
 // A package is an app, not a page: it may take a while on a slow line.
 constexpr double kDownloadTimeoutSeconds = 300.0;
+// The most a package may weigh when the update answer announces no "size".
+constexpr std::uint64_t kMaxPackageBytes = 256ull * 1024 * 1024;
+
+// The announced size of the package (a whole number of bytes above 0), else the most a package may weigh.
+std::uint64_t packageCap(const nlohmann::json& answer) {
+    const auto it = answer.find("size");
+    if (it != answer.end() && it->is_number_integer() && it->get<int64_t>() > 0)
+        return std::min<std::uint64_t>(static_cast<std::uint64_t>(it->get<int64_t>()), kMaxPackageBytes);
+    return kMaxPackageBytes;
+}
 
 std::string textField(const json& answer, const char* key) {
     if (!answer.is_object()) return "";
@@ -250,6 +260,8 @@ void CheckVerLayer::startDownload(const json& answer) {
     engine::HttpRequest request;
     request.url = address;
     request.timeoutSeconds = kDownloadTimeoutSeconds;
+    // Past the size it announced the transfer stops and the download fails.
+    request.maxBodyBytes = packageCap(answer);
     // Redirects are held to the same rules (checked on the client's thread,
     // hence the copy).
     request.allowAddress = [rules = downloadRules()](const std::string& url) { return isAllowedDownload(url, rules); };

@@ -761,11 +761,7 @@ void SimMatchServer::close(RoomSession& session) {
 
 namespace {
 bool tokenValid(const WorldUser& u, const std::string& token) {
-    if (token.empty()) return false;
-    const int64_t now = native::nativeNow().seconds();
-    for (const auto& t : u.tokens)
-        if (t.token == token && (t.expires == 0 || t.expires >= now)) return true;
-    return false;
+    return u.hasToken(token, native::nativeNow().seconds());
 }
 
 std::string lower(std::string s) {
@@ -795,7 +791,7 @@ void SimMatchServer::login(RoomSession& session, int kind, const std::vector<std
         const WorldUser* found = nullptr;
         if (kind == RoomSession::LOGIN_GUEST) {
             for (const auto& [id, u] : w->users())
-                if (u.isGuest() && !args.empty() && !args[0].empty() && u.guestSerial == args[0]) found = &u;
+                if (u.isGuest() && !args.empty() && !args[0].empty() && credentialMatches(u.guestSerial, args[0])) found = &u;
             if (!found) return refuse(LOGIN_ERR_USER_NOT_EXIST, "游客不存在");
         } else {
             const int64_t id = args.empty() ? 0 : std::atoll(args[0].c_str());

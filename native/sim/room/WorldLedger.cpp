@@ -45,8 +45,9 @@ void giveNoviceGift(World& world, WorldUser& u) {
 WorldLedger::WorldLedger(std::shared_ptr<World> world, native::Runtime* rt)
     : _world(std::move(world)), _rt(rt), _feed(rt ? ClientFeed::attach(_world, *rt) : nullptr) {}
 
-void WorldLedger::settle(const RoundSettlement& round) {
-    if (!_world) return;
+SettleResult WorldLedger::settle(const RoundSettlement& round) {
+    SettleResult out;
+    if (!_world) return out;
     const bool wealth = round.scoreType == native::ScoreType::WEALTH;
     for (size_t c = 0; c < round.userIds.size(); ++c) {
         if (round.bots[c]) continue;
@@ -56,23 +57,31 @@ void WorldLedger::settle(const RoundSettlement& round) {
         {
             auto l = _world->lock();
             World::Transaction t(*_world);
-            if (wealth && !_world->apply(userId, Change::ofWealth(delta)))
+            // A refused wealth change refuses the whole round of that seat:
+            // nothing of it is kept, not even its quests.
+            const bool applied = !wealth || _world->apply(userId, Change::ofWealth(delta));
+            if (!applied) {
                 engine::cclogf("sim ledger: room %d table %d: wealth %lld for user %lld refused", round.roomId,
                                round.tableId, static_cast<long long>(delta), static_cast<long long>(userId));
-            if (WorldUser* u = _world->find(userId)) {
+                t.rollback();
+            } else if (WorldUser* u = _world->find(userId)) {
                 moved = webapi::countRound(_world->web(), *u, round.scores[c] > 0);
                 giveNoviceGift(*_world, *u);
                 // The day's game score, which the score rank list ranks.
                 webapi::addDayScore(*u, round.scores[c], std::time(nullptr));
             }
-            if (!t.commit()) {
-                engine::cclogf("sim ledger: room %d table %d: the round of user %lld could not be kept; refused",
-                               round.roomId, round.tableId, static_cast<long long>(userId));
-                continue;
+            if (!applied || !t.commit()) {
+                if (applied)
+                    engine::cclogf("sim ledger: room %d table %d: the round of user %lld could not be kept; refused",
+                                   round.roomId, round.tableId, static_cast<long long>(userId));
+                out.refused[c] = true;
+                moved.clear();
             }
+            if (wealth) out.wealth[c] = _world->wealth(userId);
         }
         if (_rt && !moved.empty()) postQuestProgress(_rt, round.roomId, userId, std::move(moved));
     }
+    return out;
 }
 
 int WorldLedger::chargeThrow(int64_t userId, int itemId, int64_t price, bool payWithWealth) {

@@ -24,7 +24,9 @@ class World;
 class WorldLedger : public WealthLedger {
 public:
     explicit WorldLedger(std::shared_ptr<World> world, native::Runtime* rt = nullptr);
-    void settle(const RoundSettlement& round) override;
+    // Each seat's round in a transaction of its own; a seat whose wealth change
+    // is refused, or whose save fails, keeps nothing of the round.
+    SettleResult settle(const RoundSettlement& round) override;
     // A throw paid with wealth takes the price through World::addWealth; one
     // paid with an owned item takes one of them. Either reaches the hall.
     int chargeThrow(int64_t userId, int itemId, int64_t price, bool payWithWealth) override;

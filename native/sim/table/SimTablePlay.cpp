@@ -22,6 +22,8 @@ using Choice = TableRound::Choice;
 
 namespace {
 constexpr int kSeats = rules::SEATS;
+// Told to a seat whose round the ledger refused.
+constexpr const char* kRoundNotKeptText = "本局结算未能保存，您的金蛋没有变化，请稍后再试！";
 }  // namespace
 
 void SimTableServer::markReady(int chair) {
@@ -48,6 +50,7 @@ void SimTableServer::startRound() {
     for (int c = 0; c < kSeats; ++c) {
         _dealtIds[c] = _seats[c].user->GetId();
         _dealtWealth[c] = _seats[c].user->GetWealth();
+        _dealtClient[c] = _seats[c].client;
     }
     Cards deck = rules::deck();
     // Fisher-Yates on the table's own generator, so a seed gives the same deal everywhere.
@@ -72,9 +75,11 @@ void SimTableServer::endRound() {
     if (wealth) {
         std::array<int64_t, 5> stake{};
         for (int c = 0; c < kSeats; ++c) {
-            const int64_t now = _seats[c].user->GetWealth();
-            // A seat taken over mid-round stakes what its new holder has.
-            const int64_t atDeal = _dealtIds[c] == _seats[c].user->GetId() ? _dealtWealth[c] : now;
+            const bool same = _dealtIds[c] == _seats[c].user->GetId();
+            // A client who left mid-round stakes what it had at the deal; a seat
+            // taken over mid-round stakes what its new holder has.
+            const int64_t now = !same && _dealtClient[c] ? _dealtWealth[c] : _seats[c].user->GetWealth();
+            const int64_t atDeal = same ? _dealtWealth[c] : now;
             stake[c] = money::atStake(atDeal, now, _opt.fee);
         }
         _settled = money::capScores(_round.scores(), stake);
@@ -82,27 +87,45 @@ void SimTableServer::endRound() {
             engine::cclogf("sim table %d: losses cut to the seats' wealth: %d %d %d %d %d", _opt.tableId, _settled[0],
                            _settled[1], _settled[2], _settled[3], _settled[4]);
     }
+    // The round is kept before anyone is told of it. A client who left mid-round
+    // was played by a bot to the end and answers for the round as dealt.
+    RoundSettlement settlement{_opt.roomId, _opt.tableId, _opt.scoreType, _opt.fee, {}, {}, _settled};
+    for (int c = 0; c < kSeats; ++c) {
+        const bool leaver = _dealtClient[c] && _dealtIds[c] != _seats[c].user->GetId();
+        settlement.userIds[c] = leaver ? _dealtIds[c] : _seats[c].user->GetId();
+        settlement.bots[c] = !leaver && !_seats[c].client;
+    }
+    SettleResult kept;
+    if (_ledger) kept = _ledger->settle(settlement);
+    for (int c = 0; c < kSeats; ++c) {
+        if (!kept.refused[c]) continue;
+        engine::cclogf("sim table %d: the round of chair %d was not kept; it counts nothing", _opt.tableId, c);
+        _settled[c] = 0;
+    }
     const auto& scores = _settled;
     for (int c = 0; c < kSeats; ++c) _totals[c] += scores[c];
     std::array<Cards, 5> remaining;
     for (int c = 0; c < kSeats; ++c) remaining[c] = _round.hand(c);
     deliver(-1, packets::gameEnd(0, remaining, scores, _totals));
     ++_rounds;
-    RoundSettlement settlement{_opt.roomId, _opt.tableId, _opt.scoreType, _opt.fee, {}, {}, scores};
     for (int c = 0; c < kSeats; ++c) {
         Seat& s = _seats[c];
-        settlement.userIds[c] = s.user->GetId();
-        settlement.bots[c] = !s.client;
+        const bool sameHolder = settlement.userIds[c] == s.user->GetId();
         if (wealth) {
-            s.user->SetWealth(s.user->GetWealth() + scores[c] - _opt.fee);
+            if (kept.wealth[c] && sameHolder)
+                s.user->SetWealth(*kept.wealth[c]);
+            else if (!kept.refused[c] && sameHolder)
+                s.user->SetWealth(s.user->GetWealth() + scores[c] - _opt.fee);
             s.user->SetUpdatedFields(native::UserGameFields::WEALTH | native::UserGameFields::STATUS);
         } else {
-            s.user->SetScore(s.user->GetScore() + scores[c]);
+            if (sameHolder) s.user->SetScore(s.user->GetScore() + scores[c]);
             s.user->SetUpdatedFields(native::UserGameFields::SCORE | native::UserGameFields::STATUS);
         }
         s.user->SetUserState(TableUser::US_SIT);
+        if (!kept.refused[c] || !s.client) continue;
+        if (auto l = s.link.lock())
+            l->deliverEvent(GameFrame::EVENT_SYS_MSG, {int64_t{0}, int64_t{0}, std::string(kRoundNotKeptText)});
     }
-    if (_ledger) _ledger->settle(settlement);
     for (int c = 0; c < kSeats; ++c) deliverEvent(GameFrame::EVENT_USER_UPDATE, {_seats[c].user});
     if (_roundObserver) _roundObserver(*this);
     // Told at once, under the round's result, rather than at a ready that cannot be dealt.

@@ -254,14 +254,16 @@ void SimTableServer::refuse(int chair, int sub, const std::string& why) const {
 
 void SimTableServer::frameInit(RoomSessionTable& link, bool lookon, const ClientPacket& packet) {
     const int sub = packet.GetSubOpcode();
-    const bool versionOk = native::ByteArchive(packet, native::ByteArchive::ENCODE_GB2312).ReadUInt8() == 1;
-    enqueue(link, [lookon, sub, versionOk](SimTableServer& t, int chair) {
+    const bool known = sub == opcode::C_INIT &&
+                       native::ByteArchive(packet, native::ByteArchive::ENCODE_GB2312).ReadUInt8() == 1;
+    enqueue(link, [lookon, sub, known](SimTableServer& t, int chair) {
         auto l = chair >= 0 ? t._seats[chair].link.lock() : nullptr;
-        if (sub != opcode::C_INIT || !versionOk) t.refuse(chair, sub, "not an init of a known protocol version");
+        // A refused init is not answered.
+        if (!known) return t.refuse(chair, sub, "not an init of a known protocol version");
         if (l) return t.answerInit(*l, chair);
         t.refuse(chair, sub, lookon ? "looking on" : "init without a seat");
     });
-    if (!lookon || chairOf(link) >= 0) return;
+    if (!known || !lookon || chairOf(link) >= 0) return;
     std::weak_ptr<RoomSessionTable> weak = RoomSessionTable::of(link.session());
     later(0, [weak](SimTableServer& t) {
         auto l = weak.lock();

@@ -59,6 +59,13 @@ struct RoundSettlement {
     std::array<int32_t, 5> scores{};
 };
 
+// What the ledger kept of a round, seat by seat: a refused seat kept nothing
+// of it; the wealth a seat holds now, where the ledger keeps the user.
+struct SettleResult {
+    std::array<bool, 5> refused{};
+    std::array<std::optional<int64_t>, 5> wealth{};
+};
+
 // Where the table settles wealth and scores; the simulated world plugs its
 // user store in here and keeps what changed.
 class WealthLedger {
@@ -67,7 +74,8 @@ public:
     enum ThrowCharge : int { THROW_CHARGED = 0, THROW_NO_WEALTH = 2, THROW_NOT_OWNED = 3 };
 
     virtual ~WealthLedger() = default;
-    virtual void settle(const RoundSettlement& round) = 0;
+    // Keeps the round before any seat is told of it.
+    virtual SettleResult settle(const RoundSettlement& round) = 0;
     // The thrower pays for a throw: the price in wealth, or one item of its
     // own. A ledger that keeps no users lets every throw through.
     virtual int chargeThrow(int64_t userId, int itemId, int64_t price, bool payWithWealth) {
@@ -200,6 +208,7 @@ private:
     // Each seat's user and wealth when the round was dealt, for the cap.
     std::array<int64_t, 5> _dealtIds{};
     std::array<int64_t, 5> _dealtWealth{};
+    std::array<bool, 5> _dealtClient{};
     Cards _dealt;
     int _rounds = 0;
     int _candidate = -1;

@@ -21,11 +21,13 @@ json sms(WebCall& c) {
     const std::string& tel = c.text("Tel");
     const bool digits = tel.size() == 11 && std::all_of(tel.begin(), tel.end(), ::isdigit);
     if (!digits) return json{{"IsSucceed", false}, {"Message", "Wrong phone number"}};
+    sendSmsCode(c, tel, "verification");
     return json{{"IsSucceed", true}, {"Message", ""}};
 }
 
+// Binding takes the code the simulated SMS sent to that very number.
 json bindMobile(WebCall& c) {
-    if (c.text("Code") != codeOf(c, "smsCode", "123456")) return refusal("Wrong SMS code");
+    if (auto wrong = takeSmsCode(c, c.text("Tel"), c.text("Code"))) return refusal(*wrong);
     c.user->mobile = c.text("Tel");
     c.user->rec.bindMobile = true;
     return ok();
@@ -35,22 +37,35 @@ json boundMobile(WebCall& c) {
     return c.user->mobile.empty() ? refusal("No phone bound") : ok({{"MobileNum", c.user->mobile}});
 }
 
+// The question shown to the user is kept with the user until one answer voids it.
 json upgradeCaptcha(WebCall& c) {
-    return ok({{"Base64Str", captcha(codeOf(c, "captchaCode", "4711"))}});
+    const std::string code = codeOf(c, "captchaCode", "4711");
+    c.web()["UpgradeCaptcha"] = code;
+    return ok({{"Base64Str", captcha(code)}});
 }
 
 json upgradeCaptchaCheck(WebCall& c) {
-    return c.text("ValidateCode") == codeOf(c, "captchaCode", "4711") ? ok() : refusal("Wrong captcha");
+    json& web = c.web();
+    const bool asked = web.contains("UpgradeCaptcha") && web["UpgradeCaptcha"].is_string();
+    const bool right = asked && c.text("ValidateCode") == web["UpgradeCaptcha"].get<std::string>();
+    web.erase("UpgradeCaptcha");
+    if (!right) return refusal("Wrong captcha");
+    // A right answer sends the SMS code the upgrade then asks for.
+    const std::string& tel = c.text("Tel");
+    if (tel.size() != 11 || !std::all_of(tel.begin(), tel.end(), ::isdigit)) return refusal("Wrong phone number");
+    sendSmsCode(c, tel, "verification");
+    return ok();
 }
 
 json guestUpgrade(WebCall& c) {
     if (!c.user->isGuest()) return refusal("Not a guest account");
-    if (c.text("VerifyCode") != codeOf(c, "smsCode", "123456")) return refusal("Wrong SMS code");
     if (c.text("Password").empty()) return refusal("Missing password");
     // The number becomes the account's user name: it must be one, and no
     // other account's, or two accounts would answer to one login.
     const std::string& tel = c.text("UserName");
     if (tel.size() != 11 || !std::all_of(tel.begin(), tel.end(), ::isdigit)) return refusal("Wrong phone number");
+    // The code the simulated SMS sent to that number.
+    if (auto wrong = takeSmsCode(c, tel, c.text("VerifyCode"))) return refusal(*wrong);
     for (const auto& [id, other] : c.store.users()) {
         if (id != c.user->rec.id && (other.rec.account == tel || other.mobile == tel))
             return refusal("The number belongs to another account");

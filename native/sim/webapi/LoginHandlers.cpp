@@ -135,10 +135,12 @@ std::string drawQuestion(const std::string& text, unsigned seed) {
 
 // --- The handlers -------------------------------------------------------------
 
-json accountOf(WebCall& c, WorldUser& u) {
+// The guest's serial is kept as its digest only: the answer names it when the
+// caller gave it (the device's key), else none.
+json accountOf(WebCall& c, WorldUser& u, const std::string& serial = "") {
     json info = userInfo(u, c.store.sessionKeyFor(u));
     info["LoginRight"] = u.locked ? 0 : 1;
-    info["SerialId"] = u.guestSerial;
+    info["SerialId"] = credentialMatches(u.guestSerial, serial) ? serial : std::string();
     return info;
 }
 
@@ -149,15 +151,15 @@ json guestRegister(WebCall& c) {
     if (clientKey.empty()) return refusal("Missing device");
     json infos = json::array();
     for (auto& [id, u] : c.store.users()) {
-        if (!u.isGuest() || u.clientKey != clientKey) continue;
-        if (u.guestSerial.empty()) u.guestSerial = clientKey;
-        infos.push_back(accountOf(c, u));
+        if (!u.isGuest() || !credentialMatches(u.clientKey, clientKey)) continue;
+        if (u.guestSerial.empty()) u.guestSerial = credentialDigest(clientKey);
+        infos.push_back(accountOf(c, u, clientKey));
     }
     if (infos.empty()) {
         WorldUser u;
         u.rec.userType = native::UserDefine::UT_GUEST;
-        u.clientKey = clientKey;
-        u.guestSerial = clientKey;
+        u.clientKey = credentialDigest(clientKey);
+        u.guestSerial = credentialDigest(clientKey);
         u.rec.wealth = num(c.world, "startWealth", 0);
         u.rec.awardTicket = num(c.world, "startTickets", 0);
         const json start = c.world.value("startItems", json::object());
@@ -168,7 +170,7 @@ json guestRegister(WebCall& c) {
         WorldUser& added = c.store.addUser(std::move(u));
         added.rec.account = "guest" + std::to_string(added.rec.id);
         added.rec.nickname = "游客" + std::to_string(added.rec.id);
-        infos.push_back(accountOf(c, added));
+        infos.push_back(accountOf(c, added, clientKey));
     }
     return ok({{"UserInfos", infos}, {"UserId", infos[0]["UserId"]}});
 }
@@ -197,16 +199,11 @@ json arithmeticCheck(WebCall& c) {
     const std::string tel = c.text("Tel");
     json& captchas = objectAt(c.world, "captchas");
     const auto it = captchas.find(tel);
-    if (it == captchas.end() || !it->is_string() || c.text("ValidateCode") != it->get<std::string>())
-        return refusal("Wrong answer");
-    captchas.erase(tel);
-    std::string code = codeOf(c, "smsCode", "");
-    if (code.empty()) {
-        std::mt19937 rng(c.drawSeed++);
-        code = std::to_string(100000 + rng() % 900000);
-    }
-    objectAt(c.world, "smsSent")[tel] = code;
-    engine::cclog("sim web API: SMS to " + tel + ": your login code is " + code);
+    const bool right = it != captchas.end() && it->is_string() && c.text("ValidateCode") == it->get<std::string>();
+    // The question is void after one answer, right or wrong: a wrong one asks for a new question.
+    if (it != captchas.end()) captchas.erase(it);
+    if (!right) return refusal("Wrong answer");
+    sendSmsCode(c, tel, "login");
     return ok({{"Message", "验证码已发送"}});
 }
 
@@ -214,17 +211,13 @@ json arithmeticCheck(WebCall& c) {
 // login token the plaza accepts for each.
 json smsLogin(WebCall& c) {
     const std::string tel = c.text("Tel");
-    json& sent = objectAt(c.world, "smsSent");
-    const auto it = sent.find(tel);
-    if (it == sent.end() || !it->is_string() || c.text("ValidateCode") != it->get<std::string>())
-        return refusal("Wrong SMS code");
-    sent.erase(tel);
+    if (auto wrong = takeSmsCode(c, tel, c.text("ValidateCode"))) return refusal(*wrong);
     const std::string token = randomHex(16);
     const int64_t expires = static_cast<int64_t>(c.now) + kTokenLifetime;
     json infos = json::array();
     for (auto& [id, u] : c.store.users()) {
         if (u.mobile != tel) continue;
-        u.tokens.push_back({token, expires});
+        u.tokens.push_back({credentialDigest(token), expires});
         infos.push_back(accountOf(c, u));
     }
     return ok({{"UserInfos", infos}, {"Token", token}});

@@ -133,14 +133,17 @@ json prizeExchange(WebCall& c) {
 }
 
 json ticketReward(WebCall& c) {
-    json& got = objectAt(c.web(), "TicketRewards");
-    const std::string id = std::to_string(c.pathValue("RewardId"));
-    if (got.value(id, false)) return refusal("Already received");
     // One reward is one ticket; a client cannot ask for more.
     const int64_t count = c.integer("Count");
     if (count != 1) return refusal("Wrong count");
+    // Only a reward the user has earned (kept as false until taken), once.
+    json& got = objectAt(c.web(), "TicketRewards");
+    const std::string id = std::to_string(c.pathValue("RewardId"));
+    const auto it = got.find(id);
+    if (it == got.end() || !it->is_boolean()) return refusal("No such reward");
+    if (it->get<bool>()) return refusal("Already received");
     if (!giveReward(*c.user, {{"TicketCount", count}})) return refusal("The reward does not fit");
-    got[id] = true;
+    *it = true;
     return ok();
 }
 

@@ -24,6 +24,9 @@ using namespace webapi;
 
 namespace {
 
+// What a caller past a door's limit is told, as the system tells a busy server.
+constexpr const char* kBusyText = "服务器繁忙，请稍后再试";
+
 bool isUtf8(const std::string& s) {
     size_t i = 0;
     while (i < s.size()) {
@@ -105,12 +108,7 @@ WebApiServer::WebApiServer(Options options)
 
 std::optional<std::string> WebApiServer::sentSmsCode(const std::string& tel) const {
     auto l = _store->lock();
-    const json& web = _store->web();
-    if (!web.is_object() || !web.contains("smsSent")) return std::nullopt;
-    const json& sent = web["smsSent"];
-    const auto it = sent.find(tel);
-    if (it == sent.end() || !it->is_string()) return std::nullopt;
-    return it->get<std::string>();
+    return liveSmsCode(_store->web(), tel, _options.clock());
 }
 
 WebApiServer::~WebApiServer() {
@@ -145,13 +143,21 @@ bool WebApiServer::start(int port) {
         } else {
             for (const auto& [k, v] : req.params) params.emplace_back(k, v);
         }
-        const Reply r = handle(req.method, req.path, params);
+        const Reply r = handle(req.method, req.path, params, req.remote_addr);
         res.status = r.status;
         res.set_content(r.body, r.contentType.c_str());
     };
     // One request per connection: an idle kept-alive connection would hold
     // stop() for the whole keep-alive time-out.
     _server->set_keep_alive_max_count(1);
+    // A trickled header or a body shorter than its Content-Length holds one
+    // worker until the time-out; there are many more workers than such callers.
+    const time_t io = std::max(1, _options.ioTimeoutSeconds);
+    _server->set_read_timeout(io);
+    _server->set_write_timeout(io);
+    _server->set_keep_alive_timeout(io);
+    const size_t workers = std::max<size_t>(4, _options.workers);
+    _server->new_task_queue = [workers] { return new httplib::ThreadPool(workers); };
     // A larger body is refused before it is read.
     _server->set_payload_max_length(kMaxBody);
     _server->Get(".*", serve);
@@ -196,10 +202,11 @@ void WebApiServer::setSessionKey(int64_t userId, const std::string& sessionKey) 
     if (WorldUser* u = _store->find(userId)) _store->setSessionKey(*u, sessionKey);
 }
 
-WebApiServer::Reply WebApiServer::handle(const std::string& method, const std::string& path, const WebParams& params) {
+WebApiServer::Reply WebApiServer::handle(const std::string& method, const std::string& path, const WebParams& params,
+                                         const std::string& address) {
     auto l = _store->lock();
     try {
-        return route(method, path, params);
+        return route(method, path, params, address);
     } catch (const std::exception& e) {
         // Nothing a request carries may stop the server: logged and answered as a failure.
         engine::cclog(std::string("webapi: ") + method + " request failed: " + e.what());
@@ -207,7 +214,8 @@ WebApiServer::Reply WebApiServer::handle(const std::string& method, const std::s
     }
 }
 
-WebApiServer::Reply WebApiServer::route(const std::string& method, const std::string& path, const WebParams& params) {
+WebApiServer::Reply WebApiServer::route(const std::string& method, const std::string& path, const WebParams& params,
+                                        const std::string& address) {
     for (const native::WebRequest& r : native::webRequests()) {
         if (r.method != method) continue;
         const auto values = matchPath(r.path, path);
@@ -221,6 +229,7 @@ WebApiServer::Reply WebApiServer::route(const std::string& method, const std::st
             call.path[name] = *v;
         }
         if (auto refused = admit(call, params)) return Reply{200, "application/json", refused->dump()};
+        if (!withinLimits(r.id, call, address)) return Reply{429, "application/json", refusal(kBusyText).dump()};
         if (auto refused = checkUser(call)) return Reply{200, "application/json", refused->dump()};
         return run(call);
     }
@@ -254,6 +263,42 @@ std::optional<json> WebApiServer::admit(WebCall& call, const WebParams& params) 
     return std::nullopt;
 }
 
+bool WebApiServer::withinLimits(native::WebApi id, const WebCall& call, const std::string& address) {
+    using W = native::WebApi;
+    const char* door = nullptr;
+    std::string key;
+    int perKey = 0, perAddress = 0;
+    if (id == W::GuestRegister) {
+        door = "register";
+        key = call.text("ClientKey");
+        perKey = _options.registrationsPerKey;
+        perAddress = _options.registrationsPerAddress;
+    } else if (id == W::ArithmeticCaptcha || id == W::ArithmeticCheck || id == W::Sms) {
+        // Every one of them draws a question or sends a code to the phone.
+        door = "code";
+        key = call.text("Tel");
+        perKey = _options.codeRequestsPerKey;
+        perAddress = _options.codeRequestsPerAddress;
+    } else {
+        return true;
+    }
+    const int64_t minute = static_cast<int64_t>(_options.clock()) / 60;
+    if (minute != _limitMinute) {
+        _limitMinute = minute;
+        _doorCounts.clear();
+    }
+    int& byKey = _doorCounts[std::string(door) + " key " + key];
+    int* byAddress = address.empty() ? nullptr : &_doorCounts[std::string(door) + " address " + address];
+    if (byKey >= perKey || (byAddress && *byAddress >= perAddress)) {
+        engine::cclog(std::string("webapi: too many ") + door + " requests this minute from " +
+                      (address.empty() ? std::string("in process") : address));
+        return false;
+    }
+    ++byKey;
+    if (byAddress) ++*byAddress;
+    return true;
+}
+
 std::optional<json> WebApiServer::checkUser(WebCall& call) {
     if (!call.request.keyed) return std::nullopt;
     const native::WebParam* up = call.request.userParam();
@@ -282,7 +327,7 @@ WebApiServer::Reply WebApiServer::run(WebCall& call) {
     // A change that is not saved is not acknowledged: it is undone and refused.
     // A reading request saves only when it went through the ledger.
     if ((changes || t.applied()) && !t.commit())
-        result = refusal("The server could not keep the change; please try again");
+        result = refusal(kNotKeptText);
     else if (!changes && !t.applied())
         t.release();
     Reply reply;

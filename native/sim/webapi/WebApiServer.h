@@ -3,6 +3,7 @@
 #include <array>
 #include <ctime>
 #include <functional>
+#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -46,6 +47,17 @@ public:
         std::shared_ptr<World> store;
         // The device clock of the server; the sign-in and month-card days follow it.
         std::function<std::time_t()> clock;
+        // Doors with limits: new accounts and code requests (captcha, SMS) a
+        // client key (a device, a phone) and an address may ask for in one
+        // minute of the clock; past them the answer is 429, "server busy".
+        int registrationsPerKey = 10;
+        int registrationsPerAddress = 30;
+        int codeRequestsPerKey = 10;
+        int codeRequestsPerAddress = 30;
+        // A connection that sends or takes nothing for this long is closed;
+        // the workers are many, so slow connections leave the others answered.
+        int ioTimeoutSeconds = 5;
+        size_t workers = 128;
     };
 
     explicit WebApiServer(Options options);
@@ -70,7 +82,10 @@ public:
         std::string contentType = "application/json";
         std::string body;
     };
-    Reply handle(const std::string& method, const std::string& path, const WebParams& params);
+    // `address` is the caller's (the HTTP peer's); "" for a call in process,
+    // which no address limit counts.
+    Reply handle(const std::string& method, const std::string& path, const WebParams& params,
+                 const std::string& address = "");
 
     // A copy of the web world and its users (tests look at what a request changed).
     nlohmann::json snapshot() const;
@@ -84,7 +99,10 @@ public:
     bool complete() const;
 
 private:
-    Reply route(const std::string& method, const std::string& path, const WebParams& params);
+    Reply route(const std::string& method, const std::string& path, const WebParams& params,
+                const std::string& address);
+    // Counts a request at a limited door; false when the key or the address is past its limit this minute.
+    bool withinLimits(native::WebApi id, const WebCall& call, const std::string& address);
     std::optional<nlohmann::json> admit(WebCall& call, const WebParams& params);
     std::optional<nlohmann::json> checkUser(WebCall& call);
     Reply run(WebCall& call);
@@ -96,6 +114,9 @@ private:
     std::thread _thread;
     int _port = 0;
     unsigned _drawSeed = 1;
+    // Requests counted at the limited doors in the current minute, by door and key.
+    int64_t _limitMinute = -1;
+    std::map<std::string, int> _doorCounts;
 };
 
 // application/x-www-form-urlencoded text to its pairs; "+" is a space.

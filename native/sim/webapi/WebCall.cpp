@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <climits>
+#include <random>
 
 #include "engine/base/Log.h"
 
@@ -124,6 +125,47 @@ json userInfo(const WorldUser& u, const std::string& sessionKey) {
                 {"NickName", u.rec.nickname},
                 {"SessionKey", sessionKey},
                 {"Guest", u.isGuest()}};
+}
+
+std::string sendSmsCode(WebCall& c, const std::string& tel, const char* what) {
+    std::string code = codeOf(c, "smsCode", "");
+    if (code.empty()) {
+        std::mt19937 rng(c.drawSeed++);
+        code = std::to_string(100000 + rng() % 900000);
+    }
+    objectAt(c.world, "smsSent")[tel] =
+        json{{"Code", code}, {"Expires", static_cast<int64_t>(c.now) + kSmsCodeLifetime}, {"Tries", 0}};
+    engine::cclog("sim web API: SMS to " + tel + ": your " + what + " code is " + code);
+    return code;
+}
+
+std::optional<std::string> liveSmsCode(const json& web, const std::string& tel, std::time_t now) {
+    if (!web.is_object() || !web.contains("smsSent") || !web["smsSent"].is_object()) return std::nullopt;
+    const json& sent = web["smsSent"];
+    const auto it = sent.find(tel);
+    // A code kept as bare text by an older state has no expiry known: void.
+    if (it == sent.end() || !it->is_object()) return std::nullopt;
+    const json& code = *it;
+    if (!code.contains("Code") || !code["Code"].is_string()) return std::nullopt;
+    if (num(code, "Expires") <= static_cast<int64_t>(now) || num(code, "Tries") >= kSmsCodeTries) return std::nullopt;
+    return code["Code"].get<std::string>();
+}
+
+std::optional<std::string> takeSmsCode(WebCall& c, const std::string& tel, const std::string& typed) {
+    const auto live = liveSmsCode(c.world, tel, c.now);
+    json& sent = objectAt(c.world, "smsSent");
+    if (!live) {
+        sent.erase(tel);
+        return std::string("Wrong SMS code");
+    }
+    if (typed != *live) {
+        json& code = sent[tel];
+        code["Tries"] = num(code, "Tries") + 1;
+        if (num(code, "Tries") >= kSmsCodeTries) sent.erase(tel);
+        return std::string("Wrong SMS code");
+    }
+    sent.erase(tel);
+    return std::nullopt;
 }
 
 std::string codeOf(const WebCall& c, const char* key, const char* def) {

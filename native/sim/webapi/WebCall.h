@@ -88,6 +88,19 @@ nlohmann::json userInfo(const WorldUser& u, const std::string& sessionKey);
 // One of the codes of the world ("smsCode", ...) with its default.
 std::string codeOf(const WebCall& c, const char* key, const char* def);
 
+// SMS codes: one per phone, the last sent; it lasts kSmsCodeLifetime seconds
+// and is void after kSmsCodeTries wrong tries or its one right use.
+constexpr int64_t kSmsCodeLifetime = 5 * 60;
+constexpr int kSmsCodeTries = 5;
+// Sends a code to the phone (the world's pinned "smsCode", else a drawn one):
+// kept in the web world's "smsSent" and logged, as the simulated SMS shows it.
+std::string sendSmsCode(WebCall& c, const std::string& tel, const char* what);
+// Checks a typed code against the one sent to the phone; nothing when it is
+// right (the code is used up), else the refusal's message. A wrong try counts.
+std::optional<std::string> takeSmsCode(WebCall& c, const std::string& tel, const std::string& typed);
+// The code sent to the phone that is still good at `now`.
+std::optional<std::string> liveSmsCode(const nlohmann::json& web, const std::string& tel, std::time_t now);
+
 void addAccountHandlers(WebHandlers& h);
 void addTaskHandlers(WebHandlers& h);
 void addMailHandlers(WebHandlers& h);

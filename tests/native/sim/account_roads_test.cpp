@@ -102,6 +102,18 @@ TEST_F(AccountRoadsTest, AnUpgradedGuestLogsInByNumberAndPassword) {
     run();
     ASSERT_EQ(rt->myself().GetUserType(), native::UserDefine::UT_GUEST);
     const int64_t guestId = rt->myself().GetId();
+    // No SMS was sent to the number: the world's pinned code is nobody's to use.
+    const json unsent =
+        keyed("POST", "/v2/user/GuestNormal",
+              {{"UserName", "13900000007"}, {"Password", c.getUserPassword("guest_pw1")}, {"VerifyCode", "123456"}});
+    EXPECT_FALSE(unsent.value("IsSuccess", true));
+    // The picture's answer sends the code to the number.
+    const auto pic = web->handle("GET", "/v2/Code/ValidateCode",
+                                 {{"uid", std::to_string(guestId)}, {"key", rt->myself().GetSessionKey()}, {"AppId", "1"}});
+    ASSERT_EQ(pic.status, 200) << pic.body;
+    ASSERT_TRUE(keyed("POST", "/v2/Code/ValidateCode", {{"ValidateCode", "4711"}, {"Tel", "13900000007"}})
+                    .value("IsSuccess", false));
+    ASSERT_EQ(web->sentSmsCode("13900000007").value_or(""), "123456");
     const json refused =
         keyed("POST", "/v2/user/GuestNormal",
               {{"UserName", "13900000007"}, {"Password", c.getUserPassword("guest_pw1")}, {"VerifyCode", "000000"}});

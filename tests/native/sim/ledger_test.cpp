@@ -159,7 +159,7 @@ TEST_F(LedgerTest, AChangeTheSaveCannotKeepIsUndoneWholeAndRefused) {
     c.bank = -300;
     const sim::LedgerResult r = world->apply(kAlice, c);
     EXPECT_FALSE(r);
-    EXPECT_EQ(r.reason, "The server could not keep the change; please try again");
+    EXPECT_EQ(r.reason, sim::kNotKeptText);
     EXPECT_EQ(now(kAlice), before);
     EXPECT_FALSE(world->addWealth(kAlice, 10));
     // A transaction's own work goes back with the ledger's.

@@ -660,15 +660,15 @@ TEST_F(SimPlazaTest, AFailedSaveIsRefusedAndNoAcknowledgedChangeIsLost) {
     EXPECT_EQ(code(PS::EVENT_LOGIN_BANK), LOGIN_BANK_ERR_SUCCESS);
 }
 
-// Text that is not UTF-8 cannot be saved: the request that brings it is
-// refused, and the saves after it still work.
+// A serial that is not UTF-8 text is kept as its digest, which saves; the
+// saves after it still work.
 TEST_F(SimPlazaTest, TextThatIsNotUtf8StopsNoSave) {
     auto& c = rt->plazaController();
     c.setLoginType(native::GlobalDef::LOGIN_T_GUEST);
     c.setGuestSerialId("\xFF\xFE");
     c.connectPlaza();
     run();
-    EXPECT_FALSE(got(PS::EVENT_LOGIN_SUCCESS));
+    EXPECT_TRUE(got(PS::EVENT_LOGIN_SUCCESS));
     loginAs("alice", "alice123");
     rt->plazaSession().SendDepositWealth(5);
     run();

@@ -8,11 +8,13 @@
 #include <map>
 #include <memory>
 #include <numeric>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/base/MainQueue.h"
+#include "engine/platform/FileUtils.h"
 #include "native/Defines.h"
 #include "native/Runtime.h"
 #include "native/sim/SimPlaza.h"
@@ -277,6 +279,79 @@ TEST_F(MoneyAtTable, ASeatIsDealtFromTheMinimumUpAndKickedBelowIt) {
         while (server->round().scene() == sim::scene::FREE) ASSERT_TRUE(server->runNext());
         EXPECT_EQ(server->clientCount(), 0);
     }
+}
+
+// The round is kept before it is shown. On a disk that refuses the save the
+// end packet shows nothing won or lost for the seat, the seat keeps the wealth
+// the world kept, and the player hears the table's error text; a player who
+// stands up mid-round is played to the end and answers for the round.
+TEST_F(MoneyAtTable, ARoundIsKeptBeforeItIsShownAndLeavingDoesNotEscapeIt) {
+    char tmpl[] = "/tmp/vesk-table-money-XXXXXX";
+    const std::string dir = mkdtemp(tmpl);
+    const std::string statePath = dir + "/world_state.json";
+    auto kept = std::make_shared<sim::World>("", statePath);
+    {
+        auto l = kept->lock();
+        sim::WorldUser u;
+        u.rec.id = 10001;
+        u.rec.wealth = 50000;
+        kept->users()[10001] = u;
+        ASSERT_TRUE(kept->save());
+    }
+    struct Case {
+        const char* what;
+        bool diskFull;
+        bool standUp;
+    };
+    for (const Case& c : {Case{"disk full", true, false}, Case{"kept", false, false}, Case{"stood up", false, true}}) {
+        SCOPED_TRACE(c.what);
+        const int64_t before = *kept->wealth(10001);
+        auto server = std::make_shared<sim::SimTableServer>(wealthTable(11));
+        server->setLedger(std::make_shared<sim::WorldLedger>(kept, &rt));
+        Player alice(rt, 10001);
+        std::vector<std::string> told;
+        alice.frame->RegisterScriptHandler(GameFrame::EVENT_SYS_MSG, [&](const native::EventArgs& a) {
+            told.push_back(native::eventArg<std::string>(a, 2));
+        });
+        std::optional<int32_t> shown;
+        server->setObserver([&](int chair, const ClientPacket& p) {
+            if (p.GetSubOpcode() == 206 && chair < 0 && !shown) shown = server->settledScores()[1];
+        });
+        ASSERT_EQ(server->seatClient(alice.link, 1), 1);
+        alice.link->myself()->SetWealth(before);
+        alice.frame->SendGetReady();
+        while (server->round().scene() == sim::scene::FREE) ASSERT_TRUE(server->runNext());
+        if (c.standUp) {
+            alice.frame->SendSafeStandUp();
+            server->update(0);
+            ASSERT_EQ(server->chairOf(*alice.link), -1);
+        }
+        if (c.diskFull) engine::setWriteFailureForTesting([&](const std::string& p) { return p == statePath; });
+        engine::LogCapture log;
+        while (server->roundsPlayed() < 1) ASSERT_TRUE(server->runNext());
+        engine::setWriteFailureForTesting(nullptr);
+        ASSERT_TRUE(shown);
+        // What a restart would find.
+        const int64_t after = *sim::World("", statePath).wealth(10001);
+        if (c.diskFull) {
+            EXPECT_EQ(*shown, 0);
+            EXPECT_EQ(after, before);
+            EXPECT_EQ(*kept->wealth(10001), before);
+            EXPECT_EQ(alice.link->myself()->GetWealth(), before);
+            EXPECT_EQ(told, (std::vector<std::string>{"本局结算未能保存，您的金蛋没有变化，请稍后再试！"}));
+            EXPECT_TRUE(log.contains("was not kept"));
+        } else {
+            // The end packet showed what was kept.
+            EXPECT_EQ(after, before + *shown - 60);
+            EXPECT_NE(after, before) << "the fee at least";
+            EXPECT_TRUE(told.empty());
+            if (!c.standUp) {
+                EXPECT_EQ(alice.link->myself()->GetWealth(), after);
+            }
+        }
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
 }
 
 // Throws at a bot from alice's seat, paid through the world.

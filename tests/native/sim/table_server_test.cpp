@@ -450,7 +450,11 @@ TEST_F(ClientAtTable, AutoPlayAskedForHandsTheSeatToABotAndBack) {
 
 // Keeps what the table settles.
 struct RecordingLedger : sim::WealthLedger {
-    void settle(const sim::RoundSettlement& r) override { rounds.push_back(r); }
+    sim::SettleResult settle(const sim::RoundSettlement& r) override {
+        rounds.push_back(r);
+        return answer;
+    }
+    sim::SettleResult answer;
     std::vector<sim::RoundSettlement> rounds;
 };
 
@@ -513,6 +517,30 @@ TEST_F(ClientAtTable, ASeatWhoseSessionIsGoneGoesToABot) {
     EXPECT_EQ(server->clientCount(), 0);
     const int before = server->roundsPlayed();
     while (server->roundsPlayed() == before) ASSERT_TRUE(server->runNext());
+}
+
+// An init the table does not understand is logged and left unanswered, seated or looking on.
+TEST_F(ClientAtTable, ARefusedInitIsNotAnswered) {
+    auto o = quickTable(5);
+    o.lookOnAllowed = true;
+    auto open = std::make_shared<sim::SimTableServer>(o);
+    int scenes = 0;
+    frame->RegisterScriptHandler(native::GameFrame::EVENT_GAME_SCENE_OPCODE,
+                                 [&](const native::EventArgs&) { ++scenes; });
+    for (const bool lookon : {false, true}) {
+        if (lookon) link->setServer(open);
+        engine::LogCapture log;
+        for (const ClientPacket& p : {ClientPacket(0, 0, 1000, {2}), ClientPacket(0, 0, 1001, {1})})
+            frame->SendFrameInit(lookon, p);
+        server->update(0);
+        open->update(0);
+        EXPECT_EQ(scenes, 0) << (lookon ? "looking on" : "seated");
+        EXPECT_TRUE(log.contains("not an init of a known protocol version"));
+    }
+    link->setServer(server);
+    frame->SendFrameInit(false, ClientPacket(0, 0, 1000, {1}));
+    server->update(0);
+    EXPECT_EQ(scenes, 1);
 }
 
 TEST_F(ClientAtTable, ALookerGetsTheTableWithoutAHand) {

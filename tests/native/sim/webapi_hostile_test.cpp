@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/base/Log.h"
 #include "native/sim/webapi/WebApiServer.h"
@@ -108,7 +112,8 @@ TEST_F(WebApiHostile, HostileRequestsAreRefusedAndSavingGoesOn) {
     const json reg = call("POST", "/v2/User/Guest2", {{"ProductKey", "1"}, {"ClientKey", "after"}, {"AppId", "1"}});
     EXPECT_TRUE(reg.value("IsSuccess", false));
     const std::string saved = readAll(state());
-    EXPECT_NE(saved.find("\"after\""), std::string::npos);
+    EXPECT_NE(saved.find(credentialDigest("after")), std::string::npos);
+    EXPECT_EQ(saved.find("\"after\""), std::string::npos) << "a device key is kept as its digest only";
     EXPECT_EQ(saved.find("99999999999999999999"), std::string::npos);
 }
 
@@ -137,7 +142,7 @@ TEST_F(WebApiHostile, AFailedSaveIsAFailedRequestAndNothingChanges) {
     engine::LogCapture log;
     const json refused = call("POST", path, p);
     EXPECT_FALSE(refused.value("IsSuccess", true));
-    EXPECT_EQ(refused.value("Message", ""), "The server could not keep the change; please try again");
+    EXPECT_EQ(refused.value("Message", ""), kNotKeptText);
     EXPECT_EQ(call("GET", path, p)["TotalSignInTimes"], 0);
     EXPECT_TRUE(log.contains("cannot save the state"));
     fs::remove_all(state());
@@ -154,6 +159,118 @@ TEST_F(WebApiHostile, LeftoverTemporaryFilesAreRemovedAtTheNextStart) {
     EXPECT_FALSE(fs::exists(leftover));
     EXPECT_TRUE(log.contains("removed the leftover"));
     EXPECT_TRUE(fs::exists(state()));
+}
+
+// Only a ticket reward the user has earned is paid, and once.
+TEST_F(WebApiHostile, OnlyAnEarnedTicketRewardIsPaidAndOnce) {
+    {
+        auto lock = _server->store().lock();
+        _server->store().find(std::stoll(_uid))->web["TicketRewards"] = {{"7", false}};
+    }
+    const int64_t start = tickets();
+    for (const char* id : {"0", "1000", "1099", "9223372036854775807"}) {
+        const json a = call("POST", std::string("/v2/UserTicketReward/") + id, user({{"Count", "1"}}));
+        EXPECT_EQ(a.value("Message", ""), "No such reward") << id;
+    }
+    EXPECT_EQ(tickets(), start);
+    EXPECT_TRUE(call("POST", "/v2/UserTicketReward/7", user({{"Count", "1"}})).value("IsSuccess", false));
+    EXPECT_EQ(call("POST", "/v2/UserTicketReward/7", user({{"Count", "1"}})).value("Message", ""),
+              "Already received");
+    EXPECT_EQ(tickets(), start + 1);
+}
+
+// Slow callers (a header trickled byte by byte, a body shorter than its
+// Content-Length, a connection that sends nothing) each hold one worker until
+// the time-out; the requests of everyone else are answered meanwhile.
+TEST_F(WebApiHostile, SlowConnectionsLeaveOtherRequestsAnswered) {
+    _server.reset();
+    // In memory: what is measured is the server's workers, not the disk's fsync.
+    WebApiServer::Options o{_world, World::inMemory(), {}};
+    o.ioTimeoutSeconds = 1;
+    o.workers = 96;
+    _server = std::make_unique<WebApiServer>(std::move(o));
+    ASSERT_TRUE(_server->start());
+    constexpr int kSlow = 64;
+    std::vector<int> sockets;
+    for (int i = 0; i < kSlow; ++i) {
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        ASSERT_GE(fd, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_port = htons(static_cast<uint16_t>(_server->port()));
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+        const std::string start = i % 3 == 0   ? "POST /v2/User/Guest2 HTTP/1.1\r\nHost: x\r\nContent-Length: 500\r\n\r\nProd"
+                                  : i % 3 == 1 ? "GET /v2/mails HTTP/1.1\r\nHo"
+                                               : "";
+        if (!start.empty()) {
+            ASSERT_EQ(::send(fd, start.data(), start.size(), MSG_NOSIGNAL), ssize_t(start.size()));
+        }
+        sockets.push_back(fd);
+    }
+    httplib::Client c("127.0.0.1", _server->port());
+    c.set_connection_timeout(1);
+    c.set_read_timeout(1);
+    const auto t0 = std::chrono::steady_clock::now();
+    auto r = c.Post("/v2/User/Guest2", "ProductKey=1&ClientKey=patient&AppId=1", "application/x-www-form-urlencoded");
+    ASSERT_TRUE(r) << "answered while 64 connections are slow";
+    EXPECT_TRUE(json::parse(r->body).value("IsSuccess", false));
+    const auto took = std::chrono::steady_clock::now() - t0;
+    EXPECT_LT(took, std::chrono::seconds(1)) << std::chrono::duration_cast<std::chrono::milliseconds>(took).count();
+    // After the time-out the server has given up on the slow ones: at most an
+    // error answer, then the end of the connection.
+    for (int fd : sockets) {
+        timeval tv{5, 0};
+        ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+        char buf[512];
+        ssize_t n = 0;
+        while ((n = ::recv(fd, buf, sizeof buf, 0)) > 0) {
+        }
+        EXPECT_EQ(n, 0) << "closed by the server";
+    }
+    for (int s : sockets) ::close(s);
+    _server->stop();
+}
+
+// A damaged state file is kept aside under a new name each time, so that a
+// second damage never writes over the first copy.
+TEST_F(WebApiHostile, EachDamagedStateIsKeptUnderItsOwnName) {
+    _server.reset();
+    for (const char* damage : {"{\"users\": [1", "\x01 not json"}) {
+        std::ofstream(state(), std::ios::trunc) << damage;
+        engine::LogCapture log;
+        World w("", state().string());
+        EXPECT_TRUE(w.damagedAtStart());
+        EXPECT_TRUE(log.contains("the saved state is damaged; kept as"));
+    }
+    EXPECT_EQ(readAll(_dir / "world_state.json.corrupt"), "{\"users\": [1");
+    EXPECT_EQ(readAll(_dir / "world_state.json.corrupt.2"), "\x01 not json");
+    open();
+}
+
+// A state saved before credentials were kept as digests still logs its guest
+// in by the device key; the next save keeps the key as its digest only.
+TEST_F(WebApiHostile, AnOlderStateWithClearCredentialsStaysReadable) {
+    _server.reset();
+    std::ofstream(state(), std::ios::trunc)
+        << R"({"nextUserId": 900100, "users": [{"id": 900050, "userType": -100, "account": "guest900050",
+              "clientKey": "old-device", "guestSerial": "old-device",
+              "tokens": [{"token": "old-token", "expires": 0}]}]})";
+    open();
+    {
+        auto lock = _server->store().lock();
+        const WorldUser* u = _server->store().find(900050);
+        ASSERT_TRUE(u);
+        EXPECT_TRUE(u->hasToken("old-token", 0));
+        EXPECT_TRUE(credentialMatches(u->guestSerial, "old-device"));
+    }
+    const json reg = call("POST", "/v2/User/Guest2", {{"ProductKey", "1"}, {"ClientKey", "old-device"}, {"AppId", "1"}});
+    ASSERT_TRUE(reg.value("IsSuccess", false)) << reg.dump();
+    EXPECT_EQ(reg["UserInfos"][0]["UserId"], 900050);
+    EXPECT_EQ(reg["UserInfos"][0]["SerialId"], "old-device");
+    const std::string saved = readAll(state());
+    EXPECT_EQ(saved.find("old-device"), std::string::npos);
+    EXPECT_EQ(saved.find("old-token"), std::string::npos);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "engine/text/Codecs.h"
 #include "native/sim/World.h"
 #include "native/sim/webapi/WebApiServer.h"
+#include "native/sim/webapi/WebCall.h"
 
 namespace sim {
 namespace {
@@ -19,7 +21,7 @@ using nlohmann::json;
 class WebApiLoginTest : public ::testing::Test {
 protected:
     void SetUp() override { make(true); }
-    void make(bool pinned) {
+    void make(bool pinned, const std::function<void(WebApiServer::Options&)>& tweak = nullptr) {
         auto w = WebApiServer::loadWorld(std::string(VESK_SOURCE_DIR "/res/sim/webapi/world.json"));
         ASSERT_TRUE(w);
         if (!pinned) {
@@ -27,8 +29,9 @@ protected:
             w->erase("smsCode");
         }
         _store = std::make_shared<World>(std::string(VESK_SOURCE_DIR "/res/sim/users.json"), "");
-        _server =
-            std::make_unique<WebApiServer>(WebApiServer::Options{*w, _store, [] { return std::time_t(1800000000); }});
+        WebApiServer::Options o{*w, _store, [this] { return _now; }};
+        if (tweak) tweak(o);
+        _server = std::make_unique<WebApiServer>(std::move(o));
     }
     json call(const std::string& method, const std::string& path, const WebParams& params) {
         auto r = _server->handle(method, path, params);
@@ -51,6 +54,14 @@ protected:
         return call("POST", "/v2/Login/SmsValidateCode", app({{"Tel", tel}, {"ValidateCode", code}}));
     }
 
+    WebApiServer::Reply raw(const std::string& method, const std::string& path, const WebParams& params,
+                            const std::string& address) {
+        return _server->handle(method, path, params, address);
+    }
+    // A new minute of the clock, so the doors' counts start again.
+    void nextMinute() { _now += 60; }
+
+    std::time_t _now = 1800000000;
     std::shared_ptr<World> _store;
     std::unique_ptr<WebApiServer> _server;
 };
@@ -104,7 +115,7 @@ TEST_F(WebApiLoginTest, TheCaptchaIsAPictureAndARightAnswerSendsTheSmsCodeThatLo
         auto lock = _store->lock();
         const auto& tokens = _store->find(10001)->tokens;
         ASSERT_FALSE(tokens.empty());
-        EXPECT_EQ(tokens.back().token, token);
+        EXPECT_EQ(tokens.back().token, credentialDigest(token)) << "kept as its digest only";
         EXPECT_EQ(tokens.back().expires, 1800000000 + 30 * 24 * 3600);
     }
     EXPECT_FALSE(smsLogin("13800000001", "123456").value("IsSuccess", true)) << "a code logs in once";
@@ -124,18 +135,107 @@ TEST_F(WebApiLoginTest, ANumberWithTwoAccountsGetsBothAndAnUnboundOneNone) {
     EXPECT_TRUE(none["UserInfos"].empty());
 }
 
+// Guessing gets nowhere: a drawn question is void at its first wrong answer.
 TEST_F(WebApiLoginTest, AWorldThatPinsNothingDrawsItsOwnQuestionsAndCodes) {
     make(false);
-    captcha("13800000001");
-    // Whatever the drawn question (two digits from 1 to 9 added), one answer passes.
-    int passed = 0;
-    for (int answer = 0; answer <= 18 && !passed; ++answer)
-        if (check("13800000001", std::to_string(answer)).value("IsSuccess", false)) passed = answer;
-    EXPECT_GE(passed, 2);
-    const auto code = _server->sentSmsCode("13800000001");
+    const std::string tel = "13800000001";
+    auto answerOf = [&] { return _server->snapshot()["captchas"].value(tel, std::string()); };
+    captcha(tel);
+    const std::string answer = answerOf();
+    ASSERT_FALSE(answer.empty());
+    const int n = std::stoi(answer);
+    EXPECT_GE(n, 2);
+    EXPECT_LE(n, 18);
+    EXPECT_FALSE(check(tel, std::to_string(n == 18 ? 2 : n + 1)).value("IsSuccess", true));
+    EXPECT_FALSE(check(tel, answer).value("IsSuccess", true)) << "the right answer of a voided question";
+    EXPECT_FALSE(_server->sentSmsCode(tel));
+    captcha(tel);
+    EXPECT_TRUE(check(tel, answerOf()).value("IsSuccess", false));
+    const auto code = _server->sentSmsCode(tel);
     ASSERT_TRUE(code);
     EXPECT_EQ(code->size(), 6u);
-    EXPECT_TRUE(smsLogin("13800000001", *code).value("IsSuccess", false));
+    EXPECT_TRUE(smsLogin(tel, *code).value("IsSuccess", false));
+}
+
+// An SMS code lasts five minutes and is void after five wrong tries; binding
+// takes the code that was sent to that number and no other.
+TEST_F(WebApiLoginTest, AnSmsCodeExpiresAndIsVoidAfterFiveWrongTries) {
+    const std::string tel = "13800000001";
+    auto send = [&] {
+        nextMinute();
+        captcha(tel);
+        ASSERT_TRUE(check(tel, "8").value("IsSuccess", false));
+    };
+    struct Case {
+        const char* what;
+        int wrongTries;
+        std::time_t wait;
+        bool logsIn;
+    };
+    for (const Case& c : {Case{"four wrong tries", 4, 0, true}, Case{"five wrong tries", 5, 0, false},
+                          Case{"just in time", 0, webapi::kSmsCodeLifetime - 1, true},
+                          Case{"five minutes later", 0, webapi::kSmsCodeLifetime, false}}) {
+        SCOPED_TRACE(c.what);
+        send();
+        for (int i = 0; i < c.wrongTries; ++i) EXPECT_FALSE(smsLogin(tel, "00000" + std::to_string(i)).value("IsSuccess", true));
+        _now += c.wait;
+        EXPECT_EQ(smsLogin(tel, "123456").value("IsSuccess", false), c.logsIn);
+    }
+
+    // Binding: no code sent, a code sent to another number, then the right one.
+    const std::string uid = "10001";
+    _server->setSessionKey(10001, "k1");
+    auto bind = [&](const std::string& number, const std::string& code) {
+        return call("POST", "/v2/BindMobile",
+                    {{"UserId", uid}, {"SessionKey", "k1"}, {"Code", code}, {"Tel", number}, {"AppId", "1"}});
+    };
+    auto sms = [&](const std::string& number) {
+        return call("POST", "/v2/Sms", {{"UserId", uid}, {"SessionKey", "k1"}, {"Type", "1"}, {"Tel", number}, {"AppId", "1"}});
+    };
+    EXPECT_FALSE(bind("13700000009", "123456").value("IsSuccess", true)) << "nothing was sent";
+    sms("13700000008");
+    EXPECT_FALSE(bind("13700000009", "123456").value("IsSuccess", true)) << "sent to another number";
+    sms("13700000009");
+    EXPECT_TRUE(bind("13700000009", "123456").value("IsSuccess", false));
+    EXPECT_FALSE(bind("13700000009", "123456").value("IsSuccess", true)) << "a code is used once";
+}
+
+// New accounts and code requests are limited per client key and per address
+// in a minute: past them, 429 with the system's busy text; the next minute opens again.
+TEST_F(WebApiLoginTest, RegistrationsAndCodeRequestsAreLimitedPerKeyAndAddressAMinute) {
+    make(true, [](WebApiServer::Options& o) {
+        o.registrationsPerKey = 3;
+        o.registrationsPerAddress = 5;
+        o.codeRequestsPerKey = 4;
+        o.codeRequestsPerAddress = 6;
+    });
+    auto reg = [&](const std::string& key, const std::string& address) {
+        return raw("POST", "/v2/User/Guest2", app({{"ProductKey", "1"}, {"ClientKey", key}}), address);
+    };
+    auto code = [&](const std::string& tel, const std::string& address) {
+        return raw("GET", "/v2/Login/ArithmeticValidateCode", app({{"Tel", tel}}), address);
+    };
+    struct Case {
+        const char* what;
+        std::function<WebApiServer::Reply(int)> ask;
+        int allowed;
+    };
+    const std::vector<Case> cases = {
+        {"one device", [&](int) { return reg("dev-a", "10.0.0.1"); }, 3},
+        {"one address, many devices", [&](int i) { return reg("dev-" + std::to_string(i), "10.0.0.2"); }, 5},
+        {"one phone", [&](int i) { return code("13800000001", "10.0.0." + std::to_string(10 + i)); }, 4},
+        {"one address, many phones", [&](int i) { return code("1370000000" + std::to_string(i), "10.0.0.3"); }, 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        nextMinute();
+        for (int i = 0; i < c.allowed; ++i) EXPECT_EQ(c.ask(i).status, 200) << i;
+        const auto refused = c.ask(c.allowed);
+        EXPECT_EQ(refused.status, 429);
+        EXPECT_EQ(json::parse(refused.body).value("Message", ""), "服务器繁忙，请稍后再试");
+        nextMinute();
+        EXPECT_EQ(c.ask(c.allowed + 1).status, 200) << "a new minute";
+    }
 }
 
 }  // namespace

@@ -288,7 +288,7 @@ TEST_F(WebApiServerTest, ServesOverLoopbackHttpAndKeepsStateAcrossRuns) {
         ASSERT_TRUE(a["IsSuccess"]);
         uid = std::to_string(a["UserId"].get<int64_t>());
         key = a["UserInfos"][0]["SessionKey"];
-        EXPECT_EQ(s.snapshot()["users"][uid]["clientKey"], "a&b c");
+        EXPECT_EQ(s.snapshot()["users"][uid]["clientKey"], credentialDigest("a&b c"));
         auto nick = c.Get(("/v2/User/RandomNick?Uid=" + uid + "&Key=" + key + "&AppId=1").c_str());
         ASSERT_TRUE(nick);
         EXPECT_EQ(nick->get_header_value("Content-Type"), "text/plain");
