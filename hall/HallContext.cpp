@@ -13,6 +13,7 @@
 #include "hall/uibehave_3/mgrs/AudioMgr.h"
 #include "hall/uibehave_3/mgrs/HallDataMgr.h"
 #include "hall/uibehave_3/mgrs/HallEventMgr.h"
+#include "hall/uibehave_3/mgrs/MatchRoomDaemon.h"
 #include "hall/uibehave_3/mgrs/PayEventMgr.h"
 #include "hall/uibehave_3/ui/AppShare.h"
 #include "hall/uibehave_3/ui/ToastLayer.h"
@@ -125,6 +126,7 @@ HallContext::HallContext(Options options) {
     step("theVeskClientLogic");
     VeskClientLogic::current()->moveGuestSerialToSecretStore();
     _hallDataMgr = std::make_unique<HallDataMgr>();
+    _hallDataMgr->setDaemonFactory(MatchRoomDaemon::factory());
     step("theHallDataMgr");
     _audioMgr = std::make_unique<AudioMgr>(*_services, *_audio);
     step("theAudioMgr");

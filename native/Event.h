@@ -41,6 +41,12 @@ public:
     void UnregisterScriptHandler();
     void UnregisterScriptHandler(int eventType);
     bool HasScriptHandler(int eventType) const { return _handlers.count(eventType) != 0; }
+    // The handler registered for the event, or an empty one; a caller that
+    // takes an event over for a while puts it back with this.
+    ScriptHandler GetScriptHandler(int eventType) const {
+        auto it = _handlers.find(eventType);
+        return it == _handlers.end() ? ScriptHandler{} : it->second;
+    }
 
     // Delivers the event now to its handler, if any; a handler that throws is
     // logged and the event is dropped. Answers whether a handler ran.

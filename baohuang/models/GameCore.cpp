@@ -324,6 +324,12 @@ void GameCore::DynamicRegist(Kind kind, int id, const std::string& handlerName, 
                 engine::cclog("GameCore: no room session for event " + std::to_string(id));
                 return;
             }
+            if (_displacedSession.lock() != session) {
+                _displacedRoomHandlers.clear();
+                _displacedSession = session;
+            }
+            // Only the first registration of a visit finds another's handler.
+            if (!_displacedRoomHandlers.contains(id)) _displacedRoomHandlers[id] = session->GetScriptHandler(id);
             session->RegisterScriptHandler(id, call);
             break;
         }
@@ -346,8 +352,14 @@ void GameCore::UnRegisterAllHandle() {
         for (int id : ids) {
             switch (kind) {
                 case _RoomSession:
-                    if (auto session = native::theGameAppRuntime().GetRoomSession())
+                    if (auto session = native::theGameAppRuntime().GetRoomSession()) {
                         session->UnregisterScriptHandler(id);
+                        if (session != _displacedSession.lock()) break;
+                        auto it = _displacedRoomHandlers.find(id);
+                        if (it != _displacedRoomHandlers.end() && it->second) {
+                            session->RegisterScriptHandler(id, it->second);
+                        }
+                    }
                     break;
                 case _GameFrame:
                     if (_client) _client->UnregisterScriptHandler(id);
@@ -362,6 +374,8 @@ void GameCore::UnRegisterAllHandle() {
         }
     }
     _registered.clear();
+    _displacedRoomHandlers.clear();
+    _displacedSession.reset();
 }
 
 void GameCore::removeHallHandlers() {

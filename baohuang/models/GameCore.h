@@ -147,6 +147,11 @@ private:
     bool _exitAsked = false;
     bool _connectClosed = false;
     std::map<int, std::vector<int>> _registered;
+    // Handlers of the room session that this visit's own ones replaced (the
+    // match daemon's, when the table runs on its session), put back when the
+    // visit lets the session go.
+    std::weak_ptr<native::RoomSession> _displacedSession;
+    std::map<int, native::ScriptHandler> _displacedRoomHandlers;
     // The owner of the core's hall-bus handlers: the bus holds it, not the
     // core, so a visit that is over can go away.
     std::shared_ptr<HallOwner> _hallOwner = std::make_shared<HallOwner>();

@@ -439,6 +439,25 @@ TEST_F(GameCoreTest, ALostRoomConnectionShowsOneBoxWhoseOkLeaves) {
     EXPECT_TRUE(client->IsPurged());
 }
 
+// A table on a match daemon's session borrows the session's handlers for the
+// visit and gives them back when it lets the session go.
+TEST_F(GameCoreTest, TheSessionsOwnHandlersComeBackWhenTheTableLetsGo) {
+    core->UnRegisterAllHandle();
+    int daemonHeard = 0;
+    session->RegisterScriptHandler(native::RoomSession::EVENT_CONNECT_CLOSED,
+                                   [&](const EventArgs&) { ++daemonHeard; });
+    core->RegisterAllHandle();
+    core->RegisterAllHandle();  // again within the visit: still the daemon's handler kept
+    session->FireEvent(native::RoomSession::EVENT_CONNECT_CLOSED);
+    EXPECT_EQ(daemonHeard, 0);
+    ASSERT_TRUE(native::MessageBoxLayer::current());
+    core->UnRegisterAllHandle();
+    session->FireEvent(native::RoomSession::EVENT_CONNECT_CLOSED);
+    EXPECT_EQ(daemonHeard, 1);
+    // Events no one had before the table stay without a handler.
+    EXPECT_FALSE(session->HasScriptHandler(native::RoomSession::USER_SITDOWN));
+}
+
 TEST_F(GameCoreTest, ATableAlreadyLeavingShowsNoBoxForTheClosedConnection) {
     core->gameExit();
     session->FireEvent(native::RoomSession::EVENT_CONNECT_CLOSED);

@@ -46,7 +46,8 @@ public:
     void loadMatchRoomSigned();
     void checkMatchRoomTimerLayer();
 
-    // Daemons are made by the match package; until it is there none is made.
+    // The hall context installs the match room daemon's factory; a test may
+    // put its own in. Without one no daemon is made.
     void setDaemonFactory(DaemonFactory f) { _daemonFactory = std::move(f); }
 
     // Declared fields, reset by clean().

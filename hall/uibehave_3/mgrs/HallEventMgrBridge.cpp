@@ -181,7 +181,12 @@ void HallEventMgr::registPlazaHandler() {
     using GA = native::GameAppRuntime;
     native::GameAppRuntime& ga = rt.gameAppRuntime();
     ga.RegisterScriptHandler(GA::EVENT_START_APP, pass(HE::EVENT_START_APP));
-    ga.RegisterScriptHandler(GA::EVENT_EXIT_APP, [this](const EventArgs&) { onExitGameApp(); });
+    // The hall's own listeners of a game's end (the match daemons) hear it on
+    // the bus; this native slot stays the bridge's.
+    ga.RegisterScriptHandler(GA::EVENT_EXIT_APP, [this](const EventArgs&) {
+        onExitGameApp();
+        sendUiHandler(HE::EVENT_EXIT_APP);
+    });
 }
 
 void HallEventMgr::removePlazaHandler() {
