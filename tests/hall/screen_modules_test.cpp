@@ -9,6 +9,7 @@
 #include "engine/base/ModuleRegistry.h"
 #include "engine/platform/FileUtils.h"
 #include "hall/common/ScreenKit.h"
+#include "hall/uibehave_3/mgrs/MatchRoomDaemon.h"
 #include "native/Records.h"
 #include "screen_fixture_test.h"
 
@@ -27,6 +28,9 @@ const std::map<std::string, engine::ModuleArgs>& callerArgs() {
         {"hall.uibehave_3.ui.PropDetailsLayer",
          {native::ItemPrototype{2, "大喇叭", "全服广播一条消息", 2, 0, true, 2000, 2, 1002, true, 1}}},
         {"hall.uibehave_3.ui.GameBoxMiniHallLayer", {225}},
+        {"hall.uibehave_3.ui.MatchInfoLayer", {std::shared_ptr<MatchRoomDaemon>()}},
+        {"hall.uibehave_3.ui.MatchPrepareLayer", {std::shared_ptr<MatchRoomDaemon>()}},
+        {"hall.uibehave_3.ui.MatchTimerLayer", {std::shared_ptr<MatchRoomDaemon>()}},
     };
     return args;
 }
