@@ -819,6 +819,8 @@ TEST_F(MatchRoomDaemonTest, RoomMessagesOfTheMatchActOnlyForASignedUpUser) {
 TEST_F(MatchRoomDaemonTest, TheCountdownComesBackInTheHallAndIsLoggedWhileItsScreenIsMissing) {
     auto d = daemon();
     {
+        engine::ScopedModuleAbsence noTimer(MatchRoomDaemon::kTimerLayerModule);
+        engine::ScopedModuleAbsence noInfo(MatchRoomDaemon::kInfoLayerModule);
         engine::LogCapture log;
         d->setMatchTimerName();
         theHallDataMgr().checkMatchRoomTimerLayer();

@@ -9,6 +9,7 @@
 #include "engine/base/ModuleRegistry.h"
 #include "engine/platform/FileUtils.h"
 #include "hall/common/ScreenKit.h"
+#include "hall/uibehave_3/mgrs/MatchRoomDaemon.h"
 #include "native/Records.h"
 #include "screen_fixture_test.h"
 
@@ -30,6 +31,9 @@ const std::map<std::string, engine::ModuleArgs>& callerArgs() {
         {"hall.uibehave_3.ui.PreferentialRechargeLayer",
          {nlohmann::json{{"sortId", 1}, {"img", "images/PreRecharge3/offer1.png"}, {"id", 401}, {"name", "特惠礼包"},
                          {"price", 1}, {"wealth", 20000}}}},
+        {"hall.uibehave_3.ui.MatchInfoLayer", {std::shared_ptr<MatchRoomDaemon>()}},
+        {"hall.uibehave_3.ui.MatchPrepareLayer", {std::shared_ptr<MatchRoomDaemon>()}},
+        {"hall.uibehave_3.ui.MatchTimerLayer", {std::shared_ptr<MatchRoomDaemon>()}},
     };
     return args;
 }

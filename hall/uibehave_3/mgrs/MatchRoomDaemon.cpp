@@ -766,17 +766,24 @@ std::shared_ptr<engine::Node> MatchRoomDaemon::createScreen(const char* module, 
     return registry.create<engine::Node>(module, shared_from_this());
 }
 
-void MatchRoomDaemon::openMatchInfoLayer() {
-    auto layer = createScreen(kInfoLayerModule, "sign-up dialog");
+void MatchRoomDaemon::openDialog(const char* module, const char* name, const char* what) {
     auto scene = targetScene();
-    if (layer && scene) scene->addChild(layer);
+    const std::string named = name + std::to_string(roomId());
+    // An open dialog of this match is reused, never stacked.
+    if (scene && scene->getChildByName(named)) return;
+    auto layer = createScreen(module, what);
+    if (!layer || !scene) return;
+    layer->setName(named);
+    scene->addChild(layer);
+}
+
+void MatchRoomDaemon::openMatchInfoLayer() {
+    openDialog(kInfoLayerModule, "MatchInfoLayer", "sign-up dialog");
 }
 
 void MatchRoomDaemon::openMatchPrepareLayer() {
     if (_roomSession) _roomSession->SendSysSync();
-    auto layer = createScreen(kPrepareLayerModule, "prepare dialog");
-    auto scene = targetScene();
-    if (layer && scene) scene->addChild(layer);
+    openDialog(kPrepareLayerModule, "MatchPrepareLayer", "prepare dialog");
 }
 
 void MatchRoomDaemon::setMatchTimerName() {

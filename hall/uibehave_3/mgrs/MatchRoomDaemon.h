@@ -96,6 +96,8 @@ public:
     std::optional<std::string> getMatchTimer() const override { return _matchTimerName; }
     void addMatchTimer() override;
     void removeMatchTimer();
+    // The countdown was taken off the scene by its own tap (the name stays).
+    void forgetMatchTimerLayer() { _timerLayer.reset(); }
 
     void openMatchInfoLayer();
     void openMatchPrepareLayer();
@@ -124,6 +126,9 @@ private:
     void reconnectAfterClose();
     void scheduleReconnect();
     std::shared_ptr<engine::Node> createScreen(const char* module, const char* what);
+    // Adds a dialog of this match to the running scene under its name, unless
+    // one of that name is open there already.
+    void openDialog(const char* module, const char* name, const char* what);
 
     // Session events.
     void onConnectSuccess(const native::EventArgs& a);
