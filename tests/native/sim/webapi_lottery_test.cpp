@@ -132,7 +132,8 @@ TEST_F(WebApiLotteryTest, ACollectionDrawIsPaidInWealthAndRefusedWhenShort) {
         ASSERT_TRUE(a.value("IsSuccess", false)) << a.dump();
         EXPECT_FALSE(a.contains("Opportunities"));
         int64_t won = 0;
-        for (const json& item : worldLottery(world->web(), 2)["Items"])
+        const json lottery = worldLottery(world->web(), 2);
+        for (const json& item : lottery["Items"])
             if (item["ItemId"] == a["ItemId"] && item.contains("Reward"))
                 won = item["Reward"].value("WealthCount", int64_t{0});
         EXPECT_EQ(user(kAlice)["wealth"].get<int64_t>(), before - fee + won) << a.dump();
