@@ -7,9 +7,11 @@
 #include "native/sim/webapi/WebApiServer.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
 #include <sstream>
 
 #include "engine/base/Log.h"
@@ -163,6 +165,15 @@ bool WebApiServer::start(int port) {
     _server->Get(".*", serve);
     _server->Post(".*", serve);
     _server->Delete(".*", serve);
+    // The library listens with a queue of five; a burst of callers past it
+    // would wait out the kernel's one-second retry. The socket is kept here
+    // so that its queue can be widened once it listens.
+    auto listening = std::make_shared<int>(-1);
+    _server->set_socket_options([listening](socket_t sock) {
+        const int yes = 1;
+        ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        *listening = sock;
+    });
     _port = port == 0 ? _server->bind_to_any_port("127.0.0.1") : (_server->bind_to_port("127.0.0.1", port) ? port : -1);
     if (_port <= 0) {
         engine::cclog("webapi: cannot listen on 127.0.0.1");
@@ -170,6 +181,7 @@ bool WebApiServer::start(int port) {
         _port = 0;
         return false;
     }
+    if (*listening >= 0) ::listen(*listening, SOMAXCONN);
     _thread = std::thread([s = _server.get()] { s->listen_after_bind(); });
     // The socket is bound already, so clients may connect; this only waits
     // for the accept loop so that stop() never races its start.

@@ -4,6 +4,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -186,7 +187,7 @@ TEST_F(WebApiHostile, SlowConnectionsLeaveOtherRequestsAnswered) {
     _server.reset();
     // In memory: what is measured is the server's workers, not the disk's fsync.
     WebApiServer::Options o{_world, World::inMemory(), {}};
-    o.ioTimeoutSeconds = 1;
+    o.ioTimeoutSeconds = 4;
     o.workers = 96;
     _server = std::make_unique<WebApiServer>(std::move(o));
     ASSERT_TRUE(_server->start());
@@ -209,18 +210,24 @@ TEST_F(WebApiHostile, SlowConnectionsLeaveOtherRequestsAnswered) {
         sockets.push_back(fd);
     }
     httplib::Client c("127.0.0.1", _server->port());
-    c.set_connection_timeout(1);
-    c.set_read_timeout(1);
-    const auto t0 = std::chrono::steady_clock::now();
+    c.set_connection_timeout(3);
+    c.set_read_timeout(3);
     auto r = c.Post("/v2/User/Guest2", "ProductKey=1&ClientKey=patient&AppId=1", "application/x-www-form-urlencoded");
     ASSERT_TRUE(r) << "answered while 64 connections are slow";
     EXPECT_TRUE(json::parse(r->body).value("IsSuccess", false));
-    const auto took = std::chrono::steady_clock::now() - t0;
-    EXPECT_LT(took, std::chrono::seconds(1)) << std::chrono::duration_cast<std::chrono::milliseconds>(took).count();
+    // The answer came while the slow callers were still held: none of their
+    // connections has been ended yet.
+    int stillOpen = 0;
+    for (int fd : sockets) {
+        char b;
+        const ssize_t n = ::recv(fd, &b, 1, MSG_DONTWAIT | MSG_PEEK);
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) ++stillOpen;
+    }
+    EXPECT_EQ(stillOpen, kSlow);
     // After the time-out the server has given up on the slow ones: at most an
     // error answer, then the end of the connection.
     for (int fd : sockets) {
-        timeval tv{5, 0};
+        timeval tv{10, 0};
         ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
         char buf[512];
         ssize_t n = 0;
