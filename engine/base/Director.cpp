@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "engine/2d/Scene.h"
+#include "engine/2d/Texture2D.h"
 #include "engine/actions/ActionManager.h"
 #include "engine/base/MainQueue.h"
+#include "engine/base/Memory.h"
 #include "engine/base/Scheduler.h"
 #include "engine/event/EventDispatcher.h"
 
@@ -85,6 +87,7 @@ void Director::replaceScene(const std::shared_ptr<Scene>& scene) {
 }
 
 void Director::swapToNextScene() {
+    bool swapped = false;
     while (_nextScene) {
         auto next = std::move(_nextScene);
         if (next == _runningScene) break;
@@ -94,9 +97,17 @@ void Director::swapToNextScene() {
             old->cleanup();
         }
         _runningScene = next;
+        swapped = true;
         next->onEnter();
         next->onEnterTransitionDidFinish();
     }
+    if (!swapped) return;
+    // The scene that left took its pictures with it: the screenshot target
+    // drew the old scene, and textures only it held go; the memory they
+    // freed goes back to the system rather than staying with the process.
+    _screenshotTarget.reset();
+    TextureCache::getInstance()->removeUnusedTextures();
+    returnFreedMemory();
 }
 
 void Director::setAnimationInterval(double seconds) {

@@ -58,7 +58,7 @@ void FontLibrary::destroyInstance() {
 }
 
 FontLibrary::~FontLibrary() {
-    for (auto& [size, f] : _fonts) TTF_CloseFont(f);
+    if (_font) TTF_CloseFont(_font);
     if (_ttfReady) TTF_Quit();
 }
 
@@ -75,8 +75,9 @@ bool FontLibrary::ensureInit() {
 }
 
 void FontLibrary::setFontFile(const std::string& path) {
-    for (auto& [size, f] : _fonts) TTF_CloseFont(f);
-    _fonts.clear();
+    if (_font) TTF_CloseFont(_font);
+    _font = nullptr;
+    _fontSize = 0;
     _file = path;
     _searched = true;
     _fromSetting = false;
@@ -102,7 +103,17 @@ const std::string& FontLibrary::getFontFile() {
 
 TTF_Font* FontLibrary::font(int pixelSize) {
     pixelSize = std::clamp(pixelSize, kMinPixels, kMaxPixels);
-    if (auto it = _fonts.find(pixelSize); it != _fonts.end()) return it->second;
+    if (_font) {
+        // One face serves every size: each size opened on its own would load
+        // the face's tables again (a Chinese font's are large).
+        if (pixelSize != _fontSize && TTF_SetFontSize(_font, pixelSize) != 0) {
+            if (!_failureLogged) cclog("Fonts: cannot size " + _file + ": " + TTF_GetError());
+            _failureLogged = true;
+            return nullptr;
+        }
+        _fontSize = pixelSize;
+        return _font;
+    }
     if (!ensureInit() || getFontFile().empty()) return nullptr;
     TTF_Font* f = TTF_OpenFont(_file.c_str(), pixelSize);
     if (!f && _fromSetting) {
@@ -126,7 +137,8 @@ TTF_Font* FontLibrary::font(int pixelSize) {
         _failureLogged = true;
         return nullptr;
     }
-    _fonts[pixelSize] = f;
+    _font = f;
+    _fontSize = pixelSize;
     return f;
 }
 

@@ -25,7 +25,8 @@ public:
     void setFontFile(const std::string& path);
     // The file in use; empty when no font could be found.
     const std::string& getFontFile();
-    // nullptr (logged once) when there is no usable font.
+    // nullptr (logged once) when there is no usable font. The one font,
+    // sized to pixelSize until the next call asks for another size.
     TTF_Font* font(int pixelSize);
     // Width of one line in pixels of that size; nothing without a font.
     bool lineWidth(std::string_view utf8, int pixelSize, int* width);
@@ -37,7 +38,8 @@ private:
     bool _fromSetting = false;  // the file came from VESK_FONT
     bool _failureLogged = false;
     std::string _file;
-    std::map<int, TTF_Font*> _fonts;
+    TTF_Font* _font = nullptr;
+    int _fontSize = 0;
 };
 
 // The layout metric of a backend that draws real glyphs.

@@ -13,6 +13,7 @@
 #include "engine/2d/Node.h"
 #include "engine/2d/Scene.h"
 #include "engine/base/Director.h"
+#include "engine/base/Memory.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/SdlRenderer.h"
 
@@ -192,7 +193,10 @@ bool saveSceneScreenshot(Director& director, const std::string& file, std::strin
     // let go rather than kept for the rest of the run.
     if (!target || !target->isValid() || target->getWidth() != w || target->getHeight() != h ||
         target->searchRevision() != FileUtils::getInstance().getSearchRevision() || target->lastRoot() != scene.get()) {
-        target.reset();
+        if (target) {
+            target.reset();
+            returnFreedMemory();
+        }
         target = std::make_shared<OffscreenTarget>(view);
     } else {
         target->renderer().setView(view);

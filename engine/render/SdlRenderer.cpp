@@ -3,15 +3,18 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
+#include <png.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <mutex>
 #include <set>
 
 #include "engine/2d/SpriteFrameCache.h"
 #include "engine/2d/Texture2D.h"
 #include "engine/base/Log.h"
+#include "engine/base/Memory.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Fonts.h"
 #include "engine/ui/TextMetrics.h"
@@ -56,10 +59,71 @@ SDL_Color sdlColor(const Color4B& c) {
 float pixelScale(const AffineTransform& t) {
     return std::sqrt(std::fabs(t.a * t.d - t.b * t.c));
 }
+
+// An 8-bit RGBA PNG (all of the game's art) decoded straight into the pixels
+// of a software renderer's texture, which are the texture's own: SDL_image
+// would decode into a surface of its own first, and for a moment a big
+// picture (a card sheet, a background) would be held twice.
+struct PngSource {
+    const unsigned char* at = nullptr;
+    size_t left = 0;
+};
+
+void readPngBytes(png_structp png, png_bytep out, png_size_t n) {
+    auto* src = static_cast<PngSource*>(png_get_io_ptr(png));
+    if (n > src->left) png_error(png, "the file ends early");
+    std::memcpy(out, src->at, n);
+    src->at += n;
+    src->left -= n;
+}
+
+struct PngInto {
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+    bool locked = false;
+    int width = 0;
+    int height = 0;
+    bool opaque = false;
+    std::vector<png_bytep> rows;
+};
+
+// True when the rows are in the texture. False for another kind of PNG (left
+// to SDL_image) or a broken one; the caller frees what was made. libpng
+// reports errors by longjmp: nothing of this function is read after one.
+bool decodePngRows(png_structp png, png_infop info, PngInto* d) {
+    if (setjmp(png_jmpbuf(png)) != 0) return false;
+    png_read_info(png, info);
+    png_uint_32 w = 0, h = 0;
+    int depth = 0, colour = 0, interlace = 0;
+    png_get_IHDR(png, info, &w, &h, &depth, &colour, &interlace, nullptr, nullptr);
+    constexpr png_uint_32 kMaxSide = 16384;
+    if (depth != 8 || colour != PNG_COLOR_TYPE_RGB_ALPHA || interlace != PNG_INTERLACE_NONE || w == 0 || h == 0 ||
+        w > kMaxSide || h > kMaxSide)
+        return false;
+    d->texture = SDL_CreateTexture(d->renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
+                                   static_cast<int>(w), static_cast<int>(h));
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (!d->texture || SDL_LockTexture(d->texture, nullptr, &pixels, &pitch) != 0) return false;
+    d->locked = true;
+    d->rows.resize(h);
+    for (png_uint_32 y = 0; y < h; ++y) d->rows[y] = static_cast<png_bytep>(pixels) + ptrdiff_t(y) * pitch;
+    png_read_image(png, d->rows.data());
+    d->width = static_cast<int>(w);
+    d->height = static_cast<int>(h);
+    return true;
+}
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const GLView& view) : _renderer(renderer) {
     setView(view);
+    // Only a software renderer draws from the very pixels a locked texture
+    // hands out; others keep a copy of a streaming texture besides their own.
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE)) {
+        for (Uint32 i = 0; i < info.num_texture_formats; ++i)
+            if (info.texture_formats[i] == SDL_PIXELFORMAT_RGBA32) _decodeIntoTextures = true;
+    }
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -226,6 +290,44 @@ SdlRenderer::Picture SdlRenderer::upload(SDL_Surface* surface) {
     return p;
 }
 
+SdlRenderer::Picture SdlRenderer::decodeInto(const std::string& data) {
+    Picture p;
+    if (data.size() < 8 || png_sig_cmp(reinterpret_cast<png_const_bytep>(data.data()), 0, 8) != 0) return p;
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    PngInto into;
+    into.renderer = _renderer;
+    PngSource source{reinterpret_cast<const unsigned char*>(data.data()), data.size()};
+    bool ok = false;
+    if (png && info) {
+        png_set_read_fn(png, &source, readPngBytes);
+        ok = decodePngRows(png, info, &into);
+    }
+    if (png) png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
+    if (ok) {
+        // A picture whose every pixel is opaque is copied, not blended.
+        into.opaque = true;
+        for (size_t y = 0; y < into.rows.size() && into.opaque; ++y)
+            for (int x = 0; x < into.width; ++x)
+                if (into.rows[y][x * 4 + 3] != 255) {
+                    into.opaque = false;
+                    break;
+                }
+    }
+    if (into.locked) SDL_UnlockTexture(into.texture);
+    if (!ok) {
+        if (into.texture) SDL_DestroyTexture(into.texture);
+        return p;
+    }
+    p.texture = into.texture;
+    p.width = into.width;
+    p.height = into.height;
+    p.opaque = into.opaque;
+    SDL_SetTextureBlendMode(p.texture, p.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(p.texture, SDL_ScaleModeLinear);
+    return p;
+}
+
 const SdlRenderer::Picture* SdlRenderer::picture(const std::string& path, Rect* frameRect) {
     std::string file = path;
     // Names that are no file are sheet frames. Which of the two a name is
@@ -250,7 +352,8 @@ const SdlRenderer::Picture* SdlRenderer::picture(const std::string& path, Rect* 
     if (it == _pictures.end()) {
         Picture p;
         if (auto data = FileUtils::getInstance().readFile(file)) {
-            SDL_RWops* rw = SDL_RWFromConstMem(data->data(), static_cast<int>(data->size()));
+            if (_decodeIntoTextures) p = decodeInto(*data);
+            SDL_RWops* rw = p.texture ? nullptr : SDL_RWFromConstMem(data->data(), static_cast<int>(data->size()));
             if (rw) p = upload(IMG_Load_RW(rw, 1));
         }
         _pictureBytes += pictureBytes(p);
@@ -272,13 +375,16 @@ void SdlRenderer::trimImages() {
     for (const auto& [file, p] : _pictures)
         if (p.texture && p.lastFrame + 1 < _frame) idle.emplace_back(p.lastFrame, file);
     std::sort(idle.begin(), idle.end());
+    bool freed = false;
     for (const auto& [frame, file] : idle) {
         if (_pictureBytes <= _imageBudget) break;
         auto it = _pictures.find(file);
         _pictureBytes -= pictureBytes(it->second);
         SDL_DestroyTexture(it->second.texture);
         _pictures.erase(it);
+        freed = true;
     }
+    if (freed) returnFreedMemory();
 }
 
 void SdlRenderer::forgetMissingImages() {

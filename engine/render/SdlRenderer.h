@@ -77,6 +77,9 @@ private:
     const Picture* picture(const std::string& path, Rect* frameRect);
     const Picture* textPicture(const std::string& line, int pixelSize);
     Picture upload(SDL_Surface* surface);
+    // An 8-bit RGBA PNG decoded into a texture's own pixels; empty for any
+    // other file, which SDL_image decodes.
+    Picture decodeInto(const std::string& data);
     // One rectangle in node space with texture corners (u0, v0) at its
     // top-left and (u1, v1) at its bottom-right.
     void quad(SDL_Texture* texture, const AffineTransform& toPixels, const Rect& rect, float u0, float v0, float u1,
@@ -91,6 +94,7 @@ private:
     void trimImages();
 
     SDL_Renderer* _renderer;
+    bool _decodeIntoTextures = false;
     AffineTransform _view;
     std::unordered_map<std::string, Picture> _pictures;
     size_t _pictureBytes = 0;

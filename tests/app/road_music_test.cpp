@@ -3,6 +3,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -64,6 +66,11 @@ TEST(RoadMusic, TheHallsMusicComesBackAfterTheTable) {
     EXPECT_EQ(music.back(), "play sound/bgm.mp3") << "the hall is silent after the table";
     EXPECT_EQ(music[music.size() - 2], "stop") << "the table's music goes with the table";
     EXPECT_TRUE(engine::AudioEngine::getInstance().isBackgroundMusicPlaying());
+    // Headless, the music is recorded only: the mixer and its decoders are
+    // never loaded into the process.
+    std::ifstream maps("/proc/self/maps");
+    const std::string mapped((std::istreambuf_iterator<char>(maps)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(mapped.find("libSDL2_mixer"), std::string::npos);
 
     engine::HttpClient::destroyInstance();
     engine::MainQueue::instance().drain();

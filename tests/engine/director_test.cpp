@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "EngineFixture.h"
+#include "engine/2d/Texture2D.h"
 #include "engine/base/GLView.h"
 #include "engine/base/MainQueue.h"
+#include "engine/render/Offscreen.h"
 
 using engine::ResolutionPolicy;
 
@@ -57,6 +59,29 @@ TEST_F(DirectorTest, StepAdvancesTheVirtualClockInFramesAndDrainsTheMainQueue) {
     EXPECT_EQ(director->getTotalFrames(), 30u);
     director->step(0.02);  // one full frame and a short one
     EXPECT_EQ(director->getTotalFrames(), 32u);
+}
+
+// A scene that leaves takes its pictures along: the screenshot target that
+// drew it and the textures nothing holds any more go; a texture the new
+// scene still uses stays.
+TEST_F(DirectorTest, ASceneChangeLetsGoOfTheLastScenesPictures) {
+    auto* cache = engine::TextureCache::getInstance();
+    cache->removeAllTextures();
+    cache->addTexture("old.png", std::make_shared<engine::Texture2D>(4, 4, std::vector<uint8_t>(64, 255)));
+    auto kept = std::make_shared<engine::Texture2D>(4, 4, std::vector<uint8_t>(64, 128));
+    cache->addTexture("kept.png", kept);
+    director->screenshotTarget() = std::make_shared<engine::OffscreenTarget>(*director->getOpenGLView());
+
+    director->step(0);
+    EXPECT_NE(director->screenshotTarget(), nullptr) << "no scene change, nothing let go";
+    EXPECT_NE(cache->getTextureForKey("old.png"), nullptr);
+
+    director->replaceScene(engine::Scene::create());
+    director->step(0);
+    EXPECT_EQ(director->screenshotTarget(), nullptr);
+    EXPECT_EQ(cache->getTextureForKey("old.png"), nullptr);
+    EXPECT_EQ(cache->getTextureForKey("kept.png"), kept);
+    cache->removeAllTextures();
 }
 
 TEST(DirectorReset, ResetGivesAFreshDirector) {

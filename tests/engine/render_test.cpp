@@ -1,9 +1,11 @@
 #include <SDL.h>
 #include <SDL_image.h>
+#include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 #include "EngineFixture.h"
@@ -358,6 +360,94 @@ TEST_F(RenderTest, ScreenshotsReuseTheirTargetAndShowTheSceneAsItIsNow) {
     EXPECT_TRUE(near(pixel(320, h - 1 - 320), BLUE)) << str(pixel(320, h - 1 - 320));
 }
 
+// A picture comes out pixel for pixel as SDL_image decodes it, whatever the
+// kind of PNG (with alpha, without, partly or wholly see-through): the same
+// picture copied by SDL itself from SDL_image's decoding is the reference.
+// A cut-off file draws as a missing picture, not as garbage.
+TEST_F(RenderTest, PicturesDrawAsSdlImageDecodesThem) {
+    struct Case {
+        const char* name;
+        Uint32 format;
+        bool seeThrough;  // alpha varies across the picture
+    } cases[] = {
+        {"rgba.png", SDL_PIXELFORMAT_RGBA32, true},
+        {"opaque-rgba.png", SDL_PIXELFORMAT_RGBA32, false},
+        {"rgb.png", SDL_PIXELFORMAT_RGB24, false},
+    };
+    constexpr int kSide = 48;
+    int x = 100;
+    for (const Case& c : cases) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kSide, kSide, 32, SDL_PIXELFORMAT_RGBA32);
+        for (int py = 0; py < kSide; ++py)
+            for (int px = 0; px < kSide; ++px) {
+                auto* p = static_cast<uint8_t*>(s->pixels) + py * s->pitch + px * 4;
+                p[0] = static_cast<uint8_t>(px * 5);
+                p[1] = static_cast<uint8_t>(py * 5);
+                p[2] = static_cast<uint8_t>((px + py) * 3);
+                p[3] = c.seeThrough ? static_cast<uint8_t>(px * 255 / (kSide - 1)) : 255;
+            }
+        SDL_Surface* saved = SDL_ConvertSurfaceFormat(s, c.format, 0);
+        IMG_SavePNG(saved, dir.file(c.name).c_str());
+        SDL_FreeSurface(saved);
+        SDL_FreeSurface(s);
+        auto view = engine::ui::ImageView::create(c.name);
+        view->ignoreContentAdaptWithSize(false);
+        view->setContentSize(engine::Size(kSide, kSide));
+        view->setAnchorPoint(Vec2::ZERO);
+        view->setPosition(static_cast<float>(x), 200);
+        scene->addChild(view);
+        x += kSide + 20;
+    }
+    {
+        std::FILE* whole = std::fopen(dir.file("rgba.png").c_str(), "rb");
+        ASSERT_TRUE(whole);
+        std::vector<char> bytes(4096);
+        bytes.resize(std::fread(bytes.data(), 1, bytes.size(), whole));
+        std::fclose(whole);
+        std::FILE* cut = std::fopen(dir.file("cut.png").c_str(), "wb");
+        ASSERT_TRUE(cut);
+        std::fwrite(bytes.data(), 1, bytes.size() / 2, cut);
+        std::fclose(cut);
+    }
+    render();
+
+    // The reference: SDL's software renderer copying SDL_image's pictures.
+    SDL_Surface* ref = SDL_CreateRGBSurfaceWithFormat(0, target->getWidth(), target->getHeight(), 32,
+                                                      SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(ref);
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+    SDL_RenderClear(r);
+    x = 100;
+    for (const Case& c : cases) {
+        SDL_Surface* decoded = IMG_Load(dir.file(c.name).c_str());
+        ASSERT_NE(decoded, nullptr) << c.name;
+        SDL_Texture* t = SDL_CreateTextureFromSurface(r, decoded);
+        SDL_FreeSurface(decoded);
+        SDL_SetTextureBlendMode(t, c.seeThrough ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+        const SDL_Rect dst{x, target->getHeight() - 200 - kSide, kSide, kSide};
+        SDL_RenderCopy(r, t, nullptr, &dst);
+        SDL_DestroyTexture(t);
+        x += kSide + 20;
+    }
+    SDL_RenderPresent(r);
+    int differing = 0;
+    for (int py = target->getHeight() - 200 - kSide; py < target->getHeight() - 200; ++py)
+        for (int px = 100; px < x; ++px) {
+            const auto* row = static_cast<const uint8_t*>(ref->pixels) + py * ref->pitch;
+            uint32_t v = 0;
+            std::memcpy(&v, row + px * 4, 4);
+            uint8_t cr, cg, cb, ca;
+            SDL_GetRGBA(v, ref->format, &cr, &cg, &cb, &ca);
+            const Color4B got = target->getPixel(px, py);
+            if (got.r != cr || got.g != cg || got.b != cb) ++differing;
+        }
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(ref);
+    EXPECT_EQ(differing, 0);
+    EXPECT_FALSE(target->renderer().hasImage("cut.png"));
+    EXPECT_TRUE(target->renderer().hasImage("rgba.png"));
+}
+
 TEST_F(RenderTest, TextAtlasDrawsItsGlyphsFromTheSheet) {
     // Three 10 x 10 cells: '0' red, '1' green, '2' blue.
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 30, 10, 32, SDL_PIXELFORMAT_RGBA32);
@@ -417,6 +507,29 @@ TEST(FontSettingTest, AFontSettingThatCannotBeOpenedFallsBackToFontconfigsFont) 
         EXPECT_TRUE(log.contains("using " + found + " instead"));
     }
     ::unsetenv("VESK_FONT");
+    engine::FontLibrary::destroyInstance();
+}
+
+// Every size is the one face sized anew (a Chinese font's tables are loaded
+// once, not per size), and a size asked for again measures as it did.
+TEST(FontSizesTest, OneFaceServesEverySizeAndEachSizeKeepsItsMetrics) {
+    engine::FontLibrary::destroyInstance();
+    auto& fonts = engine::FontLibrary::getInstance();
+    if (fonts.getFontFile().empty()) GTEST_SKIP() << "no font with Chinese installed";
+    const std::string line = "大厅 Hall 123";
+    int small = 0, large = 0, smallAgain = 0;
+    ASSERT_TRUE(fonts.lineWidth(line, 20, &small));
+    TTF_Font* at20 = fonts.font(20);
+    const int height20 = TTF_FontHeight(at20);
+    ASSERT_TRUE(fonts.lineWidth(line, 40, &large));
+    TTF_Font* at40 = fonts.font(40);
+    EXPECT_EQ(at40, at20) << "one face for every size";
+    EXPECT_GT(TTF_FontHeight(at40), height20 * 3 / 2);
+    EXPECT_GT(large, small * 3 / 2);
+    EXPECT_LT(large, small * 5 / 2);
+    ASSERT_TRUE(fonts.lineWidth(line, 20, &smallAgain));
+    EXPECT_EQ(smallAgain, small);
+    EXPECT_EQ(TTF_FontHeight(fonts.font(20)), height20);
     engine::FontLibrary::destroyInstance();
 }
 
