@@ -5,6 +5,7 @@
 #include "engine/base/Log.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/EventListener.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Text.h"
@@ -18,13 +19,16 @@ constexpr float kPanelWidth = 600, kPanelHeight = 320;
 constexpr float kButtonWidth = 180, kButtonHeight = 64;
 constexpr float kFontSize = 28;
 
-// The runtime ships no button art; a code-made button keeps the size given.
-std::shared_ptr<engine::ui::Button> makeButton(const std::string& name, const std::string& title) {
-    auto b = engine::ui::Button::create();
+// A drawn face with the title on it; the size stays the one given whether or
+// not the picture is found.
+std::shared_ptr<engine::ui::Button> makeButton(const std::string& name, const std::string& title, const char* face) {
+    auto b = engine::ui::Button::create(face);
+    b->setScale9Enabled(true);
     b->ignoreContentAdaptWithSize(false);
     b->setContentSize(engine::Size(kButtonWidth, kButtonHeight));
     b->setTitleText(title);
     b->setTitleFontSize(kFontSize);
+    b->setTitleColor(MessageBoxLayer::kTitleColor);
     b->setName(name);
     return b;
 }
@@ -49,18 +53,29 @@ bool MessageBoxLayer::init() {
 
 void MessageBoxLayer::buildPanel() {
     const auto win = getContentSize();
+    _dim = engine::LayerColor::create(kDim, win.width, win.height);
+    _dim->setName("msgbox_dim");
+    addChild(_dim);
+
     _panel = engine::ui::Layout::create();
     _panel->setName("msgbox_panel");
     _panel->setContentSize(engine::Size(kPanelWidth, kPanelHeight));
     _panel->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     _panel->setPosition(win.width / 2, win.height / 2);
-    _panel->setBackGroundColorType(engine::ui::Layout::BackGroundColorType::SOLID);
-    _panel->setBackGroundColor(engine::Color3B(40, 40, 48));
-    _panel->setBackGroundColorOpacity(230);
+    // Opaque either way: the drawn frame, or a plain fill where it is missing.
+    if (engine::FileUtils::getInstance().isFileExist(kPanelImage)) {
+        _panel->setBackGroundImage(kPanelImage);
+        _panel->setBackGroundImageScale9Enabled(true);
+    } else {
+        _panel->setBackGroundColorType(engine::ui::Layout::BackGroundColorType::SOLID);
+        _panel->setBackGroundColor(kPanelColor);
+        _panel->setBackGroundColorOpacity(255);
+    }
     addChild(_panel);
 
     _msgText = engine::ui::Text::create(_text, "", kFontSize);
     _msgText->setName("msg_text");
+    _msgText->setTextColor(kTextColor);
     _msgText->setTextAreaSize(engine::Size(kPanelWidth - 60, kPanelHeight - kButtonHeight - 80));
     _msgText->setTextHorizontalAlignment(engine::ui::TextHAlignment::CENTER);
     _msgText->setTextVerticalAlignment(engine::ui::TextVAlignment::CENTER);
@@ -69,13 +84,13 @@ void MessageBoxLayer::buildPanel() {
 
     std::weak_ptr<MessageBoxLayer> weak = std::static_pointer_cast<MessageBoxLayer>(shared_from_this());
     const float buttonY = 20 + kButtonHeight / 2;
-    _okBtn = makeButton("ok_btn", "确定");
+    _okBtn = makeButton("ok_btn", "确定", kOkImage);
     _okBtn->addClickEventListener([weak](engine::ui::Widget*) {
         if (auto self = weak.lock()) self->onOkBtnClick();
     });
     _panel->addChild(_okBtn);
     if (_type == MSGBOX_TYPE_OK_CANCEL) {
-        _cancelBtn = makeButton("cancel_btn", "取消");
+        _cancelBtn = makeButton("cancel_btn", "取消", kCancelImage);
         _cancelBtn->addClickEventListener([weak](engine::ui::Widget*) {
             if (auto self = weak.lock()) self->onCancelBtnClick();
         });

@@ -18,6 +18,7 @@
 #include "engine/event/Event.h"
 #include "hall/HallContext.h"
 #include "hall/common/GameClientLibUtil.h"
+#include "hall/common/ScreenHelpers.h"
 #include "hall/uibehave_3/config/ClientString.h"
 #include "hall/uibehave_3/core/ScreenContracts.h"
 #include "hall/uibehave_3/core/VeskClientLogic.h"
@@ -259,7 +260,7 @@ void GameScene::ShowKickedBySystem(std::optional<int> code) {
             auto& registry = engine::ModuleRegistry::instance();
             auto dialog = registry.exists(kRechargeModule) ? registry.create<engine::Node>(kRechargeModule) : nullptr;
             if (!dialog) {
-                engine::cclog(std::string("GameScene: ") + kRechargeModule + " is not available");
+                hall::GameClientLibUtil::reportUnavailableScreen(std::string("GameScene: ") + kRechargeModule + " is not available");
                 return;
             }
             // Opened on its first package list, so there is something to buy.

@@ -128,7 +128,7 @@ void GameSetLayer::onTaskBtnClick() {
     if (registry.exists(kTaskCentre)) {
         if (auto centre = registry.create<engine::Node>(kTaskCentre)) addChild(centre);
     } else {
-        engine::cclog(std::string("GameSetLayer: no task centre module ") + kTaskCentre);
+        hall::GameClientLibUtil::reportUnavailableScreen(std::string("GameSetLayer: no task centre module ") + kTaskCentre);
     }
     closeMenu();
 }

@@ -25,6 +25,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Text.h"
+#include "hall/common/GameClientLibUtil.h"
 #include "native/AppDelegateBase.h"
 #include "native/PlazaController.h"
 #include "native/Runtime.h"
@@ -280,7 +281,7 @@ void PlayerInfoLayer::updataPlayersInfo() {
         if (s.name) s.name->setString(seat::seatName(user->GetNickName()));
         show(s.offline, user->IsOffLine());
         if (s.score)
-            s.score->setString(seat::formatAmount(_client->GetBoxMode() ? user->GetScore() : user->GetWealth()));
+            s.score->setString(hall::GameClientLibUtil::amountText(_client->GetBoxMode() ? user->GetScore() : user->GetWealth()));
         show(s.ready, user->InReady());
         show(s.delegate, false);
         hideRoleMarks(v);

@@ -1,8 +1,6 @@
 #include "baohuang/views/SeatRules.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <numeric>
 
 #include "baohuang/models/utility.h"
@@ -10,12 +8,6 @@
 namespace baohuang::seat {
 
 namespace {
-
-std::string fixed2(double v) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%5.2f", v);
-    return buf;
-}
 
 constexpr const char* kRoleDir = "baohuang/images/juese/";
 constexpr const char* kResultDir = "baohuang/images/newresult/";
@@ -40,16 +32,6 @@ std::string rolePicture(const char* prefix, Role r) {
 }
 
 }  // namespace
-
-std::string formatAmount(int64_t amount) {
-    if (amount <= 10000) return std::to_string(amount);
-    const std::string wan = fixed2(static_cast<double>(amount) / 10000.0);
-    // A sum just short of 亿 rounds up to 10000.00万; it reads better as 亿.
-    if (amount > 100000000 || std::strtod(wan.c_str(), nullptr) >= 10000.0) {
-        return fixed2(static_cast<double>(amount) / 100000000.0) + "亿";
-    }
-    return wan + "万";
-}
 
 std::string seatName(std::string_view nickName) {
     return utility::GetShortName(nickName, 9);

@@ -13,11 +13,6 @@ namespace baohuang::seat {
 
 inline constexpr int kNoChair = 65535;
 
-// A seat's amount: whole below 10000 (and for a negative amount), else in
-// 万 or 亿 with two decimals padded to five characters. The unit is chosen
-// after rounding, so no amount reads "10000.00万".
-std::string formatAmount(int64_t amount);
-
 // The nickname as a seat shows it (display width 9).
 std::string seatName(std::string_view nickName);
 

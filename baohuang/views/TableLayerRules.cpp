@@ -49,18 +49,6 @@ std::optional<int> emoticonNumber(int64_t msgType) {
     return static_cast<int>(msgType);
 }
 
-std::string formatWealth(int64_t wealth) {
-    char buf[64];
-    if (wealth > 100000000) {
-        std::snprintf(buf, sizeof buf, "%5.2f亿", static_cast<double>(wealth) / 100000000.0);
-    } else if (wealth > 10000) {
-        std::snprintf(buf, sizeof buf, "%5.2f万", static_cast<double>(wealth) / 10000.0);
-    } else {
-        std::snprintf(buf, sizeof buf, "%lld", static_cast<long long>(wealth));
-    }
-    return buf;
-}
-
 std::string formatWinRate(int hundredths) {
     return std::to_string(hundredths / 100) + "%";
 }

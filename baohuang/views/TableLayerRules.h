@@ -46,8 +46,6 @@ std::string chatHistoryLine(const native::TableUser* sender, std::string_view te
 std::optional<int> emoticonNumber(int64_t msgType);
 
 // --- player card and thrown items ---
-// "%5.2f亿" above 1e8, "%5.2f万" above 1e4, else the whole number.
-std::string formatWealth(int64_t wealth);
 // Hundredths of a percent to "56%", the fraction cut off.
 std::string formatWinRate(int hundredths);
 struct FlightCurve {

@@ -14,6 +14,7 @@
 #include "engine/ui/ImageView.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/Text.h"
+#include "hall/common/GameClientLibUtil.h"
 #include "native/AppDelegateBase.h"
 #include "native/MessageBoxLayer.h"
 #include "native/Runtime.h"
@@ -128,7 +129,7 @@ void UserInfoLayer::showView(int view) {
         const auto face = native::AppDelegateBase::getInstance().loadFace(user->GetCustomFace(), user->GetFaceId());
         if (!face.empty()) _head->loadTexture(face);
     }
-    if (_gold) _gold->setString(TableLayerRules::formatWealth(user->GetWealth()));
+    if (_gold) _gold->setString(hall::GameClientLibUtil::amountText(user->GetWealth()));
     if (_win) _win->setString(std::to_string(user->GetWinRound()));
     if (_lose) _lose->setString(std::to_string(user->GetLostRound()));
     if (_winRatio) _winRatio->setString(TableLayerRules::formatWinRate(user->GetWinRate()));

@@ -41,12 +41,21 @@ WealthText wealthConvertion(int64_t amount) {
     const int64_t y = t / 10000;
     const int64_t s = t % 10000;
     if (y > 0) return {roundedText(y, s), 1};
-    std::string text = roundedText(t, r);
-    // Rounding can carry a ten-thousands figure up to 10000 (99,999,999 gives
-    // "10000.0"); the unit is chosen after rounding so that shows as 1.00 in
-    // hundred-millions.
-    if (std::strtod(text.c_str(), nullptr) >= 10000.0) return {roundedText(1, 0), 1};
-    return {text, 0};
+    // The unit follows the amount, not the rounded text: 99,999,999 stays in
+    // ten-thousands as "10000.0".
+    return {roundedText(t, r), 0};
+}
+
+std::string amountText(int64_t amount) {
+    char buf[64];
+    if (amount > 100000000) {
+        std::snprintf(buf, sizeof buf, "%5.2f亿", static_cast<double>(amount) / 100000000.0);
+    } else if (amount > 10000) {
+        std::snprintf(buf, sizeof buf, "%5.2f万", static_cast<double>(amount) / 10000.0);
+    } else {
+        std::snprintf(buf, sizeof buf, "%lld", static_cast<long long>(amount));
+    }
+    return buf;
 }
 
 DigitRecord resolveNumber(double value) {

@@ -24,6 +24,13 @@ struct WealthText {
 };
 WealthText wealthConvertion(int64_t amount);
 
+// An amount as the card table writes it, unit word included: above
+// 100,000,000 in hundred-millions ("%5.2f亿"), else above 10,000 in
+// ten-thousands ("%5.2f万"), else the whole number. Both bounds are
+// exclusive, so 100,000,000 reads "10000.00万"; the number is padded on the
+// left to five characters (" 1.50万"); a negative amount is the plain number.
+std::string amountText(int64_t amount);
+
 // digits[0] is the least significant digit (position 1); count == digits.size().
 struct DigitRecord {
     std::vector<int> digits;

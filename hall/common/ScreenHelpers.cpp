@@ -19,8 +19,10 @@
 #include "engine/ui/LayoutComponent.h"
 #include "engine/ui/ScrollView.h"
 #include "hall/HallContext.h"
+#include "hall/uibehave_3/config/ClientString.h"
 #include "hall/uibehave_3/config/ConfigMgr.h"
 #include "hall/uibehave_3/mgrs/HallEventMgr.h"
+#include "hall/uibehave_3/ui/ToastLayer.h"
 #include "native/ConfigMgr.h"
 #include "native/GameAppRuntime.h"
 #include "native/ObjectMgr.h"
@@ -201,6 +203,11 @@ void showWaitingLayer(const std::shared_ptr<engine::Node>& parent, bool show) {
     if (!held) return;
     g_waiting.reset();
     held->removeFromParent();
+}
+
+void reportUnavailableScreen(const std::string& logLine) {
+    engine::cclog(logLine);
+    ToastLayer::show(ClientString::get("STRING_PLEASE_LOOK_FORWARD_TO"));
 }
 
 bool ExchangeGameRoom(std::optional<int> roomId) {

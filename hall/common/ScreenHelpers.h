@@ -78,6 +78,10 @@ std::shared_ptr<engine::EventListenerKeyboard> registerKeyBackEvent(const std::s
 void showWaitingLayer(const std::shared_ptr<engine::Node>& parent, bool show);
 std::shared_ptr<native::WaitingLayer> shownWaitingLayer();
 
+// A screen the player asked for that this build cannot make: the log line
+// given, and the toast of a feature still to come, so the tap is answered.
+void reportUnavailableScreen(const std::string& logLine);
+
 bool ExchangeGameRoom(std::optional<int> roomId);
 void showPreRechargeLayer(bool inGame = false);
 

@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Helper.h"
 #include "hall/HallContext.h"
+#include "hall/common/ScreenHelpers.h"
 #include "hall/uibehave_3/mgrs/HallEventMgr.h"
 #include "native/AnalyticsMgr.h"
 #include "native/Runtime.h"
@@ -48,14 +49,14 @@ std::shared_ptr<engine::Node> openScreen(const std::string& module, int z, engin
     auto& registry = engine::ModuleRegistry::instance();
     auto scene = targetScene();
     if (!registry.exists(module)) {
-        engine::cclog("plug-in button: " + module + " is not part of this build; nothing opens");
+        hall::GameClientLibUtil::reportUnavailableScreen("plug-in button: " + module + " is not part of this build; nothing opens");
         return nullptr;
     }
     if (!scene) return nullptr;
     const auto type = registry.typeOf(module);
     auto node = std::static_pointer_cast<engine::Node>(registry.createRaw(module, *type, args));
     if (!node || *type != std::type_index(typeid(engine::Node))) {
-        engine::cclog("plug-in button: " + module + " made no screen");
+        hall::GameClientLibUtil::reportUnavailableScreen("plug-in button: " + module + " made no screen");
         return nullptr;
     }
     scene->addChild(node, z);

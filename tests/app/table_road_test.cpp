@@ -13,7 +13,7 @@
 #include "app/HallStartup.h"
 #include "app/HeadlessDriver.h"
 #include "baohuang/Loader.h"
-#include "baohuang/views/SeatRules.h"
+#include "hall/common/GameClientLibUtil.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Director.h"
 #include "engine/base/MainQueue.h"
@@ -113,7 +113,7 @@ TEST_F(TableRoadTest, ARoundToItsEndSettlesMyWealthAtMySeatAndPlaysOnlySoundsTha
     EXPECT_NE(*settled, 5000) << "a round's score is a multiple of the base, never the fee";
     EXPECT_EQ(rt().myself().GetWealth(), *settled);
     ASSERT_TRUE(drive({"tap GameResultLayerNew/bg_all/btn_close", "advance 0.5"}));
-    EXPECT_EQ(textAt("PlayerInfoLayer/score_0"), baohuang::seat::formatAmount(*settled));
+    EXPECT_EQ(textAt("PlayerInfoLayer/score_0"), hall::GameClientLibUtil::amountText(*settled));
 }
 
 // The simulated server drops the room connection in the middle of a round:

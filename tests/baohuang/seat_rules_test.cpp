@@ -9,28 +9,6 @@ namespace {
 using namespace baohuang::seat;
 constexpr int N = kNoChair;
 
-TEST(SeatRules, AmountsPickTheirUnitAfterRounding) {
-    const struct {
-        int64_t amount;
-        const char* text;
-    } cases[] = {
-        {0, "0"},
-        {-123456, "-123456"},
-        {9999, "9999"},
-        {10000, "10000"},
-        {10001, " 1.00万"},
-        {15000, " 1.50万"},
-        {123456, "12.35万"},
-        {99994999, "9999.50万"},
-        // Rounding to 10000.00万 moves the amount up a unit.
-        {99999999, " 1.00亿"},
-        {100000000, " 1.00亿"},
-        {250000000, " 2.50亿"},
-        {123456789012, "1234.57亿"},
-    };
-    for (const auto& c : cases) EXPECT_EQ(formatAmount(c.amount), c.text) << c.amount;
-}
-
 TEST(SeatRules, SeatNamesKeepNineUnitsOfWidth) {
     EXPECT_EQ(seatName("abcdefghi"), "abcdefghi");
     EXPECT_EQ(seatName("abcdefghij"), "abcdef..");

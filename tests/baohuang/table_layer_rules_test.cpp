@@ -51,20 +51,7 @@ TEST(TableLayerRules, ChatLinesAndEmoticons) {
     EXPECT_EQ(emoticonNumber(16), 16);
 }
 
-TEST(TableLayerRules, ThePlayerCardsFigures) {
-    struct Case {
-        int64_t wealth;
-        const char* shown;
-    } cases[] = {
-        {0, "0"},
-        {10000, "10000"},
-        {10001, " 1.00万"},
-        {123456, "12.35万"},
-        {100000000, "10000.00万"},
-        {100000001, " 1.00亿"},
-        {-5, "-5"},
-    };
-    for (const auto& c : cases) EXPECT_EQ(formatWealth(c.wealth), c.shown) << c.wealth;
+TEST(TableLayerRules, ThePlayerCardsWinRate) {
     EXPECT_EQ(formatWinRate(5678), "56%");
     EXPECT_EQ(formatWinRate(0), "0%");
     EXPECT_EQ(formatWinRate(10000), "100%");

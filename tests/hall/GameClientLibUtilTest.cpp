@@ -19,12 +19,33 @@ TEST(WealthConvertion, BoundaryTable) {
     const Case cases[] = {
         {0, "0", -1},           {9999, "9999", -1},       {10000, "1.00", 0},
         {12345, "1.23", 0},     {99999, "10.00", 0},      {123456, "12.35", 0},
-        {999999, "100.00", 0},  {1234567, "123.5", 0},    {99999999, "1.00", 1},  // the unit follows the rounded value
+        {999999, "100.00", 0},  {1234567, "123.5", 0},    {99999999, "10000.0", 0},  // no switch after rounding
         {100000000, "1.00", 1}, {1234567890, "12.35", 1}, {12345678901, "123.5", 1},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(wealthConvertion(c.amount), (WealthText{c.value, c.unit})) << c.amount;
     }
+}
+
+// The seat panels and the player card both write amounts this way.
+TEST(AmountText, BoundsAreExclusiveAndTheNumberIsPadded) {
+    const struct {
+        int64_t amount;
+        const char* text;
+    } cases[] = {
+        {0, "0"},
+        {-123456, "-123456"},
+        {10000, "10000"},
+        {10001, " 1.00万"},
+        {15000, " 1.50万"},
+        {123456, "12.35万"},
+        {99999999, "10000.00万"},
+        {100000000, "10000.00万"},
+        {100000001, " 1.00亿"},
+        {250000000, " 2.50亿"},
+        {123456789012, "1234.57亿"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(amountText(c.amount), c.text) << c.amount;
 }
 
 TEST(ResolveNumber, DigitsLeastSignificantFirst) {

@@ -263,13 +263,18 @@ TEST_F(PluginButtonsTest, ClicksOpenTheirScreensAndOnlySomeCloseTheMorePopup) {
     EXPECT_EQ(std::any_cast<int>(made[0]->args[0]), 1) << "the collection lottery is the lottery of type 1";
 }
 
-TEST_F(PluginButtonsTest, AScreenNotInTheBuildOpensNothing) {
+TEST_F(PluginButtonsTest, AScreenNotInTheBuildOpensNothingAndSaysSo) {
     engine::ScopedModuleAbsence absent("hall.uibehave_3.ui.RankListLayer");
     engine::LogCapture log;
     auto button = make("Rank");
     click(*button);
     EXPECT_TRUE(log.contains("hall.uibehave_3.ui.RankListLayer is not part of this build"));
-    EXPECT_EQ(_scene->getChildrenCount(), 1u) << "only the button itself";
+    ASSERT_EQ(_scene->getChildrenCount(), 2u) << "the button and the toast";
+    std::shared_ptr<hall::ToastLayer> toast;
+    for (const auto& c : _scene->getChildren())
+        if (auto t = std::dynamic_pointer_cast<hall::ToastLayer>(c)) toast = t;
+    ASSERT_TRUE(toast);
+    EXPECT_EQ(toast->text(), hall::ClientString::get("STRING_PLEASE_LOOK_FORWARD_TO"));
 }
 
 TEST_F(PluginButtonsTest, WithARememberedBankPasswordTheBankOpensThroughTheSessionWithoutADialog) {

@@ -9,6 +9,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/ModuleRegistry.h"
 #include "hall/HallContext.h"
+#include "hall/common/ScreenHelpers.h"
 #include "hall/uibehave_3/config/ClientString.h"
 #include "hall/uibehave_3/config/ConfigMgr.h"
 #include "hall/uibehave_3/config/HallConstants.h"
@@ -48,17 +49,26 @@ std::shared_ptr<engine::Scene> targetScene() {
     return d->getRunningScene();
 }
 
+// A layer the bridge cannot make is reported: the log line and a toast, so
+// the tap that asked for it is answered.
 template <typename... Args>
 std::shared_ptr<engine::Node> createLayer(const std::string& name, Args&&... args) {
-    if (!engine::ModuleRegistry::instance().exists(name)) return nullptr;
-    return engine::ModuleRegistry::instance().create<engine::Node>(name, std::forward<Args>(args)...);
+    auto& registry = engine::ModuleRegistry::instance();
+    std::shared_ptr<engine::Node> layer;
+    if (registry.exists(name)) layer = registry.create<engine::Node>(name, std::forward<Args>(args)...);
+    if (!layer) GameClientLibUtil::reportUnavailableScreen("HallEventMgr: the layer " + name + " cannot be created");
+    return layer;
 }
 
 template <typename... Args>
 bool addLayer(const std::string& name, int z, Args&&... args) {
-    auto layer = createLayer(name, std::forward<Args>(args)...);
     auto scene = targetScene();
-    if (!layer || !scene) return false;
+    if (!scene) {
+        engine::cclog("HallEventMgr: no scene to show " + name + " on");
+        return false;
+    }
+    auto layer = createLayer(name, std::forward<Args>(args)...);
+    if (!layer) return false;
     scene->addChild(layer, z);
     return true;
 }
@@ -345,9 +355,13 @@ void HallEventMgr::onAddRechargeMessageLayer() {
     keepBox(native::MessageBoxLayer::show(ClientString::get("STRING_GOTO_RECHARGE"), native::MSGBOX_TYPE_OK_CANCEL,
                                           [](native::MessageBoxLayer& box) {
                                               if (box.getResult() != native::MSGBOX_RESULT_OK) return;
-                                              auto layer = createLayer(module("RechargeLayer"));
                                               auto scene = targetScene();
-                                              if (!layer || !scene) return;
+                                              if (!scene) {
+                                                  engine::cclog("HallEventMgr: no scene to show the shop on");
+                                                  return;
+                                              }
+                                              auto layer = createLayer(module("RechargeLayer"));
+                                              if (!layer) return;
                                               if (auto c = std::dynamic_pointer_cast<RechargeLayerContract>(layer)) {
                                                   c->showWithDiamond();
                                               }

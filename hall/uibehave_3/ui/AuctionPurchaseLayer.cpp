@@ -8,6 +8,7 @@
 #include "engine/ui/Text.h"
 #include "hall/HallContext.h"
 #include "hall/common/GameClientLibUtil.h"
+#include "hall/common/ScreenHelpers.h"
 #include "hall/uibehave_3/config/ClientString.h"
 #include "hall/uibehave_3/core/VeskApiRequestLua.h"
 #include "hall/uibehave_3/ui/AuctionHouseLayer.h"
@@ -27,7 +28,12 @@ void openRechargeScene() {
     auto scene = engine::Director::getInstance()->getRunningScene();
     auto& registry = engine::ModuleRegistry::instance();
     const char* name = "hall.uibehave_3.ui.RechargeScene";
-    if (!scene || !registry.exists(name)) return;
+    if (!scene) return;
+    if (!registry.exists(name)) {
+        GameClientLibUtil::reportUnavailableScreen(std::string("AuctionPurchaseLayer: ") + name +
+                                                   " is not part of this build; no shop opens");
+        return;
+    }
     if (auto shop = registry.create<engine::Node>(name)) scene->addChild(shop);
 }
 }  // namespace

@@ -52,10 +52,17 @@ void logUsage(const char* event) {
     if (native::Runtime::current()) native::theAnalyticsMgr().LogEvent(event, GameBoxHallScene::kPage, 0);
 }
 
-std::shared_ptr<engine::Node> makeModule(const std::string& name, const engine::ModuleArgs& args = {}) {
+std::shared_ptr<engine::Node> makeModule(const std::string& name, const engine::ModuleArgs& args = {},
+                                         bool asked = false) {
     auto& registry = engine::ModuleRegistry::instance();
     if (!registry.exists(name)) {
-        engine::cclog("GameBoxHallScene: " + name + " is not there");
+        const std::string line = "GameBoxHallScene: " + name + " is not there";
+        // Only a screen the player asked for answers with a toast.
+        if (asked) {
+            GameClientLibUtil::reportUnavailableScreen(line);
+        } else {
+            engine::cclog(line);
+        }
         return nullptr;
     }
     return std::static_pointer_cast<engine::Node>(
@@ -311,19 +318,19 @@ void GameBoxHallScene::onListBtnClick() { openBoxList(0, AE::ANALYTICS_EVENT_ID_
 
 void GameBoxHallScene::openBoxList(int page, const char* event) {
     logUsage(event);
-    if (auto dialog = makeModule(kBoxListModule, {page})) addChild(dialog);
+    if (auto dialog = makeModule(kBoxListModule, {page}, true)) addChild(dialog);
 }
 
 void GameBoxHallScene::onAddDiamondBtnClick() {
     logUsage(AE::ANALYTICS_EVENT_ID_RECHARGE);
-    auto recharge = makeModule(kRechargeModule);
+    auto recharge = makeModule(kRechargeModule, {}, true);
     if (!recharge) return;
     if (auto c = std::dynamic_pointer_cast<RechargeSceneDiamondContract>(recharge)) c->showDiamondPanel();
     addChild(recharge);
 }
 
 void GameBoxHallScene::onAddVbBtnClick() {
-    auto recharge = makeModule(kRechargeModule);
+    auto recharge = makeModule(kRechargeModule, {}, true);
     if (!recharge) return;
     if (auto c = std::dynamic_pointer_cast<RechargeSceneContract>(recharge)) c->showVBPanel();
     addChild(recharge);
@@ -334,7 +341,7 @@ void GameBoxHallScene::onGotoHallBtnClick() {
     logUsage(AE::ANALYTICS_EVENT_ID_GOTO_HALL);
     auto& registry = engine::ModuleRegistry::instance();
     if (!registry.exists(kHallModule)) {
-        engine::cclog(std::string("GameBoxHallScene: ") + kHallModule + " is not there");
+        GameClientLibUtil::reportUnavailableScreen(std::string("GameBoxHallScene: ") + kHallModule + " is not there");
         return;
     }
     auto hall = registry.create<engine::Scene>(kHallModule);

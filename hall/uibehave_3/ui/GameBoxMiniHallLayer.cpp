@@ -7,6 +7,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Helper.h"
 #include "hall/HallContext.h"
+#include "hall/common/ScreenHelpers.h"
 #include "hall/common/ScreenKit.h"
 #include "hall/uibehave_3/config/AnalyticsEventDefineConstants.h"
 #include "hall/uibehave_3/ui/GameBoxLayer.h"
@@ -76,7 +77,7 @@ void GameBoxMiniHallLayer::openBoxList(int page, const char* event) {
     auto& registry = engine::ModuleRegistry::instance();
     auto scene = runningScene();
     if (!registry.exists(module) || !scene) {
-        engine::cclog("GameBoxMiniHallLayer: " + module + " is not part of this build; no box list opens");
+        GameClientLibUtil::reportUnavailableScreen("GameBoxMiniHallLayer: " + module + " is not part of this build; no box list opens");
         return;
     }
     if (auto dialog = registry.create<engine::Node>(module, page)) scene->addChild(dialog);

@@ -68,10 +68,17 @@ int64_t intArg(const HallEventArgs& args, size_t i) {
     return 0;
 }
 
-std::shared_ptr<engine::Node> makeModule(const std::string& name, const engine::ModuleArgs& args = {}) {
+std::shared_ptr<engine::Node> makeModule(const std::string& name, const engine::ModuleArgs& args = {},
+                                         bool asked = false) {
     auto& registry = engine::ModuleRegistry::instance();
     if (!registry.exists(name)) {
-        engine::cclog("HallScene: " + name + " is not there");
+        const std::string line = "HallScene: " + name + " is not there";
+        // Only a screen the player asked for answers with a toast.
+        if (asked) {
+            GameClientLibUtil::reportUnavailableScreen(line);
+        } else {
+            engine::cclog(line);
+        }
         return nullptr;
     }
     return std::static_pointer_cast<engine::Node>(
@@ -670,7 +677,7 @@ void HallScene::HallBtnClicked(const std::shared_ptr<engine::ui::Widget>& button
 }
 
 std::shared_ptr<engine::Node> HallScene::makeRoomList(int gameId, const NodePtr& node) {
-    auto list = makeModule(kRoomListModule);
+    auto list = makeModule(kRoomListModule, {}, true);
     auto contract = std::dynamic_pointer_cast<RoomSceneContract>(list);
     if (!contract) {
         if (list) engine::cclog(std::string("HallScene: ") + kRoomListModule + " takes no game node");
@@ -683,7 +690,7 @@ std::shared_ptr<engine::Node> HallScene::makeRoomList(int gameId, const NodePtr&
 void HallScene::gotoGameBoxScene() {
     auto& registry = engine::ModuleRegistry::instance();
     if (!registry.exists(kGameBoxHallModule)) {
-        engine::cclog(std::string("HallScene: ") + kGameBoxHallModule + " is not there");
+        GameClientLibUtil::reportUnavailableScreen(std::string("HallScene: ") + kGameBoxHallModule + " is not there");
         return;
     }
     auto scene = registry.create<engine::Scene>(kGameBoxHallModule);
@@ -874,11 +881,11 @@ void HallScene::onKeyBack(engine::Event* event) {
 void HallScene::onAddWealthBtnClickEvent() {
     if (native::Runtime::current())
         native::theAnalyticsMgr().LogEvent(AnalyticsEventDefineConstants::ANALYTICS_EVENT_ID_RECHARGE, "hall_scene", 0);
-    if (auto recharge = makeModule(kRechargeModule)) addChild(recharge);
+    if (auto recharge = makeModule(kRechargeModule, {}, true)) addChild(recharge);
 }
 
 void HallScene::onAddVbBtnClickEvent() {
-    auto recharge = makeModule(kRechargeModule);
+    auto recharge = makeModule(kRechargeModule, {}, true);
     if (!recharge) return;
     if (auto contract = std::dynamic_pointer_cast<RechargeSceneContract>(recharge)) contract->showVBPanel();
     addChild(recharge);
@@ -889,7 +896,7 @@ void HallScene::onVivoMoreGameBtnClick() {
         _moreGameLayer->setVisible(!_moreGameLayer->isVisible());
         return;
     }
-    _moreGameLayer = makeModule(kMoreGameModule);
+    _moreGameLayer = makeModule(kMoreGameModule, {}, true);
     if (!_moreGameLayer || !_gameBoxBtn) return;
     addChild(_moreGameLayer);
     const auto p = _gameBoxBtn->getPosition();
@@ -996,7 +1003,7 @@ void HallScene::onAdClicked(const nlohmann::json& entry) {
             auto scene = engine::Director::getInstance()->getRunningScene();
             auto& registry = engine::ModuleRegistry::instance();
             if (!scene || !registry.exists(tap.value)) {
-                engine::cclog("HallScene: advertisement screen " + tap.value + " is not there");
+                GameClientLibUtil::reportUnavailableScreen("HallScene: advertisement screen " + tap.value + " is not there");
                 return;
             }
             if (auto screen = registry.create<engine::Node>(tap.value)) scene->addChild(screen);

@@ -89,7 +89,7 @@ void HallScene::onMatchBtnClick(const std::shared_ptr<engine::ui::Widget>& butto
     if (!button) return;
     auto& registry = engine::ModuleRegistry::instance();
     if (!registry.exists(kMatchListModule)) {
-        engine::cclog(std::string("HallScene: ") + kMatchListModule + " is not part of this build; no match list opens");
+        GameClientLibUtil::reportUnavailableScreen(std::string("HallScene: ") + kMatchListModule + " is not part of this build; no match list opens");
         return;
     }
     auto list = registry.create<engine::Node>(kMatchListModule);

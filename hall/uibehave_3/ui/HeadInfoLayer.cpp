@@ -124,7 +124,7 @@ void HeadInfoLayer::onHeadImgClickEvent() {
     auto& registry = engine::ModuleRegistry::instance();
     auto scene = engine::Director::getInstance()->getRunningScene();
     if (!registry.exists(kUserInfoModule) || !scene) {
-        engine::cclog(std::string("HeadInfoLayer: the user centre ") + kUserInfoModule + " is not there");
+        GameClientLibUtil::reportUnavailableScreen(std::string("HeadInfoLayer: the user centre ") + kUserInfoModule + " is not there");
         return;
     }
     if (auto layer = registry.create<engine::Node>(kUserInfoModule)) scene->addChild(layer);

@@ -641,7 +641,7 @@ void LotteryLayer::onReceiveRewardBtnClick() {
         if (!s || box.getResult() != native::MSGBOX_RESULT_OK) return;
         auto& registry = engine::ModuleRegistry::instance();
         if (!registry.exists(kExchangeModule)) {
-            engine::cclog(std::string("LotteryLayer: ") + kExchangeModule +
+            GameClientLibUtil::reportUnavailableScreen(std::string("LotteryLayer: ") + kExchangeModule +
                           " is not part of this build; the prize waits in the exchange centre");
             return;
         }

@@ -335,7 +335,7 @@ void MatchScene::onAddWealthBtnClick() {
         native::theAnalyticsMgr().LogEvent(AnalyticsEventDefineConstants::ANALYTICS_EVENT_ID_RECHARGE, "match_scene", 0);
     auto& registry = engine::ModuleRegistry::instance();
     if (!registry.exists(kRechargeModule)) {
-        engine::cclog(std::string("MatchScene: ") + kRechargeModule + " is not part of this build; no shop opens");
+        GameClientLibUtil::reportUnavailableScreen(std::string("MatchScene: ") + kRechargeModule + " is not part of this build; no shop opens");
         return;
     }
     if (auto recharge = registry.create<engine::Node>(kRechargeModule)) addChild(recharge);

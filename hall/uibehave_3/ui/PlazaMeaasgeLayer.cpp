@@ -247,7 +247,7 @@ void PlazaMessageLayer::openPropDetails() {
     const auto* proto =
         HallContext::current() ? native::theObjectMgr().FindItemPrototype(HallConstants::ITEM_BIG_HORN) : nullptr;
     if (!scene || !proto || !registry.exists(kPropDetailsModule)) {
-        engine::cclog("PlazaMessageLayer: no item purchase dialog for the big horn");
+        GameClientLibUtil::reportUnavailableScreen("PlazaMessageLayer: no item purchase dialog for the big horn");
         return;
     }
     if (auto dlg = registry.create<engine::Node>(kPropDetailsModule, native::ItemPrototype(*proto)))

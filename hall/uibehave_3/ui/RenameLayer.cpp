@@ -10,6 +10,7 @@
 #include "engine/ui/Helper.h"
 #include "engine/ui/Text.h"
 #include "hall/HallContext.h"
+#include "hall/common/ScreenHelpers.h"
 #include "hall/uibehave_3/config/AnalyticsEventDefineConstants.h"
 #include "hall/uibehave_3/config/ClientString.h"
 #include "hall/uibehave_3/config/HallConstants.h"
@@ -134,7 +135,7 @@ void RenameLayer::offerRenameCard() {
     const std::string module = "hall.uibehave_3.ui.PropDetailsLayer";
     auto scene = engine::Director::getInstance()->getRunningScene();
     if (!registry.exists(module) || !scene) {
-        engine::cclog("RenameLayer: PropDetailsLayer is not available");
+        GameClientLibUtil::reportUnavailableScreen("RenameLayer: PropDetailsLayer is not available");
         return;
     }
     if (auto dlg = registry.create<engine::Node>(module, native::ItemPrototype(*proto))) scene->addChild(dlg);

@@ -278,7 +278,7 @@ void RoomScene::onGameBoxBtnClickEvent(const std::shared_ptr<engine::ui::Widget>
     auto& registry = engine::ModuleRegistry::instance();
     auto scene = engine::Director::getInstance()->getRunningScene();
     if (!registry.exists(module) || !scene) {
-        engine::cclog("RoomScene: " + module + " is not part of this build; no private room opens");
+        GameClientLibUtil::reportUnavailableScreen("RoomScene: " + module + " is not part of this build; no private room opens");
         return;
     }
     if (auto dialog = registry.create<engine::Node>(module, _gameId)) scene->addChild(dialog, 10000);

@@ -546,7 +546,7 @@ void TaskLayer::onGotoSigninBtnClick() {
     if (registry.exists(kSignInModule) && scene) {
         if (auto dlg = registry.create<engine::Node>(kSignInModule)) scene->addChild(dlg);
     } else {
-        engine::cclog(std::string("TaskLayer: no sign-in dialog ") + kSignInModule);
+        GameClientLibUtil::reportUnavailableScreen(std::string("TaskLayer: no sign-in dialog ") + kSignInModule);
     }
     handleCloseCallBack();
 }

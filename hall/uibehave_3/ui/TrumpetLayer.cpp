@@ -116,7 +116,7 @@ void TrumpetLayer::onEditBtnClick() {
     const std::string name = std::string(UIBehave) + ".ui.PlazaMeaasgeLayer";
     auto scene = engine::Director::getInstance()->getRunningScene();
     if (!scene || !engine::ModuleRegistry::instance().exists(name)) {
-        engine::cclog("TrumpetLayer: no speaker message dialog");
+        GameClientLibUtil::reportUnavailableScreen("TrumpetLayer: no speaker message dialog");
         return;
     }
     if (auto dlg = engine::ModuleRegistry::instance().create<engine::Node>(name)) scene->addChild(dlg);

@@ -53,7 +53,7 @@ void logEvent(const char* id) {
 std::shared_ptr<engine::Node> makeModule(const std::string& module) {
     auto& registry = engine::ModuleRegistry::instance();
     if (!registry.exists(kUi + module)) {
-        engine::cclog("UserInfoLayer: " + module + " is not available");
+        GameClientLibUtil::reportUnavailableScreen("UserInfoLayer: " + module + " is not available");
         return nullptr;
     }
     return registry.create<engine::Node>(kUi + module);
