@@ -392,6 +392,17 @@ bool drawMotif(Canvas& c, const std::string& motif) {
                     static_cast<int>(5 * u), 1, kGold, kGoldDeep);
         c.roundRect(static_cast<int>(cx - 6 * u), static_cast<int>(cy - 8 * u), static_cast<int>(12 * u),
                     static_cast<int>(14 * u), 2, kGold, kGoldDeep);
+    } else if (motif == "medal-gold" || motif == "medal-silver" || motif == "medal-bronze") {
+        // A plain medal: the rank's number is written over it by the list.
+        const Rgba face = motif == "medal-gold"     ? kGold
+                          : motif == "medal-silver" ? Rgba{214, 218, 226, 255}
+                                                    : Rgba{222, 160, 110, 255};
+        c.polygon({{cx - 20 * u, cy + 14 * u}, {cx - 4 * u, cy + 14 * u}, {cx - 14 * u, cy + 46 * u}, {cx - 26 * u, cy + 40 * u}},
+                  kRed);
+        c.polygon({{cx + 4 * u, cy + 14 * u}, {cx + 20 * u, cy + 14 * u}, {cx + 26 * u, cy + 40 * u}, {cx + 14 * u, cy + 46 * u}},
+                  kRed);
+        c.circle(cx, cy - 2 * u, 38 * u, shade(face, 0.75f));
+        c.circle(cx, cy - 2 * u, 33 * u, face);
     } else if (motif == "cards") {
         miniCard(c, cx - 12 * u, cy + 2 * u, 34 * u, -0.25f, "♠", false);
         miniCard(c, cx + 12 * u, cy, 34 * u, 0.2f, "♥", true);
@@ -466,7 +477,7 @@ bool drawImage(const std::string& kind, const std::string& path, int w, int h, c
                const std::string& drawn = {}) {
     Canvas c(w, h);
     // Faces that carry white writing are dark enough for it to read.
-    const Rgba base = kind == "background" || kind == "panel" ? hue(path) : underWhite(hue(path));
+    const Rgba base = kind == "background" || kind == "panel" || kind == "darkpanel" ? hue(path) : underWhite(hue(path));
     // The last field is a charmap's glyphs, or any other picture's label
     // (what a player reads on it); without one nothing is written on it.
     const std::string label = kind != "charmap" ? glyphs : std::string();
@@ -492,6 +503,12 @@ bool drawImage(const std::string& kind, const std::string& path, int w, int h, c
         for (int i = 0; i < 12; ++i)
             c.circle(static_cast<float>((i * 131) % w), static_cast<float>((i * 71) % h), m / 6.0f,
                      Rgba{255, 255, 255, 18});
+    } else if (kind == "darkpanel") {
+        // The table's panels: night blue under white writing, a gold frame,
+        // flat in the middle for scale-9.
+        const int r = std::max(2, m / 6), b = std::max(2, m / 16);
+        c.roundRect(0, 0, w, h, r, kGold, kGoldDeep);
+        c.roundRect(b, b, w - 2 * b, h - 2 * b, std::max(1, r - b), kNight, shade(kNight, 0.8f));
     } else if (kind == "panel") {
         // Flat middle and an even frame, so scale-9 stretches it cleanly.
         const int r = std::max(2, m / 6);
@@ -520,11 +537,15 @@ bool drawImage(const std::string& kind, const std::string& path, int w, int h, c
                 if (g == "_") g.clear();
             chars = std::move(shown);
         }
+        // Gold digits, except the round result's: a gain in red-brown, a loss
+        // in dark green, both legible on the cream result rows.
+        Rgba ink{255, 226, 90, 255};
+        if (path.find("num_plus") != std::string::npos) ink = Rgba{168, 44, 24, 255};
+        if (path.find("num_min") != std::string::npos) ink = Rgba{24, 104, 56, 255};
         const float cell =
             chars.empty() ? static_cast<float>(w) : static_cast<float>(w) / static_cast<float>(chars.size());
         for (size_t i = 0; i < chars.size(); ++i)
-            c.text(chars[i], cell * (static_cast<float>(i) + 0.5f), h / 2.0f, h - 2, Rgba{255, 226, 90, 255},
-                   static_cast<int>(cell));
+            c.text(chars[i], cell * (static_cast<float>(i) + 0.5f), h / 2.0f, h - 2, ink, static_cast<int>(cell));
     } else if (kind == "glow") {
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
