@@ -2,6 +2,8 @@
 // layout is drawn offscreen at the window's size with its texts left out, the
 // pixels under each text's box are read, and the text's colour must reach a
 // contrast ratio of 4.5:1 (WCAG) against them.
+#include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,6 +25,9 @@
 #include "engine/ui/Helper.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextMetrics.h"
+#include "hall/uibehave_3/ui/AddresseeInfoLayer.h"
+#include "hall/uibehave_3/ui/PrizeDetailLayer.h"
+#include "hall/uibehave_3/ui/ToastLayer.h"
 
 namespace {
 
@@ -286,4 +291,29 @@ TEST_F(TextContrast, TheCheckTellsPaleFromDarkInkOnACreamPanel) {
     std::filesystem::remove_all(dir);
     ASSERT_EQ(low.size(), 1u) << (low.empty() ? "" : low[0]);
     EXPECT_NE(low[0].find("/cream/pale"), std::string::npos) << low[0];
+}
+
+// Writing whose colour the code sets, on the picture it is drawn on: the
+// middle of the picture is its ground.
+TEST(TextContrastOfCodeColours, TheScreensColoursReadOnTheirGrounds) {
+    struct Case {
+        const char* what;
+        engine::Color4B ink;
+        const char* ground;
+    };
+    const Case cases[] = {
+        {"toast text", engine::Color4B(hall::ToastLayer::kTextColor, 255), hall::ToastLayer::kBackground},
+        {"tickets owned, enough", hall::PrizeDetailLayer::kTicketsEnough, "images/Exchange/tip_border.png"},
+        {"typed address", hall::AddresseeInfoLayer::kTypedColour, "images/Exchange/panel_bg.png"},
+    };
+    for (const auto& c : cases) {
+        SDL_Surface* raw = IMG_Load((kRes / c.ground).string().c_str());
+        ASSERT_NE(raw, nullptr) << c.ground;
+        SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(raw);
+        const auto* p = static_cast<const uint8_t*>(s->pixels) + (s->h / 2) * s->pitch + (s->w / 2) * 4;
+        const double ratio = contrast(luminance(c.ink.r, c.ink.g, c.ink.b), luminance(p[0], p[1], p[2]));
+        SDL_FreeSurface(s);
+        EXPECT_GE(ratio, 4.5) << c.what << " on " << c.ground;
+    }
 }

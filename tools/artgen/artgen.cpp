@@ -477,7 +477,7 @@ bool drawImage(const std::string& kind, const std::string& path, int w, int h, c
                const std::string& drawn = {}) {
     Canvas c(w, h);
     // Faces that carry white writing are dark enough for it to read.
-    const Rgba base = kind == "background" || kind == "panel" || kind == "darkpanel" ? hue(path) : underWhite(hue(path));
+    const Rgba base = kind == "background" || kind == "panel" || kind == "darkpanel" || kind == "blackpanel" ? hue(path) : underWhite(hue(path));
     // The last field is a charmap's glyphs, or any other picture's label
     // (what a player reads on it); without one nothing is written on it.
     const std::string label = kind != "charmap" ? glyphs : std::string();
@@ -509,12 +509,19 @@ bool drawImage(const std::string& kind, const std::string& path, int w, int h, c
         const int r = std::max(2, m / 6), b = std::max(2, m / 16);
         c.roundRect(0, 0, w, h, r, kGold, kGoldDeep);
         c.roundRect(b, b, w - 2 * b, h - 2 * b, std::max(1, r - b), kNight, shade(kNight, 0.8f));
+    } else if (kind == "blackpanel") {
+        // The toast's ground: near black, so that its amber writing reads.
+        const int r = std::max(2, m / 4), b = std::max(1, m / 20);
+        c.roundRect(0, 0, w, h, r, kGoldDeep, kGoldDeep);
+        c.roundRect(b, b, w - 2 * b, h - 2 * b, std::max(1, r - b), Rgba{14, 14, 18, 255}, Rgba{10, 10, 12, 255});
     } else if (kind == "panel") {
         // Flat middle and an even frame, so scale-9 stretches it cleanly.
         const int r = std::max(2, m / 6);
         c.roundRect(0, 0, w, h, r, shade(base, 0.45f), shade(base, 0.35f));
         const int b = std::max(2, m / 14);
-        c.roundRect(b, b, w - 2 * b, h - 2 * b, std::max(1, r - b), Rgba{250, 244, 230, 255}, Rgba{236, 226, 206, 255});
+        // Light enough that the brown writing of the screens (162, 90, 44) reads
+        // at 4.5:1 on every row of it.
+        c.roundRect(b, b, w - 2 * b, h - 2 * b, std::max(1, r - b), Rgba{252, 248, 238, 255}, Rgba{248, 242, 228, 255});
     } else if (kind == "button" || kind == "pressed" || kind == "plain" || kind == "plainpressed") {
         // Plain faces carry no label: the layout puts the button's title on them.
         const float k = kind == "pressed" || kind == "plainpressed" ? 0.7f : 1.0f;
