@@ -464,9 +464,17 @@ void drawScenery(Canvas& c, bool table) {
     if (table) {
         c.ellipse(W / 2.0f, H / 2.0f, W * 0.42f, H * 0.36f, Rgba{255, 255, 255, 14});
     } else {
-        for (int i = 0; i < 60; ++i)
-            c.circle(static_cast<float>((i * 389) % W), static_cast<float>((i * 151) % (H * 2 / 3)), 1.0f + (i % 3),
-                     Rgba{255, 244, 210, static_cast<uint8_t>(60 + (i * 37) % 120)});
+        // Stars scattered by a fixed sequence, so a rerun draws the same sky.
+        uint32_t seq = 12345;
+        auto next = [&seq](uint32_t n) {
+            seq = seq * 1103515245u + 12345u;
+            return (seq >> 8) % n;
+        };
+        for (int i = 0; i < 70; ++i) {
+            const float x = static_cast<float>(next(static_cast<uint32_t>(W)));
+            const float y = static_cast<float>(next(static_cast<uint32_t>(H * 2 / 3)));
+            c.circle(x, y, 1.0f + static_cast<float>(next(3)), Rgba{255, 244, 210, static_cast<uint8_t>(60 + next(120))});
+        }
         c.roundRect(0, H * 5 / 6, W, H / 6, 0, Rgba{0, 0, 0, 0}, Rgba{0, 0, 0, 70});
     }
 }
