@@ -46,13 +46,14 @@ double contrast(double a, double b) {
     return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
 }
 
-// One writing of a layout: a text, a text field's typed text, or a button's
-// title.
+// One writing of a layout: a text, a text field's typed text, a digit label
+// drawn from a sheet, or a button's title.
 struct Writing {
     engine::Node* node;
     engine::ui::Text* text = nullptr;
     engine::ui::Button* button = nullptr;
     engine::ui::TextField* field = nullptr;
+    engine::ui::TextAtlas* atlas = nullptr;
     std::string saved;  // the text or title as the layout has it
 };
 
@@ -90,11 +91,13 @@ Under sample(const engine::OffscreenTarget& black, const engine::OffscreenTarget
 
 void collect(engine::Node* n, std::vector<Writing>& out) {
     if (auto* t = dynamic_cast<engine::ui::Text*>(n)) {
-        out.push_back({n, t, nullptr, nullptr, t->getString()});
+        out.push_back({n, t, nullptr, nullptr, nullptr, t->getString()});
+    } else if (auto* a = dynamic_cast<engine::ui::TextAtlas*>(n); a && !a->getCharMapFile().empty()) {
+        out.push_back({n, nullptr, nullptr, nullptr, a, a->getString()});
     } else if (auto* f = dynamic_cast<engine::ui::TextField*>(n)) {
-        out.push_back({n, nullptr, nullptr, f, f->getString()});
+        out.push_back({n, nullptr, nullptr, f, nullptr, f->getString()});
     } else if (auto* b = dynamic_cast<engine::ui::Button*>(n); b && !b->getTitleText().empty()) {
-        out.push_back({n, nullptr, b, nullptr, b->getTitleText()});
+        out.push_back({n, nullptr, b, nullptr, nullptr, b->getTitleText()});
     }
     for (const auto& c : n->getChildren()) collect(c.get(), out);
 }
@@ -142,7 +145,32 @@ engine::Rect screenBox(const Writing& w) {
     return w.node->getNodeToWorldTransform().applyToRect(local);
 }
 
+// A digit sheet's ink: the colour of median luminance among its solid pixels.
+engine::Color4B sheetInk(const std::string& sheet) {
+    static std::map<std::string, engine::Color4B> known;
+    if (auto it = known.find(sheet); it != known.end()) return it->second;
+    engine::Color4B ink(255, 255, 255, 0);
+    if (SDL_Surface* raw = IMG_Load((kRes / sheet).string().c_str())) {
+        SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(raw);
+        std::vector<std::pair<double, engine::Color4B>> solid;
+        for (int y = 0; y < s->h; ++y)
+            for (int x = 0; x < s->w; ++x) {
+                const auto* p = static_cast<const uint8_t*>(s->pixels) + y * s->pitch + x * 4;
+                if (p[3] > 200) solid.push_back({luminance(p[0], p[1], p[2]), engine::Color4B(p[0], p[1], p[2], 255)});
+            }
+        SDL_FreeSurface(s);
+        if (!solid.empty()) {
+            std::nth_element(solid.begin(), solid.begin() + static_cast<std::ptrdiff_t>(solid.size() / 2), solid.end(),
+                             [](const auto& l, const auto& r) { return l.first < r.first; });
+            ink = solid[solid.size() / 2].second;
+        }
+    }
+    return known[sheet] = ink;
+}
+
 engine::Color4B inkOf(const Writing& w) {
+    if (w.atlas) return sheetInk(w.atlas->getCharMapFile());
     if (w.button) return engine::Color4B(w.button->getTitleColor(), 255);
     const engine::Color4B c = w.text ? w.text->getTextColor() : w.field->getTextColor();
     const engine::Color3B& tint = w.node->getDisplayedColor();
@@ -203,8 +231,9 @@ protected:
         // Texts the code fills get a stand-in; all writings are left out of
         // the drawing.
         for (auto& w : writings) {
-            if (w.text || w.field) {
+            if (w.text || w.field || w.atlas) {
                 if (w.saved.empty() && w.text) w.text->setString("国国");
+                if (w.saved.empty() && w.atlas) w.atlas->setString("00");
                 w.node->setVisible(false);
             } else {
                 w.button->setTitleText("");
@@ -227,6 +256,7 @@ protected:
                 const Under under = sample(black, white, screenBox(*w));
                 if (!under.covered) continue;
                 const engine::Color4B ink = inkOf(*w);
+                if (ink.a == 0) continue;  // a sheet without solid glyphs
                 // A translucent ink is seen mixed with what lies under it.
                 const float a = ink.a / 255.0f;
                 auto mix = [&](uint8_t i, uint8_t u) { return static_cast<int>(std::lround(i * a + u * (1 - a))); };

@@ -552,11 +552,15 @@ bool drawImage(const std::string& kind, const std::string& path, int w, int h, c
                 if (g == "_") g.clear();
             chars = std::move(shown);
         }
-        // Gold digits, except the round result's: a gain in red-brown, a loss
-        // in dark green, both legible on the cream result rows.
+        // Gold digits for dark grounds; the sheets drawn on cream are dark:
+        // the round result's gain in red-brown and loss in dark green, the
+        // reward cells' and the prices' in brown.
         Rgba ink{255, 226, 90, 255};
         if (path.find("num_plus") != std::string::npos) ink = Rgba{168, 44, 24, 255};
         if (path.find("num_min") != std::string::npos) ink = Rgba{24, 104, 56, 255};
+        if (path.find("ReceiveRewards3/") != std::string::npos || path.find("num_dark") != std::string::npos)
+            ink = Rgba{140, 60, 16, 255};
+        if (path.find("Signin3/") != std::string::npos) ink = Rgba{255, 240, 170, 255};
         const float cell =
             chars.empty() ? static_cast<float>(w) : static_cast<float>(w) / static_cast<float>(chars.size());
         for (size_t i = 0; i < chars.size(); ++i)
