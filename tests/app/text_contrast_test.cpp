@@ -331,7 +331,20 @@ TEST(TextContrastOfCodeColours, TheScreensColoursReadOnTheirGrounds) {
         engine::Color4B ink;
         const char* ground;
     };
+    // The hall's head panel is placed by the code on the hall's top bar.
+    const auto head = [] {
+        std::ifstream in(kRes / "ui/ui_3/head_info_layer.json");
+        const auto j = nlohmann::json::parse(in, nullptr, false);
+        for (const auto& n : j["root"]["children"])
+            if (n.value("name", "") == "nickname_text") {
+                const auto& c = n["textColor"];
+                return engine::Color4B(c[0].get<uint8_t>(), c[1].get<uint8_t>(), c[2].get<uint8_t>(), 255);
+            }
+        return engine::Color4B(0, 0, 0, 0);
+    }();
+    ASSERT_NE(head.a, 0) << "the head panel's nickname";
     const Case cases[] = {
+        {"the nickname of the hall's head panel", head, "images/Hall3/upper_bg.png"},
         {"toast text", engine::Color4B(hall::ToastLayer::kTextColor, 255), hall::ToastLayer::kBackground},
         {"tickets owned, enough", hall::PrizeDetailLayer::kTicketsEnough, "images/Exchange/tip_border.png"},
         {"typed address", hall::AddresseeInfoLayer::kTypedColour, "images/Exchange/panel_bg.png"},

@@ -436,7 +436,7 @@ void drawPoster(Canvas& c, const std::string& label) {
     for (int i = 0; i < 18; ++i)
         c.circle(static_cast<float>((i * 197) % W), static_cast<float>((i * 83) % H), m / 90 + (i % 3),
                  Rgba{255, 240, 200, 70});
-    const float fan = m * 0.18f, fy = H * 0.62f;
+    const float fan = m * 0.17f, fy = H * 0.54f;
     const char* pips[] = {"♠", "♥", "♣", "♦", "♠"};
     for (int i = 0; i < 5; ++i)
         miniCard(c, W * 0.5f + (i - 2) * fan * 0.55f, fy + std::abs(i - 2) * fan * 0.08f, fan, (i - 2) * 0.18f, pips[i],
@@ -445,7 +445,7 @@ void drawPoster(Canvas& c, const std::string& label) {
     const float titleSize = std::min(m * 0.16f, H * 0.2f);
     c.text(title, W / 2.0f, H * 0.17f, static_cast<int>(titleSize), kGold, W - 4 * b);
     if (!sub.empty())
-        c.text(sub, W / 2.0f, H * 0.9f, static_cast<int>(titleSize * 0.5f), Rgba{255, 248, 230, 255}, W - 4 * b);
+        c.text(sub, W / 2.0f, H * 0.79f, static_cast<int>(titleSize * 0.5f), Rgba{255, 248, 230, 255}, W - 4 * b);
 }
 
 // The full-window grounds: the hall's night sky and the table's felt, drawn at
