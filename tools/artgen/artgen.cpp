@@ -286,6 +286,12 @@ void star(Canvas& c, float cx, float cy, float r, Rgba col) {
 bool drawMotif(Canvas& c, const std::string& motif) {
     const float W = static_cast<float>(c.w()), H = static_cast<float>(c.h()), m = std::min(W, H);
     const float cx = W / 2, cy = H / 2, u = m / 100.0f;
+    if (motif == "reddot") {
+        // The notice dot: red with a white rim, no ground.
+        c.circle(cx, cy, m / 2 - 1, Rgba{255, 255, 255, 255});
+        c.circle(cx, cy, m / 2 - 1 - std::max(1.5f, 8 * u), Rgba{226, 32, 40, 255});
+        return true;
+    }
     c.circle(cx, cy, m / 2 - 1, Rgba{255, 240, 210, 255});
     c.circle(cx, cy, m / 2 - 1 - 3 * u, Rgba{255, 250, 236, 255});
     if (motif == "horn") {
