@@ -409,6 +409,38 @@ bool drawMotif(Canvas& c, const std::string& motif) {
                   kRed);
         c.circle(cx, cy - 2 * u, 38 * u, shade(face, 0.75f));
         c.circle(cx, cy - 2 * u, 33 * u, face);
+    } else if (motif == "thumb") {
+        c.roundRect(static_cast<int>(cx - 26 * u), static_cast<int>(cy - 6 * u), static_cast<int>(14 * u),
+                    static_cast<int>(36 * u), static_cast<int>(3 * u), Rgba{60, 110, 190, 255}, Rgba{40, 80, 150, 255});
+        c.roundRect(static_cast<int>(cx - 10 * u), static_cast<int>(cy - 8 * u), static_cast<int>(38 * u),
+                    static_cast<int>(38 * u), static_cast<int>(8 * u), Rgba{250, 210, 160, 255}, Rgba{236, 186, 130, 255});
+        c.roundRect(static_cast<int>(cx - 6 * u), static_cast<int>(cy - 36 * u), static_cast<int>(14 * u),
+                    static_cast<int>(34 * u), static_cast<int>(7 * u), Rgba{250, 210, 160, 255}, Rgba{236, 186, 130, 255});
+    } else if (motif == "egg") {
+        c.ellipse(cx, cy + 2 * u, 24 * u, 32 * u, Rgba{236, 214, 180, 255});
+        c.ellipse(cx - 6 * u, cy - 8 * u, 8 * u, 10 * u, Rgba{255, 248, 236, 255});
+    } else if (motif == "brick") {
+        c.polygon({{cx - 34 * u, cy - 4 * u}, {cx + 14 * u, cy - 4 * u}, {cx + 34 * u, cy - 18 * u}, {cx - 14 * u, cy - 18 * u}},
+                  Rgba{214, 110, 70, 255});
+        c.roundRect(static_cast<int>(cx - 34 * u), static_cast<int>(cy - 4 * u), static_cast<int>(48 * u),
+                    static_cast<int>(24 * u), 1, Rgba{186, 80, 50, 255}, Rgba{160, 64, 40, 255});
+        c.polygon({{cx + 14 * u, cy - 4 * u}, {cx + 34 * u, cy - 18 * u}, {cx + 34 * u, cy + 6 * u}, {cx + 14 * u, cy + 20 * u}},
+                  Rgba{140, 56, 34, 255});
+    } else if (motif == "heart") {
+        c.circle(cx - 13 * u, cy - 8 * u, 16 * u, Rgba{226, 40, 80, 255});
+        c.circle(cx + 13 * u, cy - 8 * u, 16 * u, Rgba{226, 40, 80, 255});
+        c.polygon({{cx - 28 * u, cy - 2 * u}, {cx + 28 * u, cy - 2 * u}, {cx, cy + 32 * u}}, Rgba{226, 40, 80, 255});
+        c.circle(cx - 16 * u, cy - 12 * u, 5 * u, Rgba{255, 200, 210, 255});
+    } else if (motif == "grenade") {
+        c.ellipse(cx, cy + 6 * u, 24 * u, 28 * u, Rgba{70, 110, 50, 255});
+        c.roundRect(static_cast<int>(cx - 2 * u), static_cast<int>(cy - 22 * u), static_cast<int>(4 * u),
+                    static_cast<int>(56 * u), 1, Rgba{50, 84, 36, 255}, Rgba{50, 84, 36, 255});
+        c.roundRect(static_cast<int>(cx - 24 * u), static_cast<int>(cy + 4 * u), static_cast<int>(48 * u),
+                    static_cast<int>(4 * u), 1, Rgba{50, 84, 36, 255}, Rgba{50, 84, 36, 255});
+        c.roundRect(static_cast<int>(cx - 9 * u), static_cast<int>(cy - 32 * u), static_cast<int>(18 * u),
+                    static_cast<int>(12 * u), static_cast<int>(2 * u), Rgba{120, 120, 130, 255}, Rgba{90, 90, 100, 255});
+        c.circle(cx + 14 * u, cy - 32 * u, 6 * u, Rgba{120, 120, 130, 255});
+        c.circle(cx + 14 * u, cy - 32 * u, 3 * u, Rgba{255, 250, 236, 255});
     } else if (motif == "cards") {
         miniCard(c, cx - 12 * u, cy + 2 * u, 34 * u, -0.25f, "♠", false);
         miniCard(c, cx + 12 * u, cy, 34 * u, 0.2f, "♥", true);
