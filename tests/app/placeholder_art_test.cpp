@@ -2,6 +2,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -69,5 +70,74 @@ TEST(PlaceholderArt, TheHallsSoundsExistAsWavData) {
         ASSERT_EQ(SDL_RWread(rw, header, 1, 12), 12u) << sound;
         SDL_RWclose(rw);
         EXPECT_EQ(std::string(reinterpret_cast<char*>(header), 4), "RIFF") << sound;
+    }
+}
+
+namespace {
+
+// Writing on a picture: pixels in the middle of the picture (the half that a
+// title covers) that stand out from their row. The generator's faces vary
+// only from top to bottom there, so a plain face has none.
+int inkPixels(const std::filesystem::path& file) {
+    SDL_Surface* raw = IMG_Load(file.string().c_str());
+    if (!raw) return -1;
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(raw);
+    int ink = 0;
+    for (int y = s->h / 4; y < s->h * 3 / 4; ++y) {
+        const auto* row = static_cast<const uint8_t*>(s->pixels) + y * s->pitch;
+        const int x0 = s->w / 5, x1 = s->w * 4 / 5;
+        std::vector<int> lum;
+        for (int x = x0; x < x1; ++x) lum.push_back(row[x * 4] + row[x * 4 + 1] + row[x * 4 + 2]);
+        std::vector<int> sorted = lum;
+        std::nth_element(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(sorted.size() / 2), sorted.end());
+        const int median = sorted[sorted.size() / 2];
+        for (int v : lum)
+            if (std::abs(v - median) > 90) ++ink;
+    }
+    SDL_FreeSurface(s);
+    return ink;
+}
+
+struct TitledButton {
+    std::string layout, name, title, picture;
+};
+
+void collectTitledButtons(const nlohmann::json& j, const std::string& layout, std::vector<TitledButton>& out) {
+    if (j.is_object()) {
+        if (j.value("type", "") == "Button" && j.contains("title") && j["title"].is_string() &&
+            !j["title"].get<std::string>().empty())
+            for (const char* key : {"normal", "pressed", "disabled"})
+                if (j.contains(key) && j[key].is_string())
+                    out.push_back({layout, j.value("name", ""), j["title"].get<std::string>(), j[key].get<std::string>()});
+        for (const auto& [k, v] : j.items()) collectTitledButtons(v, layout, out);
+    } else if (j.is_array()) {
+        for (const auto& v : j) collectTitledButtons(v, layout, out);
+    }
+}
+
+}  // namespace
+
+// A button whose layout gives it a title shows that title on a plain face:
+// a picture with its own writing under the title reads as two labels.
+TEST(PlaceholderArt, AButtonWithATitleFromItsLayoutHasAPlainPicture) {
+    // The detector itself: a labelled face has writing, a plain one none.
+    ASSERT_GT(inkPixels(kRes / "baohuang/images/game/btn_ready.png"), 20) << "a face with a label";
+    ASSERT_EQ(inkPixels(kRes / "images/Common3/btn_2.png"), 0) << "a plain face";
+
+    std::vector<TitledButton> buttons;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(kRes)) {
+        if (e.path().extension() != ".json") continue;
+        std::ifstream in(e.path());
+        const auto j = nlohmann::json::parse(in, nullptr, false);
+        if (j.is_object() && j.contains("root"))
+            collectTitledButtons(j["root"], std::filesystem::relative(e.path(), kRes).string(), buttons);
+    }
+    ASSERT_GT(buttons.size(), 20u);
+    for (const auto& b : buttons) {
+        const int ink = inkPixels(kRes / b.picture);
+        if (ink < 0) continue;  // a missing picture is the other test's finding
+        EXPECT_EQ(ink, 0) << b.layout << " " << b.name << " \"" << b.title << "\" lies on " << b.picture
+                          << ", which carries writing of its own";
     }
 }

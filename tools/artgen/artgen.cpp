@@ -67,6 +67,30 @@ Rgba shade(Rgba c, float k) {
     return {u(c.r), u(c.g), u(c.b), c.a};
 }
 
+// Relative luminance (WCAG) of a colour.
+double luminance(Rgba c) {
+    auto lin = [](uint8_t v) {
+        const double x = v / 255.0;
+        return x <= 0.03928 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * lin(c.r) + 0.7152 * lin(c.g) + 0.0722 * lin(c.b);
+}
+
+// The colour darkened until white text on it reads at 4.5:1 or better
+// (a luminance of at most 0.15 leaves some margin for the highlight).
+Rgba underWhite(Rgba c) {
+    for (int i = 0; i < 40 && luminance(c) > 0.15; ++i) c = shade(c, 0.95f);
+    return c;
+}
+
+// The shared palette of the scenery: the hall's night blue, the table's felt,
+// gold trim and the cream of the panels.
+const Rgba kNight{28, 36, 84, 255}, kNightDeep{12, 16, 44, 255};
+const Rgba kFelt{22, 104, 72, 255}, kFeltDeep{10, 58, 40, 255};
+const Rgba kGold{236, 184, 70, 255}, kGoldDeep{160, 104, 24, 255};
+const Rgba kCream{250, 244, 230, 255}, kCreamDeep{236, 226, 206, 255};
+const Rgba kRed{188, 36, 44, 255}, kInk{70, 40, 20, 255};
+
 class Canvas {
 public:
     Canvas(int w, int h) : s(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32)) {
@@ -102,6 +126,32 @@ public:
                 if (dx * dx + dy * dy <= radius * radius) put(x, y, c);
             }
         }
+    }
+    // A filled polygon (even-odd rule), corners in pixels.
+    void polygon(const std::vector<std::pair<float, float>>& pts, Rgba c) {
+        if (pts.size() < 3) return;
+        float y0 = pts[0].second, y1 = y0;
+        for (auto& p : pts) y0 = std::min(y0, p.second), y1 = std::max(y1, p.second);
+        for (int y = static_cast<int>(y0); y <= static_cast<int>(y1); ++y) {
+            const float fy = y + 0.5f;
+            std::vector<float> xs;
+            for (size_t i = 0; i < pts.size(); ++i) {
+                auto [ax, ay] = pts[i];
+                auto [bx, by] = pts[(i + 1) % pts.size()];
+                if ((ay <= fy) != (by <= fy)) xs.push_back(ax + (fy - ay) / (by - ay) * (bx - ax));
+            }
+            std::sort(xs.begin(), xs.end());
+            for (size_t i = 0; i + 1 < xs.size(); i += 2)
+                for (int x = static_cast<int>(std::lround(xs[i])); x < static_cast<int>(std::lround(xs[i + 1])); ++x)
+                    put(x, y, c);
+        }
+    }
+    void ellipse(float cx, float cy, float rx, float ry, Rgba c) {
+        for (int y = static_cast<int>(cy - ry); y <= static_cast<int>(cy + ry); ++y)
+            for (int x = static_cast<int>(cx - rx); x <= static_cast<int>(cx + rx); ++x) {
+                const float dx = (x + 0.5f - cx) / rx, dy = (y + 0.5f - cy) / ry;
+                if (dx * dx + dy * dy <= 1) put(x, y, c);
+            }
     }
     void circle(float cx, float cy, float r, Rgba c) {
         for (int y = static_cast<int>(cy - r); y <= static_cast<int>(cy + r); ++y)
@@ -164,34 +214,367 @@ std::vector<std::string> utf8Chars(const std::string& s) {
     return chars;
 }
 
+// A drawn face filling the square (x0, y0, s): hair, skin, eyes, a smile and
+// shoulders; `seed` picks the hair, the shirt and the ground.
+void drawFaceArt(Canvas& c, float x0, float y0, float s, uint32_t seed, bool ground = true) {
+    static const Rgba hair[] = {{40, 28, 20, 255}, {92, 56, 28, 255}, {20, 20, 24, 255}, {150, 96, 40, 255}};
+    static const Rgba shirt[] = {{188, 36, 44, 255}, {36, 84, 168, 255}, {30, 120, 80, 255}, {120, 60, 150, 255},
+                                 {200, 120, 30, 255}};
+    static const Rgba sky[] = {{170, 206, 236, 255}, {236, 214, 170, 255}, {190, 226, 196, 255}, {226, 196, 220, 255}};
+    const Rgba h = hair[seed % 4], sh = shirt[(seed / 4) % 5], g = sky[(seed / 20) % 4];
+    if (ground) c.roundRect(static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(s), static_cast<int>(s),
+                            static_cast<int>(s / 8), g, shade(g, 0.85f));
+    const Rgba skin{244, 206, 170, 255};
+    const float cx = x0 + s / 2;
+    c.ellipse(cx, y0 + s * 0.98f, s * 0.36f, s * 0.26f, sh);                      // shoulders
+    c.roundRect(static_cast<int>(cx - s * 0.07f), static_cast<int>(y0 + s * 0.56f), static_cast<int>(s * 0.14f),
+                static_cast<int>(s * 0.16f), 1, shade(skin, 0.9f), shade(skin, 0.9f));  // neck
+    c.ellipse(cx, y0 + s * 0.36f, s * 0.25f, s * 0.27f, h);                       // hair behind
+    c.ellipse(cx, y0 + s * 0.43f, s * 0.21f, s * 0.23f, skin);                    // face
+    c.ellipse(cx, y0 + s * 0.24f, s * 0.22f, s * 0.09f, h);                       // fringe
+    const Rgba eye{40, 30, 30, 255};
+    c.circle(cx - s * 0.08f, y0 + s * 0.42f, std::max(1.5f, s * 0.028f), eye);
+    c.circle(cx + s * 0.08f, y0 + s * 0.42f, std::max(1.5f, s * 0.028f), eye);
+    c.ellipse(cx - s * 0.13f, y0 + s * 0.5f, s * 0.04f, s * 0.02f, Rgba{240, 150, 150, 160});
+    c.ellipse(cx + s * 0.13f, y0 + s * 0.5f, s * 0.04f, s * 0.02f, Rgba{240, 150, 150, 160});
+    c.ellipse(cx, y0 + s * 0.53f, s * 0.07f, s * 0.035f, Rgba{190, 70, 70, 255});  // smile
+    c.ellipse(cx, y0 + s * 0.515f, s * 0.075f, s * 0.025f, skin);
+}
+
+// A standing hostess for the welcome screens: a drawn face over a long dress.
+void drawFigure(Canvas& c) {
+    const float W = static_cast<float>(c.w()), H = static_cast<float>(c.h());
+    const float head = std::min(W * 0.5f, H * 0.3f);
+    c.polygon({{W * 0.5f, H * 0.3f}, {W * 0.9f, H * 0.98f}, {W * 0.1f, H * 0.98f}}, kRed);
+    c.polygon({{W * 0.5f, H * 0.34f}, {W * 0.72f, H * 0.98f}, {W * 0.28f, H * 0.98f}}, shade(kRed, 0.8f));
+    c.roundRect(static_cast<int>(W * 0.34f), static_cast<int>(H * 0.62f), static_cast<int>(W * 0.32f),
+                static_cast<int>(H * 0.03f), 2, kGold, kGoldDeep);
+    drawFaceArt(c, W * 0.5f - head / 2, H * 0.04f, head, 1, false);
+}
+
+// A card of the table, small, for illustrations: white with a pip.
+void miniCard(Canvas& c, float x, float y, float w, float angle, const char* pip, bool red) {
+    const float h = w * 1.36f, ca = std::cos(angle), sa = std::sin(angle);
+    auto at = [&](float dx, float dy) { return std::pair{x + dx * ca - dy * sa, y + dx * sa + dy * ca}; };
+    c.polygon({at(-w / 2 - 1, -h / 2 - 1), at(w / 2 + 1, -h / 2 - 1), at(w / 2 + 1, h / 2 + 1), at(-w / 2 - 1, h / 2 + 1)},
+              Rgba{90, 90, 90, 255});
+    c.polygon({at(-w / 2, -h / 2), at(w / 2, -h / 2), at(w / 2, h / 2), at(-w / 2, h / 2)}, Rgba{252, 252, 246, 255});
+    auto [px, py] = at(0, 0);
+    c.text(pip, px, py, static_cast<int>(w * 0.6f), red ? Rgba{200, 20, 30, 255} : Rgba{20, 20, 20, 255});
+}
+
+void crown(Canvas& c, float cx, float cy, float s) {
+    c.polygon({{cx - s, cy + s * 0.5f}, {cx - s, cy - s * 0.5f}, {cx - s * 0.5f, cy}, {cx, cy - s * 0.7f},
+               {cx + s * 0.5f, cy}, {cx + s, cy - s * 0.5f}, {cx + s, cy + s * 0.5f}},
+              kGold);
+    c.roundRect(static_cast<int>(cx - s), static_cast<int>(cy + s * 0.35f), static_cast<int>(2 * s),
+                static_cast<int>(s * 0.3f), 1, kGoldDeep, kGoldDeep);
+    c.circle(cx, cy - s * 0.7f, s * 0.14f, kRed);
+}
+
+void star(Canvas& c, float cx, float cy, float r, Rgba col) {
+    std::vector<std::pair<float, float>> pts;
+    for (int i = 0; i < 10; ++i) {
+        const float a = -1.5707963f + i * 0.62831853f, rr = i % 2 ? r * 0.42f : r;
+        pts.push_back({cx + rr * std::cos(a), cy + rr * std::sin(a)});
+    }
+    c.polygon(pts, col);
+}
+
+// The pictures of goods: each motif drawn as the thing it names, on a soft
+// round ground, so a list of items reads without any caption on the icon.
+bool drawMotif(Canvas& c, const std::string& motif) {
+    const float W = static_cast<float>(c.w()), H = static_cast<float>(c.h()), m = std::min(W, H);
+    const float cx = W / 2, cy = H / 2, u = m / 100.0f;
+    if (motif == "reddot") {
+        // The notice dot: red with a white rim, no ground.
+        c.circle(cx, cy, m / 2 - 1, Rgba{255, 255, 255, 255});
+        c.circle(cx, cy, m / 2 - 1 - std::max(1.5f, 8 * u), Rgba{226, 32, 40, 255});
+        return true;
+    }
+    c.circle(cx, cy, m / 2 - 1, Rgba{255, 240, 210, 255});
+    c.circle(cx, cy, m / 2 - 1 - 3 * u, Rgba{255, 250, 236, 255});
+    if (motif == "horn") {
+        c.polygon({{cx - 30 * u, cy - 10 * u}, {cx + 18 * u, cy - 32 * u}, {cx + 18 * u, cy + 32 * u}, {cx - 30 * u, cy + 10 * u}},
+                  kRed);
+        c.roundRect(static_cast<int>(cx - 38 * u), static_cast<int>(cy - 12 * u), static_cast<int>(12 * u),
+                    static_cast<int>(24 * u), static_cast<int>(3 * u), kGoldDeep, kGoldDeep);
+        c.ellipse(cx + 20 * u, cy, 6 * u, 32 * u, kGold);
+        c.roundRect(static_cast<int>(cx - 26 * u), static_cast<int>(cy + 8 * u), static_cast<int>(10 * u),
+                    static_cast<int>(22 * u), static_cast<int>(3 * u), shade(kRed, 0.7f), shade(kRed, 0.7f));
+    } else if (motif == "rename") {
+        c.roundRect(static_cast<int>(cx - 32 * u), static_cast<int>(cy - 22 * u), static_cast<int>(64 * u),
+                    static_cast<int>(44 * u), static_cast<int>(6 * u), Rgba{60, 120, 200, 255}, Rgba{36, 80, 150, 255});
+        c.roundRect(static_cast<int>(cx - 24 * u), static_cast<int>(cy - 8 * u), static_cast<int>(34 * u),
+                    static_cast<int>(6 * u), 2, kCream, kCream);
+        c.roundRect(static_cast<int>(cx - 24 * u), static_cast<int>(cy + 4 * u), static_cast<int>(24 * u),
+                    static_cast<int>(6 * u), 2, kCream, kCream);
+        c.polygon({{cx + 14 * u, cy + 18 * u}, {cx + 36 * u, cy - 8 * u}, {cx + 42 * u, cy - 2 * u}, {cx + 20 * u, cy + 24 * u}},
+                  kGold);
+    } else if (motif == "frame-gold" || motif == "frame-jade") {
+        const bool gold = motif == "frame-gold";
+        const Rgba a = gold ? kGold : Rgba{90, 190, 140, 255}, b = gold ? kGoldDeep : Rgba{30, 110, 80, 255};
+        c.circle(cx, cy, 38 * u, b);
+        c.circle(cx, cy, 33 * u, a);
+        c.circle(cx, cy, 26 * u, Rgba{255, 250, 236, 255});
+        for (int i = 0; i < 8; ++i) {
+            const float t = i * 0.785398f;
+            c.circle(cx + 35.5f * u * std::cos(t), cy + 35.5f * u * std::sin(t), 3.5f * u, Rgba{255, 255, 255, 200});
+        }
+        drawFaceArt(c, cx - 24 * u, cy - 24 * u, 48 * u, 7, false);
+    } else if (motif == "stars") {
+        c.circle(cx, cy, 38 * u, kNight);
+        star(c, cx - 10 * u, cy - 8 * u, 14 * u, kGold);
+        star(c, cx + 16 * u, cy + 12 * u, 8 * u, Rgba{255, 240, 180, 255});
+        star(c, cx + 14 * u, cy - 18 * u, 5 * u, Rgba{255, 255, 255, 255});
+        c.circle(cx - 18 * u, cy + 18 * u, 3 * u, Rgba{255, 255, 255, 255});
+    } else if (motif == "flower") {
+        c.roundRect(static_cast<int>(cx - 2 * u), static_cast<int>(cy), static_cast<int>(4 * u), static_cast<int>(36 * u),
+                    1, Rgba{40, 130, 60, 255}, Rgba{40, 130, 60, 255});
+        c.ellipse(cx + 10 * u, cy + 20 * u, 10 * u, 4 * u, Rgba{60, 160, 80, 255});
+        for (int i = 0; i < 6; ++i) {
+            const float t = i * 1.0471976f;
+            c.circle(cx + 14 * u * std::cos(t), cy - 10 * u + 14 * u * std::sin(t), 11 * u, Rgba{230, 70, 110, 255});
+        }
+        c.circle(cx, cy - 10 * u, 9 * u, kGold);
+    } else if (motif == "gift") {
+        c.roundRect(static_cast<int>(cx - 30 * u), static_cast<int>(cy - 14 * u), static_cast<int>(60 * u),
+                    static_cast<int>(44 * u), static_cast<int>(4 * u), kRed, shade(kRed, 0.75f));
+        c.roundRect(static_cast<int>(cx - 34 * u), static_cast<int>(cy - 24 * u), static_cast<int>(68 * u),
+                    static_cast<int>(14 * u), static_cast<int>(3 * u), shade(kRed, 1.15f), kRed);
+        c.roundRect(static_cast<int>(cx - 5 * u), static_cast<int>(cy - 24 * u), static_cast<int>(10 * u),
+                    static_cast<int>(54 * u), 1, kGold, kGoldDeep);
+        c.ellipse(cx - 11 * u, cy - 30 * u, 10 * u, 6 * u, kGold);
+        c.ellipse(cx + 11 * u, cy - 30 * u, 10 * u, 6 * u, kGold);
+    } else if (motif == "coin" || motif == "coins") {
+        auto coin = [&](float x, float y, float r) {
+            c.circle(x, y, r, kGoldDeep);
+            c.circle(x, y, r * 0.86f, kGold);
+            c.circle(x, y, r * 0.6f, shade(kGold, 0.9f));
+            c.text("金", x, y, static_cast<int>(r * 0.9f), kGoldDeep);
+        };
+        if (motif == "coins") {
+            coin(cx - 14 * u, cy + 10 * u, 20 * u);
+            coin(cx + 16 * u, cy + 6 * u, 20 * u);
+        }
+        coin(cx, cy - 8 * u, 26 * u);
+    } else if (motif == "diamond") {
+        c.polygon({{cx - 30 * u, cy - 10 * u}, {cx - 16 * u, cy - 26 * u}, {cx + 16 * u, cy - 26 * u}, {cx + 30 * u, cy - 10 * u},
+                   {cx, cy + 30 * u}},
+                  Rgba{70, 170, 230, 255});
+        c.polygon({{cx - 30 * u, cy - 10 * u}, {cx + 30 * u, cy - 10 * u}, {cx, cy + 30 * u}}, Rgba{40, 120, 200, 255});
+        c.polygon({{cx - 12 * u, cy - 10 * u}, {cx + 12 * u, cy - 10 * u}, {cx, cy + 30 * u}}, Rgba{130, 210, 250, 255});
+    } else if (motif == "ticket") {
+        c.roundRect(static_cast<int>(cx - 36 * u), static_cast<int>(cy - 20 * u), static_cast<int>(72 * u),
+                    static_cast<int>(40 * u), static_cast<int>(5 * u), Rgba{240, 130, 40, 255}, Rgba{200, 90, 20, 255});
+        c.circle(cx - 36 * u, cy, 7 * u, Rgba{255, 250, 236, 255});
+        c.circle(cx + 36 * u, cy, 7 * u, Rgba{255, 250, 236, 255});
+        star(c, cx, cy, 13 * u, Rgba{255, 240, 190, 255});
+    } else if (motif == "phone") {
+        c.roundRect(static_cast<int>(cx - 20 * u), static_cast<int>(cy - 34 * u), static_cast<int>(40 * u),
+                    static_cast<int>(68 * u), static_cast<int>(7 * u), Rgba{50, 50, 60, 255}, Rgba{30, 30, 36, 255});
+        c.roundRect(static_cast<int>(cx - 16 * u), static_cast<int>(cy - 26 * u), static_cast<int>(32 * u),
+                    static_cast<int>(48 * u), 2, Rgba{110, 190, 240, 255}, Rgba{60, 130, 210, 255});
+        c.circle(cx, cy + 28 * u, 3 * u, Rgba{200, 200, 200, 255});
+        c.text("¥", cx, cy - 2 * u, static_cast<int>(26 * u), Rgba{255, 255, 255, 255});
+    } else if (motif == "pillow") {
+        c.roundRect(static_cast<int>(cx - 34 * u), static_cast<int>(cy - 24 * u), static_cast<int>(68 * u),
+                    static_cast<int>(48 * u), static_cast<int>(18 * u), Rgba{250, 180, 200, 255}, Rgba{230, 130, 160, 255});
+        c.circle(cx - 10 * u, cy - 4 * u, 3 * u, kInk);
+        c.circle(cx + 10 * u, cy - 4 * u, 3 * u, kInk);
+        c.ellipse(cx, cy + 8 * u, 6 * u, 3 * u, Rgba{190, 70, 70, 255});
+    } else if (motif == "chest" || motif == "chest-open") {
+        c.roundRect(static_cast<int>(cx - 32 * u), static_cast<int>(cy - 4 * u), static_cast<int>(64 * u),
+                    static_cast<int>(34 * u), static_cast<int>(4 * u), Rgba{150, 80, 30, 255}, Rgba{110, 56, 20, 255});
+        if (motif == "chest-open") {
+            c.ellipse(cx, cy - 4 * u, 28 * u, 8 * u, kGold);
+            c.polygon({{cx - 32 * u, cy - 10 * u}, {cx + 32 * u, cy - 10 * u}, {cx + 28 * u, cy - 34 * u}, {cx - 28 * u, cy - 34 * u}},
+                      Rgba{170, 96, 40, 255});
+        } else {
+            c.roundRect(static_cast<int>(cx - 32 * u), static_cast<int>(cy - 26 * u), static_cast<int>(64 * u),
+                        static_cast<int>(24 * u), static_cast<int>(8 * u), Rgba{180, 100, 40, 255}, Rgba{150, 80, 30, 255});
+        }
+        c.roundRect(static_cast<int>(cx - 32 * u), static_cast<int>(cy - 6 * u), static_cast<int>(64 * u),
+                    static_cast<int>(5 * u), 1, kGold, kGoldDeep);
+        c.roundRect(static_cast<int>(cx - 6 * u), static_cast<int>(cy - 8 * u), static_cast<int>(12 * u),
+                    static_cast<int>(14 * u), 2, kGold, kGoldDeep);
+    } else if (motif == "medal-gold" || motif == "medal-silver" || motif == "medal-bronze") {
+        // A plain medal: the rank's number is written over it by the list.
+        const Rgba face = motif == "medal-gold"     ? kGold
+                          : motif == "medal-silver" ? Rgba{214, 218, 226, 255}
+                                                    : Rgba{222, 160, 110, 255};
+        c.polygon({{cx - 20 * u, cy + 14 * u}, {cx - 4 * u, cy + 14 * u}, {cx - 14 * u, cy + 46 * u}, {cx - 26 * u, cy + 40 * u}},
+                  kRed);
+        c.polygon({{cx + 4 * u, cy + 14 * u}, {cx + 20 * u, cy + 14 * u}, {cx + 26 * u, cy + 40 * u}, {cx + 14 * u, cy + 46 * u}},
+                  kRed);
+        c.circle(cx, cy - 2 * u, 38 * u, shade(face, 0.75f));
+        c.circle(cx, cy - 2 * u, 33 * u, face);
+    } else if (motif == "thumb") {
+        c.roundRect(static_cast<int>(cx - 26 * u), static_cast<int>(cy - 6 * u), static_cast<int>(14 * u),
+                    static_cast<int>(36 * u), static_cast<int>(3 * u), Rgba{60, 110, 190, 255}, Rgba{40, 80, 150, 255});
+        c.roundRect(static_cast<int>(cx - 10 * u), static_cast<int>(cy - 8 * u), static_cast<int>(38 * u),
+                    static_cast<int>(38 * u), static_cast<int>(8 * u), Rgba{250, 210, 160, 255}, Rgba{236, 186, 130, 255});
+        c.roundRect(static_cast<int>(cx - 6 * u), static_cast<int>(cy - 36 * u), static_cast<int>(14 * u),
+                    static_cast<int>(34 * u), static_cast<int>(7 * u), Rgba{250, 210, 160, 255}, Rgba{236, 186, 130, 255});
+    } else if (motif == "egg") {
+        c.ellipse(cx, cy + 2 * u, 24 * u, 32 * u, Rgba{236, 214, 180, 255});
+        c.ellipse(cx - 6 * u, cy - 8 * u, 8 * u, 10 * u, Rgba{255, 248, 236, 255});
+    } else if (motif == "brick") {
+        c.polygon({{cx - 34 * u, cy - 4 * u}, {cx + 14 * u, cy - 4 * u}, {cx + 34 * u, cy - 18 * u}, {cx - 14 * u, cy - 18 * u}},
+                  Rgba{214, 110, 70, 255});
+        c.roundRect(static_cast<int>(cx - 34 * u), static_cast<int>(cy - 4 * u), static_cast<int>(48 * u),
+                    static_cast<int>(24 * u), 1, Rgba{186, 80, 50, 255}, Rgba{160, 64, 40, 255});
+        c.polygon({{cx + 14 * u, cy - 4 * u}, {cx + 34 * u, cy - 18 * u}, {cx + 34 * u, cy + 6 * u}, {cx + 14 * u, cy + 20 * u}},
+                  Rgba{140, 56, 34, 255});
+    } else if (motif == "heart") {
+        c.circle(cx - 13 * u, cy - 8 * u, 16 * u, Rgba{226, 40, 80, 255});
+        c.circle(cx + 13 * u, cy - 8 * u, 16 * u, Rgba{226, 40, 80, 255});
+        c.polygon({{cx - 28 * u, cy - 2 * u}, {cx + 28 * u, cy - 2 * u}, {cx, cy + 32 * u}}, Rgba{226, 40, 80, 255});
+        c.circle(cx - 16 * u, cy - 12 * u, 5 * u, Rgba{255, 200, 210, 255});
+    } else if (motif == "grenade") {
+        c.ellipse(cx, cy + 6 * u, 24 * u, 28 * u, Rgba{70, 110, 50, 255});
+        c.roundRect(static_cast<int>(cx - 2 * u), static_cast<int>(cy - 22 * u), static_cast<int>(4 * u),
+                    static_cast<int>(56 * u), 1, Rgba{50, 84, 36, 255}, Rgba{50, 84, 36, 255});
+        c.roundRect(static_cast<int>(cx - 24 * u), static_cast<int>(cy + 4 * u), static_cast<int>(48 * u),
+                    static_cast<int>(4 * u), 1, Rgba{50, 84, 36, 255}, Rgba{50, 84, 36, 255});
+        c.roundRect(static_cast<int>(cx - 9 * u), static_cast<int>(cy - 32 * u), static_cast<int>(18 * u),
+                    static_cast<int>(12 * u), static_cast<int>(2 * u), Rgba{120, 120, 130, 255}, Rgba{90, 90, 100, 255});
+        c.circle(cx + 14 * u, cy - 32 * u, 6 * u, Rgba{120, 120, 130, 255});
+        c.circle(cx + 14 * u, cy - 32 * u, 3 * u, Rgba{255, 250, 236, 255});
+    } else if (motif == "cards") {
+        miniCard(c, cx - 12 * u, cy + 2 * u, 34 * u, -0.25f, "♠", false);
+        miniCard(c, cx + 12 * u, cy, 34 * u, 0.2f, "♥", true);
+    } else if (motif == "calendar") {
+        c.roundRect(static_cast<int>(cx - 30 * u), static_cast<int>(cy - 26 * u), static_cast<int>(60 * u),
+                    static_cast<int>(56 * u), static_cast<int>(6 * u), Rgba{255, 255, 255, 255}, Rgba{240, 236, 228, 255});
+        c.roundRect(static_cast<int>(cx - 30 * u), static_cast<int>(cy - 26 * u), static_cast<int>(60 * u),
+                    static_cast<int>(16 * u), static_cast<int>(6 * u), kRed, kRed);
+        c.text("✓", cx, cy + 10 * u, static_cast<int>(30 * u), Rgba{30, 130, 60, 255});
+    } else {
+        std::cerr << "artgen: unknown motif " << motif << "\n";
+        return false;
+    }
+    return true;
+}
+
+// A poster: a guide page, an activity, an advertisement. The label is its
+// title, optionally "title·subtitle"; a night-blue ground with gold trim,
+// a fan of cards and a crown under the title.
+void drawPoster(Canvas& c, const std::string& label) {
+    const int W = c.w(), H = c.h();
+    const float m = static_cast<float>(std::min(W, H));
+    std::string title = label, sub;
+    if (const auto dot = label.find("·"); dot != std::string::npos) {
+        title = label.substr(0, dot);
+        sub = label.substr(dot + std::string("·").size());
+    }
+    c.roundRect(0, 0, W, H, static_cast<int>(m / 14), kGoldDeep, kGoldDeep);
+    const int b = std::max(3, static_cast<int>(m / 60));
+    c.roundRect(b, b, W - 2 * b, H - 2 * b, static_cast<int>(m / 16), kNight, kNightDeep);
+    for (int i = 0; i < 18; ++i)
+        c.circle(static_cast<float>((i * 197) % W), static_cast<float>((i * 83) % H), m / 90 + (i % 3),
+                 Rgba{255, 240, 200, 70});
+    const float fan = m * 0.17f, fy = H * 0.54f;
+    const char* pips[] = {"♠", "♥", "♣", "♦", "♠"};
+    for (int i = 0; i < 5; ++i)
+        miniCard(c, W * 0.5f + (i - 2) * fan * 0.55f, fy + std::abs(i - 2) * fan * 0.08f, fan, (i - 2) * 0.18f, pips[i],
+                 i % 2 == 1);
+    crown(c, W * 0.5f, fy - fan * 0.95f, fan * 0.35f);
+    const float titleSize = std::min(m * 0.16f, H * 0.2f);
+    c.text(title, W / 2.0f, H * 0.17f, static_cast<int>(titleSize), kGold, W - 4 * b);
+    if (!sub.empty())
+        c.text(sub, W / 2.0f, H * 0.79f, static_cast<int>(titleSize * 0.5f), Rgba{255, 248, 230, 255}, W - 4 * b);
+}
+
+// The full-window grounds: the hall's night sky and the table's felt, drawn at
+// the window's size with smooth light, so nothing is stretched.
+void drawScenery(Canvas& c, bool table) {
+    const int W = c.w(), H = c.h();
+    const Rgba top = table ? kFelt : kNight, bottom = table ? kFeltDeep : kNightDeep;
+    c.roundRect(0, 0, W, H, 0, top, bottom);
+    // A soft light in the middle, fading out to the edges.
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            const float dx = (x + 0.5f) / W - 0.5f, dy = (y + 0.5f) / H - 0.45f;
+            const float d = std::sqrt(dx * dx * 1.6f + dy * dy);
+            if (d < 0.6f) c.put(x, y, Rgba{255, 255, 255, static_cast<uint8_t>((0.6f - d) * 60)});
+        }
+    if (table) {
+        c.ellipse(W / 2.0f, H / 2.0f, W * 0.42f, H * 0.36f, Rgba{255, 255, 255, 14});
+    } else {
+        // Stars scattered by a fixed sequence, so a rerun draws the same sky.
+        uint32_t seq = 12345;
+        auto next = [&seq](uint32_t n) {
+            seq = seq * 1103515245u + 12345u;
+            return (seq >> 8) % n;
+        };
+        for (int i = 0; i < 70; ++i) {
+            const float x = static_cast<float>(next(static_cast<uint32_t>(W)));
+            const float y = static_cast<float>(next(static_cast<uint32_t>(H * 2 / 3)));
+            c.circle(x, y, 1.0f + static_cast<float>(next(3)), Rgba{255, 244, 210, static_cast<uint8_t>(60 + next(120))});
+        }
+        c.roundRect(0, H * 5 / 6, W, H / 6, 0, Rgba{0, 0, 0, 0}, Rgba{0, 0, 0, 70});
+    }
+}
+
 // `drawn` is what a charmap's cells show when it differs from the glyphs the
 // labels write (a sheet whose ":" is a plus sign); "_" leaves a cell empty.
 bool drawImage(const std::string& kind, const std::string& path, int w, int h, const std::string& glyphs,
                const std::string& drawn = {}) {
     Canvas c(w, h);
-    const Rgba base = hue(path);
+    // Faces that carry white writing are dark enough for it to read.
+    const Rgba base = kind == "background" || kind == "panel" || kind == "darkpanel" || kind == "blackpanel" ? hue(path) : underWhite(hue(path));
     // The last field is a charmap's glyphs, or any other picture's label
-    // (what a player reads on it); without one the file's name is shown.
-    const std::string label = kind != "charmap" && !glyphs.empty() ? glyphs : stem(path);
+    // (what a player reads on it); without one nothing is written on it.
+    const std::string label = kind != "charmap" ? glyphs : std::string();
     const int m = std::min(w, h);
-    if (kind == "background") {
+    if (kind == "scenery") {
+        if (label != "hall" && label != "table") {
+            std::cerr << "artgen: " << path << ": scenery is hall or table\n";
+            return false;
+        }
+        drawScenery(c, label == "table");
+    } else if (kind == "poster") {
+        drawPoster(c, label);
+    } else if (kind == "face") {
+        uint32_t seed = 0;
+        for (unsigned char ch : path) seed = seed * 31 + ch;
+        drawFaceArt(c, 0, 0, static_cast<float>(m), seed);
+    } else if (kind == "figure") {
+        drawFigure(c);
+    } else if (kind == "item") {
+        if (!drawMotif(c, label)) return false;
+    } else if (kind == "background") {
         c.roundRect(0, 0, w, h, 0, shade(base, 0.55f), shade(base, 0.25f));
         for (int i = 0; i < 12; ++i)
             c.circle(static_cast<float>((i * 131) % w), static_cast<float>((i * 71) % h), m / 6.0f,
                      Rgba{255, 255, 255, 18});
+    } else if (kind == "darkpanel") {
+        // The table's panels: night blue under white writing, a gold frame,
+        // flat in the middle for scale-9.
+        const int r = std::max(2, m / 6), b = std::max(2, m / 16);
+        c.roundRect(0, 0, w, h, r, kGold, kGoldDeep);
+        c.roundRect(b, b, w - 2 * b, h - 2 * b, std::max(1, r - b), kNight, shade(kNight, 0.8f));
+    } else if (kind == "blackpanel") {
+        // The toast's ground: near black, so that its amber writing reads.
+        const int r = std::max(2, m / 4), b = std::max(1, m / 20);
+        c.roundRect(0, 0, w, h, r, kGoldDeep, kGoldDeep);
+        c.roundRect(b, b, w - 2 * b, h - 2 * b, std::max(1, r - b), Rgba{14, 14, 18, 255}, Rgba{10, 10, 12, 255});
     } else if (kind == "panel") {
         // Flat middle and an even frame, so scale-9 stretches it cleanly.
         const int r = std::max(2, m / 6);
         c.roundRect(0, 0, w, h, r, shade(base, 0.45f), shade(base, 0.35f));
         const int b = std::max(2, m / 14);
-        c.roundRect(b, b, w - 2 * b, h - 2 * b, std::max(1, r - b), Rgba{250, 244, 230, 255}, Rgba{236, 226, 206, 255});
+        // Light enough that the brown writing of the screens (162, 90, 44) reads
+        // at 4.5:1 on every row of it.
+        c.roundRect(b, b, w - 2 * b, h - 2 * b, std::max(1, r - b), Rgba{252, 248, 238, 255}, Rgba{248, 242, 228, 255});
     } else if (kind == "button" || kind == "pressed" || kind == "plain" || kind == "plainpressed") {
         // Plain faces carry no label: the layout puts the button's title on them.
         const float k = kind == "pressed" || kind == "plainpressed" ? 0.7f : 1.0f;
         c.roundRect(0, 0, w, h, m / 4, shade(base, 1.1f * k), shade(base, 0.75f * k));
         c.roundRect(2, 2, w - 4, h / 2 - 2, m / 4, Rgba{255, 255, 255, 40}, Rgba{255, 255, 255, 10});
         std::string t = label;
-        if (label.find("close") != std::string::npos) t = "X";
+        if (t.empty() && stem(path).find("close") != std::string::npos) t = "X";
         if (kind == "plain" || kind == "plainpressed") t.clear();
         c.text(t, w / 2.0f, h / 2.0f, std::max(10, h / 3), Rgba{255, 255, 255, 255}, w - 8);
     } else if (kind == "charmap") {
@@ -207,11 +590,19 @@ bool drawImage(const std::string& kind, const std::string& path, int w, int h, c
                 if (g == "_") g.clear();
             chars = std::move(shown);
         }
+        // Gold digits for dark grounds; the sheets drawn on cream are dark:
+        // the round result's gain in red-brown and loss in dark green, the
+        // reward cells' and the prices' in brown.
+        Rgba ink{255, 226, 90, 255};
+        if (path.find("num_plus") != std::string::npos) ink = Rgba{168, 44, 24, 255};
+        if (path.find("num_min") != std::string::npos) ink = Rgba{24, 104, 56, 255};
+        if (path.find("ReceiveRewards3/") != std::string::npos || path.find("num_dark") != std::string::npos)
+            ink = Rgba{140, 60, 16, 255};
+        if (path.find("Signin3/") != std::string::npos) ink = Rgba{255, 240, 170, 255};
         const float cell =
             chars.empty() ? static_cast<float>(w) : static_cast<float>(w) / static_cast<float>(chars.size());
         for (size_t i = 0; i < chars.size(); ++i)
-            c.text(chars[i], cell * (static_cast<float>(i) + 0.5f), h / 2.0f, h - 2, Rgba{255, 226, 90, 255},
-                   static_cast<int>(cell));
+            c.text(chars[i], cell * (static_cast<float>(i) + 0.5f), h / 2.0f, h - 2, ink, static_cast<int>(cell));
     } else if (kind == "glow") {
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
@@ -406,14 +797,7 @@ bool drawCardSheet(const std::string& folder, const std::string& name, int W, in
 bool drawFace(int id) {
     constexpr int S = 128;
     Canvas c(S, S);
-    const Rgba bg = hue("face" + std::to_string(id), 0.35f, 0.9f);
-    c.roundRect(0, 0, S, S, 16, bg, shade(bg, 0.8f));
-    const Rgba skin{240, 200, 160, 255};
-    c.circle(S / 2.0f, S * 0.42f, S * 0.22f, skin);
-    c.roundRect(S / 4, static_cast<int>(S * 0.66f), S / 2, S / 3, S / 6, shade(bg, 0.5f), shade(bg, 0.5f));
-    c.circle(S * 0.42f, S * 0.40f, 4, Rgba{40, 40, 40, 255});
-    c.circle(S * 0.58f, S * 0.40f, 4, Rgba{40, 40, 40, 255});
-    c.text(std::to_string(id), S - 18.0f, 16, 16, Rgba{255, 255, 255, 255});
+    drawFaceArt(c, 0, 0, S, static_cast<uint32_t>(id * 13 + 3));
     return c.save("faces/" + std::to_string(id) + ".png");
 }
 
