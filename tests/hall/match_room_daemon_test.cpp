@@ -760,6 +760,7 @@ TEST_F(MatchRoomDaemonTest, ResetAndTheNextLoginLeaveNoSessionAndNoBusHandler) {
 TEST_F(MatchRoomDaemonTest, ASecondLoginOfASignedUpUserReconnectsWithoutTheSignUpDialog) {
     fakeLayer(MatchRoomDaemon::kInfoLayerModule);
     auto r = room();
+    r->matchName = "保皇快赛";
     rt().objectMgr().setGameTree(nullptr, {}, {{kRoom, r}});
     listen({HE::EVENT_MATCH_LOGIN_SUCCESS});
     auto ids = std::make_shared<native::NativeList<int64_t>>(std::vector<int64_t>{kRoom});
@@ -768,6 +769,8 @@ TEST_F(MatchRoomDaemonTest, ASecondLoginOfASignedUpUserReconnectsWithoutTheSignU
     ASSERT_TRUE(d);
     EXPECT_TRUE(d->_isReConnect);
     EXPECT_TRUE(d->_isRestartApp);
+    // No tree node names it: its dialogs show the room's match name.
+    EXPECT_EQ(d->getMatchName(), "保皇快赛");
     EXPECT_EQ(servers.back()->connects, 1);
     auto inst = instance(0, HC::MATCH_STATUS_STAGE_ACCEPTSIGN, 600);
     match(d, {inst});
