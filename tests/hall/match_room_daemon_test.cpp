@@ -366,6 +366,37 @@ TEST_F(MatchRoomDaemonTest, TheEntryWindowIncludesItsLimit) {
     EXPECT_FALSE(d->isEnterRoom());
 }
 
+TEST_F(MatchRoomDaemonTest, ThePrepareDialogOpensAtLoginOnlyForASignUpOfTheInstanceAboutToStart) {
+    struct Case {
+        const char* what;
+        int ownIndex;  // -1: none
+        int ownStage;
+        uint32_t flags;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"signed up for it, inside the window", 1, HC::MATCH_STATUS_STAGE_ACCEPTSIGN, 0, true},
+        {"not signed up", -1, 0, 0, false},
+        {"her last match finished and ending", 0, HC::MATCH_STATUS_STAGE_ENDING,
+         GD::USER_MATCH_FLAG_MATCHER | GD::USER_MATCH_FLAG_FINISHED, false},
+    };
+    fakeLayer(MatchRoomDaemon::kPrepareLayerModule);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        theHallDataMgr().clean();
+        made.clear();
+        auto d = daemon();
+        auto ending = instance(0, c.ownIndex == 0 ? c.ownStage : HC::MATCH_STATUS_STAGE_ENDING);
+        auto next = instance(1, HC::MATCH_STATUS_STAGE_ACCEPTSIGN, 130);
+        match(d, {ending, next}, next, 3);
+        user(d, c.ownIndex < 0 ? nullptr : (c.ownIndex == 0 ? ending : next), c.flags);
+        loggedIn(d);
+        EXPECT_EQ(d->getCurrentInstance(), next);
+        EXPECT_EQ(!made.empty(), c.opens);
+        EXPECT_EQ(d->getMatchTimer().has_value(), c.opens);
+    }
+}
+
 TEST_F(MatchRoomDaemonTest, SignUpAnswersShowTheirTextAndASuccessConfirmsEntry) {
     const std::pair<int64_t, const char*> cases[] = {
         {1, "STRING_MATCH_NOT_START"},

@@ -421,7 +421,11 @@ void MatchRoomDaemon::onInfoInitFinished(const EventArgs& a) {
     // The handlers above may have reset the daemon.
     if (!_roomSession || !_currentInstance) return;
     if (stageIs(_currentInstance, HallConstants::MATCH_STATUS_STAGE_ACCEPTSIGN)) {
-        if (own && isEnterRoom()) {
+        // Only a sign-up for the instance about to start has something to
+        // join; a finished one's user follows the next instance unsigned.
+        const bool signedForIt = own && own->GetIndex() == _currentInstance->GetIndex() &&
+                                 !me->HasMatchFlags(GD::USER_MATCH_FLAG_FINISHED);
+        if (signedForIt && isEnterRoom()) {
             setMatchTimerName();
             openMatchPrepareLayer();
         }
