@@ -305,11 +305,12 @@ TEST_F(MatchRoomDaemonTest, TheFollowedInstanceAtInformationLoad) {
         {"no own, none prepared: the first", -1, true, -1, 3, 0},
         {"no instances at all", -1, true, -1, 0, std::nullopt},
     };
+    // One double for all cases: doubles stacked on one name would leave one behind.
+    fakeLayer(MatchRoomDaemon::kInfoLayerModule);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         theHallDataMgr().clean();
         posts.clear();
-        fakeLayer(MatchRoomDaemon::kInfoLayerModule);
         made.clear();
         auto d = daemon();
         std::vector<I> list;
