@@ -54,7 +54,7 @@ const char* const kToRoomList =
     "advance 1\n"
     "tap hall_layer/fGame_panel/main_btn\n"
     "advance 0.5\n"
-    "tap hall_layer/game_list_panel/game_panel/game_ScrollView/list_example/main_btn\n"
+    "tap hall_layer/game_list_panel/game_panel/game_ScrollView/list_example_528/main_btn\n"
     "wait-for room_layer/room_scrollView 10\n"
     "advance 1\n";
 const char* const kTapToDealt =

@@ -59,7 +59,7 @@ protected:
         return drive({"wait-for guest_login_btn", "tap guest_login_btn", "wait-for hall_layer 600",
                       "wait-for novice_boot_layer/goto_hall_btn", "tap novice_boot_layer/goto_hall_btn", "advance 1",
                       "tap hall_layer/fGame_panel/main_btn", "advance 0.5",
-                      "tap hall_layer/game_list_panel/game_panel/game_ScrollView/list_example/main_btn",
+                      "tap hall_layer/game_list_panel/game_panel/game_ScrollView/list_example_528/main_btn",
                       "wait-for room_layer/room_scrollView 5", "advance 1",
                       "tap room_layer/room_scrollView/room_btn_example_52801", "wait-for GameMainLayer/btn_ready 10"});
     }

@@ -277,6 +277,26 @@ TEST_F(HallSceneTest, ACategoryInAHallSlotOpensAtDepthOneAndBackGoesHome) {
     EXPECT_TRUE(visible("hall_panel"));
 }
 
+TEST_F(HallSceneTest, EachListCellIsNamedByItsRecordAndAPairByItsFirstGame) {
+    auto cat = add(root, 1, GD::GTI_CATEGORY);
+    add(root, 2);
+    for (int id : {11, 12, 113, 114, 115}) add(cat, id);
+    show();
+    tapNode(find("main_btn", find("fGame_panel").get()));
+    auto view = std::dynamic_pointer_cast<engine::ui::ScrollView>(find("game_ScrollView", hall->pageViewList().get()));
+    ASSERT_TRUE(view);
+    std::vector<std::string> names;
+    for (const auto& entry : view->getInnerChildren()) names.push_back(entry->getName());
+    EXPECT_EQ(names, (std::vector<std::string>{"list_example_11", "list_example_12", "list_example_113",
+                                               "list_example_115"}));
+    // A road by name reaches the game it names.
+    auto pair = find("list_example_113", view.get());
+    ASSERT_TRUE(pair);
+    auto second = std::dynamic_pointer_cast<engine::ui::Button>(find("sub_btn_1", pair.get()));
+    ASSERT_TRUE(second);
+    EXPECT_EQ(idOf(second->getNormalFile()), 114);
+}
+
 TEST_F(HallSceneTest, TheWealthFilterReadsTheWealthOfEachBuild) {
     auto rich = add(root, 1);
     rich->validWealthRange = "1000~5000";

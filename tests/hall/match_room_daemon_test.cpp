@@ -305,11 +305,12 @@ TEST_F(MatchRoomDaemonTest, TheFollowedInstanceAtInformationLoad) {
         {"no own, none prepared: the first", -1, true, -1, 3, 0},
         {"no instances at all", -1, true, -1, 0, std::nullopt},
     };
+    // One double for all cases: doubles stacked on one name would leave one behind.
+    fakeLayer(MatchRoomDaemon::kInfoLayerModule);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         theHallDataMgr().clean();
         posts.clear();
-        fakeLayer(MatchRoomDaemon::kInfoLayerModule);
         made.clear();
         auto d = daemon();
         std::vector<I> list;
@@ -364,6 +365,37 @@ TEST_F(MatchRoomDaemonTest, TheEntryWindowIncludesItsLimit) {
     EXPECT_TRUE(d->isEnterRoom());
     d->getRoomSession()->setServerTime(native::NativeTime::fromSeconds(999'999));
     EXPECT_FALSE(d->isEnterRoom());
+}
+
+TEST_F(MatchRoomDaemonTest, ThePrepareDialogOpensAtLoginOnlyForASignUpOfTheInstanceAboutToStart) {
+    struct Case {
+        const char* what;
+        int ownIndex;  // -1: none
+        int ownStage;
+        uint32_t flags;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"signed up for it, inside the window", 1, HC::MATCH_STATUS_STAGE_ACCEPTSIGN, 0, true},
+        {"not signed up", -1, 0, 0, false},
+        {"her last match finished and ending", 0, HC::MATCH_STATUS_STAGE_ENDING,
+         GD::USER_MATCH_FLAG_MATCHER | GD::USER_MATCH_FLAG_FINISHED, false},
+    };
+    fakeLayer(MatchRoomDaemon::kPrepareLayerModule);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        theHallDataMgr().clean();
+        made.clear();
+        auto d = daemon();
+        auto ending = instance(0, c.ownIndex == 0 ? c.ownStage : HC::MATCH_STATUS_STAGE_ENDING);
+        auto next = instance(1, HC::MATCH_STATUS_STAGE_ACCEPTSIGN, 130);
+        match(d, {ending, next}, next, 3);
+        user(d, c.ownIndex < 0 ? nullptr : (c.ownIndex == 0 ? ending : next), c.flags);
+        loggedIn(d);
+        EXPECT_EQ(d->getCurrentInstance(), next);
+        EXPECT_EQ(!made.empty(), c.opens);
+        EXPECT_EQ(d->getMatchTimer().has_value(), c.opens);
+    }
 }
 
 TEST_F(MatchRoomDaemonTest, SignUpAnswersShowTheirTextAndASuccessConfirmsEntry) {
@@ -760,6 +792,7 @@ TEST_F(MatchRoomDaemonTest, ResetAndTheNextLoginLeaveNoSessionAndNoBusHandler) {
 TEST_F(MatchRoomDaemonTest, ASecondLoginOfASignedUpUserReconnectsWithoutTheSignUpDialog) {
     fakeLayer(MatchRoomDaemon::kInfoLayerModule);
     auto r = room();
+    r->matchName = "保皇快赛";
     rt().objectMgr().setGameTree(nullptr, {}, {{kRoom, r}});
     listen({HE::EVENT_MATCH_LOGIN_SUCCESS});
     auto ids = std::make_shared<native::NativeList<int64_t>>(std::vector<int64_t>{kRoom});
@@ -768,6 +801,8 @@ TEST_F(MatchRoomDaemonTest, ASecondLoginOfASignedUpUserReconnectsWithoutTheSignU
     ASSERT_TRUE(d);
     EXPECT_TRUE(d->_isReConnect);
     EXPECT_TRUE(d->_isRestartApp);
+    // No tree node names it: its dialogs show the room's match name.
+    EXPECT_EQ(d->getMatchName(), "保皇快赛");
     EXPECT_EQ(servers.back()->connects, 1);
     auto inst = instance(0, HC::MATCH_STATUS_STAGE_ACCEPTSIGN, 600);
     match(d, {inst});

@@ -139,6 +139,9 @@ MatchRoomDaemon::MatchRoomDaemon(std::shared_ptr<native::RoomInfo> roomInfo, std
     _isReConnect = false;
     _isRestartApp = false;
     if (_roomInfo) _matcherCount = _roomInfo->GetMatcherCount();
+    // A daemon made at login for a room the user is signed up for has no
+    // tree node to name it: until one does, the room's own match name.
+    if (_roomInfo) _matchName = _roomInfo->GetMatchName();
 }
 
 MatchRoomDaemon::~MatchRoomDaemon() {
@@ -418,7 +421,11 @@ void MatchRoomDaemon::onInfoInitFinished(const EventArgs& a) {
     // The handlers above may have reset the daemon.
     if (!_roomSession || !_currentInstance) return;
     if (stageIs(_currentInstance, HallConstants::MATCH_STATUS_STAGE_ACCEPTSIGN)) {
-        if (own && isEnterRoom()) {
+        // Only a sign-up for the instance about to start has something to
+        // join; a finished one's user follows the next instance unsigned.
+        const bool signedForIt = own && own->GetIndex() == _currentInstance->GetIndex() &&
+                                 !me->HasMatchFlags(GD::USER_MATCH_FLAG_FINISHED);
+        if (signedForIt && isEnterRoom()) {
             setMatchTimerName();
             openMatchPrepareLayer();
         }
@@ -680,6 +687,11 @@ bool MatchRoomDaemon::canSignMatch() const {
 std::shared_ptr<native::MatchInstance> MatchRoomDaemon::isSignedMatch() const {
     const auto me = ownUser();
     return me ? me->GetMatchInstance() : nullptr;
+}
+
+bool MatchRoomDaemon::isFinishedMatch() const {
+    const auto me = ownUser();
+    return me && me->GetMatchInstance() && me->HasMatchFlags(GD::USER_MATCH_FLAG_FINISHED);
 }
 
 bool MatchRoomDaemon::isEnterRoom() const {

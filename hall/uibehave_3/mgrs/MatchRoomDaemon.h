@@ -80,6 +80,8 @@ public:
     void quit();
     bool canSignMatch() const;
     std::shared_ptr<native::MatchInstance> isSignedMatch() const;
+    // Signed up for an instance the user has already played to its end.
+    bool isFinishedMatch() const;
     bool confirmEntryMatch();
     void startApp();
     std::shared_ptr<native::MatchInstance> getCurrentInstance() const { return _currentInstance; }

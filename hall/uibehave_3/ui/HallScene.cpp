@@ -577,6 +577,8 @@ void HallScene::addMainGameBtn(const std::vector<NodePtr>& list) {
     for (const auto& node : list) {
         if (!node) continue;
         auto entry = _gameScrollViewListExample->clone();
+        // Each cell is named by its record, so a player's road can tell them apart.
+        entry->setName(_gameScrollViewListExample->getName() + "_" + std::to_string(node->GetId()));
         entry->setVisible(true);
         if (auto main = GameClientLibUtil::seekChildByName(entry.get(), "main_panel")) main->setVisible(true);
         if (auto sub = GameClientLibUtil::seekChildByName(entry.get(), "sub_panel")) sub->setVisible(false);
@@ -599,6 +601,8 @@ void HallScene::addSubGameBtn(const std::vector<NodePtr>& list) {
         if (!node) continue;
         if (c % 2 == 0) {
             entry = _gameScrollViewListExample->clone();
+            // A cell of two games is named by the first of them.
+            entry->setName(_gameScrollViewListExample->getName() + "_" + std::to_string(node->GetId()));
             entry->setVisible(true);
             if (auto main = GameClientLibUtil::seekChildByName(entry.get(), "main_panel")) main->setVisible(false);
             if (auto sub = GameClientLibUtil::seekChildByName(entry.get(), "sub_panel")) sub->setVisible(true);

@@ -78,7 +78,8 @@ void MatchInfoLayer::showButtons() {
     _signBtn->setVisible(false);
     _quitBtn->setVisible(false);
     if (!_matchRoomDaemon) return;
-    if (!_matchRoomDaemon->isSignedMatch()) {
+    // A finished match has nothing left to quit.
+    if (!_matchRoomDaemon->isSignedMatch() || _matchRoomDaemon->isFinishedMatch()) {
         _signBtn->setVisible(true);
         _signBtn->setEnabled(_matchRoomDaemon->canSignMatch());
     } else {

@@ -197,7 +197,9 @@ void MatchScene::fillRow(const std::shared_ptr<engine::ui::Widget>& row, const n
     if (auto cond = child<engine::ui::Text>(row, "condition_text"))
         cond->setString(MatchRules::conditionText(room.GetMatchSignMode(), room.GetMatchSignValue(), valid));
     const auto daemon = daemonOf(room.GetId());
-    const bool signedUp = daemon && daemon->isSignedMatch();
+    // A player whose match is over is no longer signed up, though the room
+    // keeps her instance until it closes.
+    const bool signedUp = daemon && daemon->isSignedMatch() && !daemon->isFinishedMatch();
     setSignPicture(room.GetId(), MatchRules::signPicturePath(
                                      MatchRules::signPicture(room.GetMatchStage(), room.GetMatchMode(), signedUp)));
 }

@@ -97,6 +97,18 @@ void recordPrize(WebCall& c, const json& t, int64_t amount) {
                     {"PrizeStatus", isGoods(t) ? 0 : 1}});
 }
 
+// A template's reward for `count` prizes; null when a sum would not fit.
+json scaledReward(const json& reward, int64_t count) {
+    if (!reward.is_object() || count < 1) return nullptr;
+    json out = json::object();
+    for (const char* key : {"WealthCount", "DiamondCount", "TicketCount"}) {
+        int64_t sum = 0;
+        if (__builtin_mul_overflow(num(reward, key), count, &sum)) return nullptr;
+        if (sum) out[key] = sum;
+    }
+    return out;
+}
+
 json ticketExchange(WebCall& c) {
     if (!addressOk(c)) return refusal("Incomplete address");
     json* t = templateOf(c, c.integer("PrizeTemplateId"));
@@ -125,6 +137,15 @@ json prizeExchange(WebCall& c) {
         // Only goods go by post; the others are claimed without an address.
         if (isGoods(prizes[i]) && !c.has("ReceiverAddress") && !prizes[i].contains("Receiver")) {
             return refusal("Address needed");
+        }
+        // A wealth or diamond prize is credited when it is claimed: the
+        // template's reward, once for each one exchanged.
+        if (!isGoods(prizes[i])) {
+            const json* t = templateOf(c, num(prizes[i], "PrizeTemplateId"));
+            if (t && t->contains("Reward")) {
+                const json reward = scaledReward(t->at("Reward"), num(prizes[i], "PrizeNum", 1));
+                if (reward.is_null() || !giveReward(*c.user, reward)) return refusal("The reward does not fit");
+            }
         }
         prizes.erase(i);
         return ok();

@@ -333,7 +333,7 @@ TEST_F(WebApiServerTest, PrizeTypesDecideTheAddressAndTheRecordsStatus) {
     }
     const WebParams pageOne{{"PageIndex", "1"}, {"PageSize", "20"}, {"PrizeExchangeType", "1"}};
     const json catalogue = call("GET", "/v2/Prize/PrizeTemplateList", user(pageOne));
-    ASSERT_EQ(catalogue["Items"].size(), 2u);
+    ASSERT_EQ(catalogue["Items"].size(), 4u);
     for (const json& t : catalogue["Items"]) {
         EXPECT_EQ(t["AllowDraw"], 1) << "numbers, as the client reads them";
         EXPECT_EQ(t["StockStatus"], 1);
@@ -363,6 +363,42 @@ TEST_F(WebApiServerTest, PrizeTypesDecideTheAddressAndTheRecordsStatus) {
     // The goods were exchanged with an address, so their claim may leave it out.
     EXPECT_TRUE(call("POST", "/v2/Prize/PrizeExchange", user({{"PrizeId", goods}}))["IsSuccess"]);
     EXPECT_EQ(call("POST", "/v2/Prize/MyPrizeList", user(pageOne))["TotalNum"], 0);
+}
+
+TEST_F(WebApiServerTest, WealthAndDiamondPrizesAreClaimedWithoutAnAddressAndCreditedOnce) {
+    {
+        auto lock = _server->store().lock();
+        _server->store().find(std::stoll(_uid))->rec.awardTicket = 1000;
+    }
+    const WebParams pageOne{{"PageIndex", "1"}, {"PageSize", "20"}, {"PrizeExchangeType", "1"}};
+    auto diamonds = [this] {
+        auto lock = _server->store().lock();
+        return _server->store().find(std::stoll(_uid))->rec.diamond;
+    };
+    struct Row {
+        const char* templateId;
+        const char* amount;
+        int64_t wealth, diamond;  // credited by the claim
+    };
+    const Row rows[] = {{"3", "2", 20000, 0}, {"4", "1", 0, 20}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.templateId);
+        const int64_t wealthBefore = wealthNow(), diamondBefore = diamonds();
+        ASSERT_TRUE(call("POST", "/v2/Prize/PrizeTicketExchange",
+                         user({{"PrizeTemplateId", r.templateId}, {"ExchangeAmount", r.amount}}))["IsSuccess"]);
+        const json mine = call("POST", "/v2/Prize/MyPrizeList", user(pageOne));
+        ASSERT_EQ(mine["Items"].size(), 1u);
+        const std::string id = std::to_string(mine["Items"][0]["PrizeId"].get<int64_t>());
+        EXPECT_EQ(wealthNow(), wealthBefore) << "the exchange itself credits nothing";
+        EXPECT_EQ(diamonds(), diamondBefore);
+        EXPECT_TRUE(call("POST", "/v2/Prize/PrizeExchange", user({{"PrizeId", id}}))["IsSuccess"]);
+        EXPECT_EQ(wealthNow() - wealthBefore, r.wealth);
+        EXPECT_EQ(diamonds() - diamondBefore, r.diamond);
+        // Claimed once: a second claim finds nothing and credits nothing.
+        EXPECT_FALSE(call("POST", "/v2/Prize/PrizeExchange", user({{"PrizeId", id}}))["IsSuccess"]);
+        EXPECT_EQ(wealthNow() - wealthBefore, r.wealth);
+        EXPECT_EQ(diamonds() - diamondBefore, r.diamond);
+    }
 }
 
 }  // namespace
