@@ -27,6 +27,7 @@
 #include "engine/ui/CheckBox.h"
 #include "engine/ui/EditBox.h"
 #include "engine/ui/ImageView.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Slider.h"
@@ -36,6 +37,7 @@
 #include "hall/uibehave_3/mgrs/HallEventMgr.h"
 #include "hall/uibehave_3/mgrs/HallDataMgr.h"
 #include "hall/uibehave_3/mgrs/MatchRoomDaemon.h"
+#include "native/ObjectMgr.h"
 #include "native/Records.h"
 #include "native/Runtime.h"
 #include "support/AppStartTest.h"
@@ -59,11 +61,79 @@ const std::map<std::string, ModuleArgs>& callerArgs() {
         {"hall.uibehave_3.ui.PreferentialRechargeLayer",
          {nlohmann::json{{"sortId", 1}, {"img", "images/PreRecharge3/offer1.png"}, {"id", 401}, {"name", "特惠礼包"},
                          {"price", 1}, {"wealth", 20000}}}},
-        {"hall.uibehave_3.ui.MatchInfoLayer", {std::shared_ptr<hall::MatchRoomDaemon>()}},
-        {"hall.uibehave_3.ui.MatchPrepareLayer", {std::shared_ptr<hall::MatchRoomDaemon>()}},
-        {"hall.uibehave_3.ui.MatchTimerLayer", {std::shared_ptr<hall::MatchRoomDaemon>()}},
+        // The exchange dialogs of the first prize of the simulated world.
+        {"hall.uibehave_3.ui.PrizeDetailLayer", {int64_t{0}, int64_t{1}}},
+        {"hall.uibehave_3.ui.AddresseeInfoLayer", {int64_t{1}}},
     };
     return args;
+}
+
+// Controls that do nothing on a tap, each with its reason. Paths are the
+// screen's module, a blank, and the control's names from the screen's root.
+const std::map<std::string, std::string>& knownQuiet() {
+    static const std::map<std::string, std::string> known{
+        {"baohuang.views.GameInfoLayer /GameMainLayer/node_btngroup/btn_chat",
+         "opens the chat layer its table scene makes; alone it has none (on the table it opens)"},
+        {"hall.uibehave_3.ui.AuctionHouseLayer DialogBase/auction_house_layer/bg_img/auction_house_page/paste_btn",
+         "pastes an order code from the clipboard; with none there, there is nothing to paste"},
+        {"hall.uibehave_3.ui.BankLayer DialogBase/bank_layer/bank_bg_img/access_wealth_label", "the open tab"},
+        {"hall.uibehave_3.ui.BankLayer DialogBase/bank_layer/bank_bg_img/make_bank_panel/add_btn",
+         "the amount is at its most already"},
+        {"hall.uibehave_3.ui.BankLayer DialogBase/bank_layer/bank_bg_img/make_bank_panel/reset_btn",
+         "the amount is at its start already"},
+        {"hall.uibehave_3.ui.FirstRechargeLayer DialogBase/first_recharge_layer/bg_img/close_btn",
+         "alice has one way to pay, so the order starts at once and the waiting indicator holds taps until "
+         "the store answers"},
+        {"hall.uibehave_3.ui.GameBoxLayer DialogBase/game_box_layer/bg_img/create_box_label", "the open tab"},
+        {"hall.uibehave_3.ui.GameBoxLayer DialogBase/game_box_layer/bg_img/create_panel//game_box_rule_225/"
+         "setting_bg/spring_checkBox_0",
+         "the chosen one of its choices"},
+        {"hall.uibehave_3.ui.MatchTimerLayer /match_timer_layer/timer_bg",
+         "the countdown of a match with no start ahead stops at once and takes no taps; the match list opens "
+         "it only for a coming start"},
+        {"hall.uibehave_3.ui.MessageLayer DialogBase/message_layer/message_layer_bg/system_msg_label", "the open tab"},
+        {"hall.uibehave_3.ui.NoviceBootLayer /novice_boot_layer/panel_1/goto_hall_btn",
+         "made over the hall, the day's sign-in comes up in front of it; every script's first start taps it"},
+        {"hall.uibehave_3.ui.PrizeDetailLayer DialogBase/prize_details_layer/prize_bg_img/exchange_btn",
+         "its callers then fill it with a prize or a ticket offer; made bare it offers nothing to exchange"},
+        {"hall.uibehave_3.ui.RankListLayer DialogBase/rank_list_layer/bg_img/top_active_list_label", "the open tab"},
+        {"hall.uibehave_3.ui.RoomScene /room_layer/mid_bg_img/fast_start_btn",
+         "the hall gives the room list its game; made bare it has none (from the hall it starts a table)"},
+        {"hall.uibehave_3.ui.ShareSelectLayer DialogBase/share_layer/bg_img/wechat_btn",
+         "its callers give it what to share; made bare it has nothing"},
+        {"hall.uibehave_3.ui.ShareSelectLayer DialogBase/share_layer/bg_img/wechat_moments_btn",
+         "its callers give it what to share; made bare it has nothing"},
+        {"hall.uibehave_3.ui.TaskLayer DialogBase/task_layer/quest_bg_img/liveness_node/box_btn_1",
+         "an opened chest: the table's task centre took its reward earlier in the walk"},
+        {"hall.uibehave_3.ui.UserFaceLayer DialogBase/user_face_layer/bg_img/custom_btn",
+         "the face upload is the phone's own; on Windows there is none"},
+        {"hall.uibehave_3.ui.UserFaceLayer DialogBase/user_face_layer/bg_img/ok_btn",
+         "no face chosen yet; the dialog waits for one"},
+        {"hall.uibehave_3.ui.UserInfoLayer DialogBase/user_info_layer/bg_panel/user_center_label", "the open tab"},
+        {"hall.uibehave_3.ui.WebViewLayer DialogBase/webview_layer/btns_panel/reload_btn",
+         "reloads the page; made bare it shows none"},
+        {"plugin.veskPluginWebActivity.src.64bit.WebActivityBtnLayer WebActivityBtnLayer/top_ani_ui/btn",
+         "the bar shows it only for a configured web activity, which the simulated world has not"},
+        {"plugin.veskPluginWebActivity.src.WebActivityBtnLayer WebActivityBtnLayer/top_ani_ui/btn",
+         "the bar shows it only for a configured web activity, which the simulated world has not"},
+        {"rules.uibehave_3.GameBoxRuleLayer225 /game_box_rule_225/setting_bg/base_checkBox_0",
+         "the chosen one of its choices"},
+        {"rules.uibehave_3.GameBoxRuleLayer225 /game_box_rule_225/setting_bg/spring_checkBox_0",
+         "the chosen one of its choices"},
+        {"rules.uibehave_3.GameBoxRuleLayer230 /game_box_rule_230/setting_bg/main_checkBox_0",
+         "the chosen one of its choices"},
+        {"rules.uibehave_3.GameBoxRuleLayer230 /game_box_rule_230/setting_bg/model_checkBox_1",
+         "the chosen one of its choices"},
+        {"rules.uibehave_3.GameBoxRuleLayer230 /game_box_rule_230/setting_bg/fee_checkBox_1",
+         "the chosen one of its choices"},
+        {"hall.uibehave_3.ui.HallScene WholeSceneBase/hall_layer/game_list_panel/hall_panel/ad_panel/point_list//point#1",
+         "a dot marks the advertisement shown; the pages turn by a swipe and by the timer"},
+        {"hall.uibehave_3.ui.HallScene WholeSceneBase/hall_layer/game_list_panel/hall_panel/ad_panel/point_list//point#2",
+         "a dot marks the advertisement shown; the pages turn by a swipe and by the timer"},
+        {"hall.uibehave_3.ui.HallScene WholeSceneBase/hall_layer/game_list_panel/hall_panel/ad_panel/point_list//point#3",
+         "a dot marks the advertisement shown; the pages turn by a swipe and by the timer"},
+    };
+    return known;
 }
 
 // What a screen shows, node by node: the path of names (with the place
@@ -158,6 +228,13 @@ std::map<const engine::ui::Widget*, std::pair<std::string, engine::Vec2>> touchM
     return out;
 }
 
+bool onStage(const engine::Node& n) {
+    const auto scene = engine::Director::getInstance()->getRunningScene();
+    for (const engine::Node* p = &n; p; p = p->getParent())
+        if (p == scene.get()) return true;
+    return false;
+}
+
 std::vector<Control> controlsOf(const std::shared_ptr<engine::Node>& screen) {
     std::vector<Control> out;
     collect(screen, screen->getName(), out);
@@ -235,10 +312,9 @@ protected:
     std::shared_ptr<engine::Node> show(const std::string& name) {
         clearUp();
         auto& registry = engine::ModuleRegistry::instance();
-        const auto it = callerArgs().find(name);
-        const ModuleArgs args = it == callerArgs().end() ? ModuleArgs{} : it->second;
         const auto type = registry.typeOf(name);
         if (!type) return nullptr;
+        const auto args = argsOf(name);
         std::shared_ptr<engine::Node> screen;
         if (*type == std::type_index(typeid(engine::Scene))) {
             auto scene = std::static_pointer_cast<engine::Scene>(registry.createRaw(name, *type, args));
@@ -254,6 +330,36 @@ protected:
         return screen;
     }
 
+    // The match screens take the daemon of a listed match, as the match
+    // list gives it.
+    ModuleArgs argsOf(const std::string& name) {
+        if (name == "hall.uibehave_3.ui.MatchInfoLayer" || name == "hall.uibehave_3.ui.MatchPrepareLayer" ||
+            name == "hall.uibehave_3.ui.MatchTimerLayer") {
+            constexpr int kMatchRoom = 52810;
+            auto& map = hall::theHallDataMgr().matchRoomDaemonMap;
+            if (!map.count(kMatchRoom))
+                hall::theHallDataMgr().addMatchRoomDaemon(r.runtime->objectMgr().GetRoom(kMatchRoom), nullptr);
+            const auto it = map.find(kMatchRoom);
+            return {it == map.end() ? nullptr : std::dynamic_pointer_cast<hall::MatchRoomDaemon>(it->second)};
+        }
+        const auto it = callerArgs().find(name);
+        return it == callerArgs().end() ? ModuleArgs{} : it->second;
+    }
+
+    // Each control of a fresh `name`, tapped from a fresh one, with what its
+    // tap did ("" for nothing, "!..." for a tap that never reached it).
+    std::vector<std::pair<std::string, std::string>> walk(const std::string& name) {
+        std::vector<std::pair<std::string, std::string>> out;
+        std::set<std::string> restless, idleLog;
+        idleRun(name, restless, idleLog);
+        auto screen = show(name);
+        if (!screen) return out;
+        for (const auto& control : controlsOf(screen))
+            out.emplace_back(control.path, tapAndSee(name, control.path, restless, idleLog));
+        clearUp();
+        return out;
+    }
+
     std::uint64_t lastRequest() const {
         std::uint64_t id = 0;
         for (const auto& e : engine::HttpClient::getInstance().requestLog()) id = std::max(id, e.id);
@@ -266,6 +372,9 @@ protected:
                           const std::set<std::string>& idleLog) {
         auto screen = show(name);
         if (!screen) return "!screen not made";
+        // A screen that its arguments leave nothing to show (a match not
+        // about to start) closes at once; it has nothing left to tap.
+        if (!onStage(*screen)) return "closed by itself";
         const auto controls = controlsOf(screen);
         const auto found = std::find_if(controls.begin(), controls.end(), [&](const Control& c) { return c.path == path; });
         // An earlier tap changed the world (a reward taken, a day signed).
@@ -337,21 +446,64 @@ protected:
 
 TEST_F(ControlWalkTest, EveryVisibleControlOfEveryScreenDoesSomething) {
     std::string dead, walked;
+    std::set<std::string> quiet;
     for (const auto& name : screens()) {
-        std::set<std::string> restless, idleLog;
-        idleRun(name, restless, idleLog);
-        auto screen = show(name);
-        if (!screen) continue;
-        for (const auto& control : controlsOf(screen)) {
-            const auto what = tapAndSee(name, control.path, restless, idleLog);
-            walked += name + " " + control.path + ": " + (what.empty() ? "NOTHING" : what) + "\n";
-            if (what.empty() || what[0] == '!')
-                dead += name + " " + control.path + (what.empty() ? "" : " (" + what.substr(1) + ")") + "\n";
+        for (const auto& [path, what] : walk(name)) {
+            const std::string control = name + " " + path;
+            walked += control + ": " + (what.empty() ? "nothing" : what) + "\n";
+            if (!what.empty() && what[0] != '!') continue;
+            quiet.insert(control);
+            if (!knownQuiet().count(control))
+                dead += control + (what.empty() ? "" : " (" + what.substr(1) + ")") + "\n";
         }
     }
-    clearUp();
-    std::cout << walked;
-    EXPECT_EQ(dead, "");
+    RecordProperty("walked", walked);
+    EXPECT_EQ(dead, "") << "controls whose tap leaves no trace";
+    // A listed control that works in every run leaves the list.
+    for (const auto& [control, reason] : knownQuiet())
+        if (!quiet.count(control)) std::cout << "listed as quiet, not quiet in this run: " << control << "\n";
+}
+
+// The walk is only worth something if it fails: of a screen with one live
+// and one dead button, the dead one is named, and a button covered by a
+// swallowing panel is told apart from one that ignores its tap.
+TEST_F(ControlWalkTest, AButtonThatDoesNothingIsNamedAndACoveredOneToldApart) {
+    const char* kProbe = "hall.uibehave_3.ui.ControlWalkProbe";
+    engine::ScopedModule probe(kProbe, std::function<std::shared_ptr<engine::Node>(const ModuleArgs&)>(
+                                           [](const ModuleArgs&) {
+        auto root = engine::Node::create();
+        root->setName("probe");
+        auto live = engine::ui::Button::create();
+        live->setName("live_btn");
+        live->setContentSize({100, 60});
+        live->setPosition({200, 200});
+        auto label = engine::ui::Text::create();
+        label->setName("label");
+        label->setString("0");
+        live->addClickEventListener([l = label.get()](engine::ui::Widget*) { l->setString("1"); });
+        auto dead = engine::ui::Button::create();
+        dead->setName("dead_btn");
+        dead->setContentSize({100, 60});
+        dead->setPosition({400, 200});
+        auto hidden = engine::ui::Button::create();
+        hidden->setName("covered_btn");
+        hidden->setContentSize({100, 60});
+        hidden->setPosition({600, 200});
+        auto cover = engine::ui::Layout::create();
+        cover->setName("cover");
+        cover->setContentSize({200, 200});
+        cover->setPosition({500, 100});
+        cover->setTouchEnabled(true);
+        for (const auto& n : std::vector<std::shared_ptr<engine::Node>>{live, label, dead, hidden, cover})
+            root->addChild(n);
+        return root;
+    }));
+    const auto seen = walk(kProbe);
+    std::map<std::string, std::string> what(seen.begin(), seen.end());
+    ASSERT_EQ(what.size(), 3u);
+    EXPECT_EQ(what["probe/live_btn"], "shown: WholeSceneBase/probe/label");
+    EXPECT_EQ(what["probe/dead_btn"], "");
+    EXPECT_EQ(what["probe/covered_btn"], "!the tap lands on what is in front of it: WholeSceneBase/probe/cover");
 }
 
 }  // namespace
