@@ -34,8 +34,8 @@
 #include "engine/ui/Text.h"
 #include "hall/HallContext.h"
 #include "hall/common/DialogBase.h"
-#include "hall/uibehave_3/mgrs/HallEventMgr.h"
 #include "hall/uibehave_3/mgrs/HallDataMgr.h"
+#include "hall/uibehave_3/mgrs/HallEventMgr.h"
 #include "hall/uibehave_3/mgrs/MatchRoomDaemon.h"
 #include "native/ObjectMgr.h"
 #include "native/Records.h"
@@ -59,8 +59,12 @@ const std::map<std::string, ModuleArgs>& callerArgs() {
          {native::ItemPrototype{2, "大喇叭", "全服广播一条消息", 2, 0, true, 2000, 2, 1002, true, 1}}},
         {"hall.uibehave_3.ui.GameBoxMiniHallLayer", {225}},
         {"hall.uibehave_3.ui.PreferentialRechargeLayer",
-         {nlohmann::json{{"sortId", 1}, {"img", "images/PreRecharge3/offer1.png"}, {"id", 401}, {"name", "特惠礼包"},
-                         {"price", 1}, {"wealth", 20000}}}},
+         {nlohmann::json{{"sortId", 1},
+                         {"img", "images/PreRecharge3/offer1.png"},
+                         {"id", 401},
+                         {"name", "特惠礼包"},
+                         {"price", 1},
+                         {"wealth", 20000}}}},
         // The exchange dialogs of the first prize of the simulated world.
         {"hall.uibehave_3.ui.PrizeDetailLayer", {int64_t{0}, int64_t{1}}},
         {"hall.uibehave_3.ui.AddresseeInfoLayer", {int64_t{1}}},
@@ -81,9 +85,6 @@ const std::map<std::string, std::string>& knownQuiet() {
          "the amount is at its most already"},
         {"hall.uibehave_3.ui.BankLayer DialogBase/bank_layer/bank_bg_img/make_bank_panel/reset_btn",
          "the amount is at its start already"},
-        {"hall.uibehave_3.ui.FirstRechargeLayer DialogBase/first_recharge_layer/bg_img/close_btn",
-         "alice has one way to pay, so the order starts at once and the waiting indicator holds taps until "
-         "the store answers"},
         {"hall.uibehave_3.ui.GameBoxLayer DialogBase/game_box_layer/bg_img/create_box_label", "the open tab"},
         {"hall.uibehave_3.ui.GameBoxLayer DialogBase/game_box_layer/bg_img/create_panel//game_box_rule_225/"
          "setting_bg/spring_checkBox_0",
@@ -92,8 +93,6 @@ const std::map<std::string, std::string>& knownQuiet() {
          "the countdown of a match with no start ahead stops at once and takes no taps; the match list opens "
          "it only for a coming start"},
         {"hall.uibehave_3.ui.MessageLayer DialogBase/message_layer/message_layer_bg/system_msg_label", "the open tab"},
-        {"hall.uibehave_3.ui.NoviceBootLayer /novice_boot_layer/panel_1/goto_hall_btn",
-         "made over the hall, the day's sign-in comes up in front of it; every script's first start taps it"},
         {"hall.uibehave_3.ui.PrizeDetailLayer DialogBase/prize_details_layer/prize_bg_img/exchange_btn",
          "its callers then fill it with a prize or a ticket offer; made bare it offers nothing to exchange"},
         {"hall.uibehave_3.ui.RankListLayer DialogBase/rank_list_layer/bg_img/top_active_list_label", "the open tab"},
@@ -126,11 +125,14 @@ const std::map<std::string, std::string>& knownQuiet() {
          "the chosen one of its choices"},
         {"rules.uibehave_3.GameBoxRuleLayer230 /game_box_rule_230/setting_bg/fee_checkBox_1",
          "the chosen one of its choices"},
-        {"hall.uibehave_3.ui.HallScene WholeSceneBase/hall_layer/game_list_panel/hall_panel/ad_panel/point_list//point#1",
+        {"hall.uibehave_3.ui.HallScene "
+         "WholeSceneBase/hall_layer/game_list_panel/hall_panel/ad_panel/point_list//point#1",
          "a dot marks the advertisement shown; the pages turn by a swipe and by the timer"},
-        {"hall.uibehave_3.ui.HallScene WholeSceneBase/hall_layer/game_list_panel/hall_panel/ad_panel/point_list//point#2",
+        {"hall.uibehave_3.ui.HallScene "
+         "WholeSceneBase/hall_layer/game_list_panel/hall_panel/ad_panel/point_list//point#2",
          "a dot marks the advertisement shown; the pages turn by a swipe and by the timer"},
-        {"hall.uibehave_3.ui.HallScene WholeSceneBase/hall_layer/game_list_panel/hall_panel/ad_panel/point_list//point#3",
+        {"hall.uibehave_3.ui.HallScene "
+         "WholeSceneBase/hall_layer/game_list_panel/hall_panel/ad_panel/point_list//point#3",
          "a dot marks the advertisement shown; the pages turn by a swipe and by the timer"},
     };
     return known;
@@ -249,12 +251,11 @@ protected:
         AppStartTest::SetUp();
         start();
         ASSERT_TRUE(r.loginSceneShown) << r.error;
-        for (const char* line : {"wait-for login_ui/account_login_btn", "tap login_ui/account_login_btn",
-                                 "wait-for login_layer/login_btn", "advance 0.5",
-                                 "type login_layer/account_textfield alice", "type login_layer/pwd_textfield alice123",
-                                 "tap login_layer/login_btn", "wait-for hall_layer 600",
-                                 "wait-for novice_boot_layer/goto_hall_btn 600", "tap novice_boot_layer/goto_hall_btn",
-                                 "advance 1"}) {
+        for (const char* line :
+             {"wait-for login_ui/account_login_btn", "tap login_ui/account_login_btn", "wait-for login_layer/login_btn",
+              "advance 0.5", "type login_layer/account_textfield alice", "type login_layer/pwd_textfield alice123",
+              "tap login_layer/login_btn", "wait-for hall_layer 600", "wait-for novice_boot_layer/goto_hall_btn 600",
+              "tap novice_boot_layer/goto_hall_btn", "advance 1"}) {
             ASSERT_TRUE(driver().execute(line)) << line << "\n" << _driverOut.str();
         }
         _hall = engine::Director::getInstance()->getRunningScene();
@@ -376,7 +377,8 @@ protected:
         // about to start) closes at once; it has nothing left to tap.
         if (!onStage(*screen)) return "closed by itself";
         const auto controls = controlsOf(screen);
-        const auto found = std::find_if(controls.begin(), controls.end(), [&](const Control& c) { return c.path == path; });
+        const auto found =
+            std::find_if(controls.begin(), controls.end(), [&](const Control& c) { return c.path == path; });
         // An earlier tap changed the world (a reward taken, a day signed).
         if (found == controls.end()) return "gone from a fresh screen";
         const size_t index = static_cast<size_t>(found - controls.begin());
@@ -469,35 +471,35 @@ TEST_F(ControlWalkTest, EveryVisibleControlOfEveryScreenDoesSomething) {
 // swallowing panel is told apart from one that ignores its tap.
 TEST_F(ControlWalkTest, AButtonThatDoesNothingIsNamedAndACoveredOneToldApart) {
     const char* kProbe = "hall.uibehave_3.ui.ControlWalkProbe";
-    engine::ScopedModule probe(kProbe, std::function<std::shared_ptr<engine::Node>(const ModuleArgs&)>(
-                                           [](const ModuleArgs&) {
-        auto root = engine::Node::create();
-        root->setName("probe");
-        auto live = engine::ui::Button::create();
-        live->setName("live_btn");
-        live->setContentSize({100, 60});
-        live->setPosition({200, 200});
-        auto label = engine::ui::Text::create();
-        label->setName("label");
-        label->setString("0");
-        live->addClickEventListener([l = label.get()](engine::ui::Widget*) { l->setString("1"); });
-        auto dead = engine::ui::Button::create();
-        dead->setName("dead_btn");
-        dead->setContentSize({100, 60});
-        dead->setPosition({400, 200});
-        auto hidden = engine::ui::Button::create();
-        hidden->setName("covered_btn");
-        hidden->setContentSize({100, 60});
-        hidden->setPosition({600, 200});
-        auto cover = engine::ui::Layout::create();
-        cover->setName("cover");
-        cover->setContentSize({200, 200});
-        cover->setPosition({500, 100});
-        cover->setTouchEnabled(true);
-        for (const auto& n : std::vector<std::shared_ptr<engine::Node>>{live, label, dead, hidden, cover})
-            root->addChild(n);
-        return root;
-    }));
+    engine::ScopedModule probe(
+        kProbe, std::function<std::shared_ptr<engine::Node>(const ModuleArgs&)>([](const ModuleArgs&) {
+            auto root = engine::Node::create();
+            root->setName("probe");
+            auto live = engine::ui::Button::create();
+            live->setName("live_btn");
+            live->setContentSize({100, 60});
+            live->setPosition({200, 200});
+            auto label = engine::ui::Text::create();
+            label->setName("label");
+            label->setString("0");
+            live->addClickEventListener([l = label.get()](engine::ui::Widget*) { l->setString("1"); });
+            auto dead = engine::ui::Button::create();
+            dead->setName("dead_btn");
+            dead->setContentSize({100, 60});
+            dead->setPosition({400, 200});
+            auto hidden = engine::ui::Button::create();
+            hidden->setName("covered_btn");
+            hidden->setContentSize({100, 60});
+            hidden->setPosition({600, 200});
+            auto cover = engine::ui::Layout::create();
+            cover->setName("cover");
+            cover->setContentSize({200, 200});
+            cover->setPosition({500, 100});
+            cover->setTouchEnabled(true);
+            for (const auto& n : std::vector<std::shared_ptr<engine::Node>>{live, label, dead, hidden, cover})
+                root->addChild(n);
+            return root;
+        }));
     const auto seen = walk(kProbe);
     std::map<std::string, std::string> what(seen.begin(), seen.end());
     ASSERT_EQ(what.size(), 3u);
