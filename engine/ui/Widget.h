@@ -44,6 +44,8 @@ public:
 
     void addTouchEventListener(ccWidgetTouchCallback callback) { _touchEventCallback = std::move(callback); }
     void addClickEventListener(ccWidgetClickCallback callback) { _clickEventListener = std::move(callback); }
+    // Whether the widget's own touches reach any code (a touch or click callback).
+    bool hasTouchCallbacks() const { return _touchEventCallback || _clickEventListener; }
 
     // World point inside the content rectangle (edges included) and inside
     // every clipping ancestor.

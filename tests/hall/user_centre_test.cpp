@@ -137,6 +137,23 @@ TEST_F(UserCentreTest, GenderTouchesSendExactlyOneChangeWhenTheDialogLeaves) {
     EXPECT_TRUE(rt().callLog().contains("SendModifyProfile({4=1})")) << rt().callLog().dump();
 }
 
+// Through a real tap: the touched box flips itself before the dialog sets
+// both boxes, so the chosen gender stays checked and the other unchecked.
+TEST_F(UserCentreTest, ATapOnTheOtherGenderLeavesItCheckedAndTheHeldOneNot) {
+    auto layer = show(UserInfoLayer::create());
+    auto male = find<engine::ui::CheckBox>(layer.get(), "male_checkbox");
+    auto female = find<engine::ui::CheckBox>(layer.get(), "female_checkbox");
+    tapOn(layer.get(), "female_checkbox");
+    EXPECT_TRUE(female->isSelected());
+    EXPECT_FALSE(female->isEnabled());
+    EXPECT_FALSE(male->isSelected());
+    EXPECT_TRUE(male->isEnabled());
+    tapOn(layer.get(), "male_checkbox");
+    EXPECT_TRUE(male->isSelected());
+    EXPECT_FALSE(female->isSelected());
+    EXPECT_EQ(rt().myself().GetGenderType(), GENDER_MALE);
+}
+
 TEST_F(UserCentreTest, EachWayOutClicksOnceAndTheTabsNever) {
     auto layer = show(UserInfoLayer::create());
     const auto before = audio().effects.size();

@@ -144,8 +144,10 @@ void UserInfoLayer::onCreate() {
     _maleBox->setEnabled(boxes.maleEnabled);
     _femaleBox->setSelected(boxes.femaleSelected);
     _femaleBox->setEnabled(boxes.femaleEnabled);
+    // The box's own event comes after it has flipped itself, so what the
+    // touch sets here is what stays shown.
     for (auto [box, male] : {std::pair{_maleBox, true}, std::pair{_femaleBox, false}}) {
-        box->addClickEventListener([weak, male = male](engine::ui::Widget*) {
+        box->addEventListener([weak, male = male](engine::ui::Widget*, engine::ui::CheckBox::EventType) {
             if (auto self = weak.lock()) self->onGenderClick(male);
         });
     }
