@@ -132,6 +132,8 @@ SimPlaza::SimPlaza(Runtime& rt, const std::string& worldPath, std::shared_ptr<Wo
 std::shared_ptr<SimPlaza> SimPlaza::install(Runtime& rt, const std::string& resDir, std::shared_ptr<World> world) {
     std::string res = resDir.empty() || resDir.back() == '/' ? resDir : resDir + "/";
     if (!world) world = World::open(res, rt.writablePath());
+    // The player hears of a world that had to start again from the seed.
+    if (world->damagedAtStart()) rt.noteDamage("STRING_WORLD_DAMAGED");
     auto plaza = std::make_shared<SimPlaza>(rt, res + "sim/plaza.json", std::move(world));
     rt.setPlazaServer(plaza);
     rt.configMgr().setSwitchOptions(plaza->_switchOptions);

@@ -388,13 +388,18 @@ void World::loadDatabase() {
         }
     }
     _dirty.clear();
+    // A shared record that does not read is written again (or removed) by the next save.
+    for (const std::string& key : saved.damagedRecords) _webWritten[key] = 0;
     if (saved.damaged.empty()) return;
     // One damaged row costs that user only (the seed's, if it has one, stands
     // in); a copy of the whole file is kept aside before the next save.
     std::error_code ec;
     for (const auto& [id, why] : saved.damaged) {
-        engine::cclogf("sim world: a saved user is damaged (user %lld: %s); it was skipped", static_cast<long long>(id),
-                       why.c_str());
+        if (id == 0)
+            engine::cclog("sim world: a saved record is damaged (" + why + "); it was skipped");
+        else
+            engine::cclogf("sim world: a saved user is damaged (user %lld: %s); it was skipped",
+                           static_cast<long long>(id), why.c_str());
         if (id != 0) {
             _written[id] = 0;
             _dirty.insert(id);
@@ -609,7 +614,7 @@ WorldUser* World::find(int64_t id) {
 
 WorldUser& World::addUser(WorldUser u) {
     int64_t id = _nextUserId;
-    for (const auto& [uid, x] : _users) id = std::max(id, uid + 1);
+    if (!_users.empty()) id = std::max(id, _users.rbegin()->first + 1);  // the highest id, as the map is ordered
     _nextUserId = id + 1;
     u.rec.id = id;
     // A new account's first finished round at a table brings the world's welcome gift.

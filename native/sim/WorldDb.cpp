@@ -707,6 +707,7 @@ WorldDb::Saved WorldDb::load() {
             auto doc = json::parse(columnText(s.s, 1), nullptr, false);
             if (doc.is_discarded()) {
                 out.damaged.emplace_back(0, "the shared record " + columnText(s.s, 0) + " does not parse");
+                out.damagedRecords.push_back(columnText(s.s, 0));
                 continue;
             }
             if (out.web.is_null()) out.web = json::object();

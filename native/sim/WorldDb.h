@@ -48,6 +48,7 @@ public:
         nlohmann::json web;  // null when no shared record is kept
         // Rows that do not read as what they should be: "user N: why".
         std::vector<std::pair<int64_t, std::string>> damaged;
+        std::vector<std::string> damagedRecords;  // keys of the shared records among them
     };
     Saved load();
 
