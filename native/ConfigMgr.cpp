@@ -211,12 +211,14 @@ void ConfigMgr::saveAccounts() {
 void ConfigMgr::loadAccounts() {
     _accounts.clear();
     _accountsUnreadable = false;
+    _accountsDamagedAtLoad = false;
     const auto text = engine::readWholeFile(_rt.writablePath() + "accounts.json");
     if (!text) return;
     const auto parsed = engine::parseJson(*text);
     if (!parsed || !parsed->is_array()) {
         engine::cclog("native: the saved accounts are unreadable; starting without them");
         _accountsUnreadable = true;
+        _accountsDamagedAtLoad = true;
         return;
     }
     auto& s = _rt.secretStore();

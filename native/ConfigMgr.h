@@ -60,6 +60,8 @@ public:
     void setClientString(int id, std::string text) { _clientStrings[id] = std::move(text); }
     // Reads the saved accounts again from the writable folder.
     void loadAccounts();
+    // The last loadAccounts found accounts.json damaged (it is kept aside at the next save).
+    bool accountsDamagedAtLoad() const { return _accountsDamagedAtLoad; }
 
 private:
     void saveAccounts();
@@ -76,6 +78,7 @@ private:
     std::vector<AccountRecord> _accounts;  // most recent first
     // accounts.json did not parse; it is moved aside before the first write.
     bool _accountsUnreadable = false;
+    bool _accountsDamagedAtLoad = false;
 };
 
 }  // namespace native

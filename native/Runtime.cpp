@@ -1,6 +1,8 @@
 #include "native/Runtime.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <utility>
 #include <stdexcept>
 
 #include "engine/base/Log.h"
@@ -37,6 +39,16 @@ void Runtime::setWritablePath(const std::string& path) {
     if (ec) engine::cclog("native: cannot create the writable folder " + _writable + ": " + ec.message());
     _secrets.open(_writable, _secretKey);
     _configMgr.loadAccounts();
+    if (_secrets.damagedAtOpen() || _configMgr.accountsDamagedAtLoad()) noteDamage("STRING_SAVED_LOGIN_DAMAGED");
+}
+
+void Runtime::noteDamage(const std::string& stringKey) {
+    if (std::find(_damageNotes.begin(), _damageNotes.end(), stringKey) == _damageNotes.end())
+        _damageNotes.push_back(stringKey);
+}
+
+std::vector<std::string> Runtime::takeDamageNotes() {
+    return std::exchange(_damageNotes, {});
 }
 
 void Runtime::setWritablePathFromEngine() {

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "native/AnalyticsMgr.h"
 #include "native/AppDelegateBase.h"
@@ -61,6 +62,12 @@ public:
     CallLog& callLog() { return _callLog; }
     SecretStore& secretStore() { return _secrets; }
 
+    // Damage found in what this device keeps (a saved login, the simulated
+    // world), for the login screen to tell the player once: each a client
+    // string key, in the order found.
+    void noteDamage(const std::string& stringKey);
+    std::vector<std::string> takeDamageNotes();
+
     // Tests: deliver an event of any object now, with any arguments.
     bool fire(ScriptObject& object, int eventType, const EventArgs& args = {}) {
         return object.FireEvent(eventType, args);
@@ -85,6 +92,7 @@ private:
     SessionMgr _sessionMgr{*this};
     GameAppRuntime _gameApp{*this};
     Runtime* _previous = nullptr;
+    std::vector<std::string> _damageNotes;
 };
 
 // The global names the client code uses. Each needs a current runtime.

@@ -36,6 +36,7 @@ void SecretStore::open(const std::string& folder, const std::string& keyMaterial
     _values.clear();
     _key.clear();
     _unreadable = false;
+    _damagedAtOpen = false;
     std::string dir = folder;
     if (!dir.empty() && dir.back() != '/') dir += '/';
     _path = dir + "secrets.bin";
@@ -64,6 +65,7 @@ void SecretStore::open(const std::string& folder, const std::string& keyMaterial
                 }
                 engine::cclog("secret store: the key file is not a valid key; it is kept as " + aside +
                               " and a new key is made");
+                _damagedAtOpen = true;
             }
             _key.resize(kKey);
             if (RAND_bytes(_key.data(), int(kKey)) != 1 ||
@@ -75,7 +77,7 @@ void SecretStore::open(const std::string& folder, const std::string& keyMaterial
             }
         }
     }
-    load();
+    if (!load()) _damagedAtOpen = true;
 }
 
 bool SecretStore::load() {

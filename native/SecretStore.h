@@ -22,6 +22,8 @@ public:
     std::optional<std::string> get(const std::string& name) const;
     bool remove(const std::string& name);
     const std::string& path() const { return _path; }
+    // The last open found the key file or the sealed file damaged (kept aside or unreadable).
+    bool damagedAtOpen() const { return _damagedAtOpen; }
 
 private:
     bool load();
@@ -29,6 +31,7 @@ private:
     std::string _path;
     // The file on disk did not open; it is moved aside before the first write.
     bool _unreadable = false;
+    bool _damagedAtOpen = false;
     std::vector<unsigned char> _key;
     std::map<std::string, std::string> _values;
 };

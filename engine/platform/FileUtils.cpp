@@ -287,10 +287,6 @@ namespace {
 std::mutex gWriteFailureMutex;
 std::function<bool(const std::string&)> gWriteFailure;
 
-bool writeFailsForTesting(const std::string& path) {
-    std::lock_guard<std::mutex> lock(gWriteFailureMutex);
-    return gWriteFailure && gWriteFailure(path);
-}
 
 // "<name>.tmp.<digits>"
 bool isTemporaryName(const std::string& name) {
@@ -299,6 +295,11 @@ bool isTemporaryName(const std::string& name) {
     return name.find_first_not_of("0123456789", at + 5) == std::string::npos;
 }
 }  // namespace
+
+bool writeFailsForTesting(const std::string& path) {
+    std::lock_guard<std::mutex> lock(gWriteFailureMutex);
+    return gWriteFailure && gWriteFailure(path);
+}
 
 void setWriteFailureForTesting(std::function<bool(const std::string& path)> fails) {
     std::lock_guard<std::mutex> lock(gWriteFailureMutex);

@@ -107,6 +107,9 @@ bool createPrivateFolder(const std::string& folder);
 // Tests stand a failing disk in here: while the hook answers true for a path,
 // every atomic write of it fails as on a full disk (nothing is changed).
 void setWriteFailureForTesting(std::function<bool(const std::string& path)> fails);
+// Whether the hook above fails writes of `path` now (other file layers, such as the
+// simulated world's database, ask it too).
+bool writeFailsForTesting(const std::string& path);
 // The whole file at `path` (no search paths), or nothing when it cannot be read.
 std::optional<std::string> readWholeFile(const std::string& path);
 

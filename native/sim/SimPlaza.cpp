@@ -132,6 +132,8 @@ SimPlaza::SimPlaza(Runtime& rt, const std::string& worldPath, std::shared_ptr<Wo
 std::shared_ptr<SimPlaza> SimPlaza::install(Runtime& rt, const std::string& resDir, std::shared_ptr<World> world) {
     std::string res = resDir.empty() || resDir.back() == '/' ? resDir : resDir + "/";
     if (!world) world = World::open(res, rt.writablePath());
+    // The player hears of a world that had to start again from the seed.
+    if (world->damagedAtStart()) rt.noteDamage("STRING_WORLD_DAMAGED");
     auto plaza = std::make_shared<SimPlaza>(rt, res + "sim/plaza.json", std::move(world));
     rt.setPlazaServer(plaza);
     rt.configMgr().setSwitchOptions(plaza->_switchOptions);
@@ -252,8 +254,8 @@ bool tokenOk(const WorldUser& u, const std::string& token) {
 SimPlaza::Found SimPlaza::findGuest(const LoginIdentity& who) {
     using namespace LoginResult;
     if (who.guestSerialId.empty()) return {nullptr, LOGIN_ERR_USER_NOT_EXIST, "游客序列号为空"};
-    for (auto& [id, u] : _world->users())
-        if (u.isGuest() && credentialMatches(u.guestSerial, who.guestSerialId)) return {&u};
+    for (const auto& [id, u] : _world->readUsers())
+        if (u.isGuest() && credentialMatches(u.guestSerial, who.guestSerialId)) return {_world->find(id)};
     // A new device: the plaza registers the guest on first login.
     User g;
     g.rec.userType = UserDefine::UT_GUEST;
@@ -274,8 +276,8 @@ SimPlaza::Found SimPlaza::findByToken(const LoginIdentity& who) {
     if (who.loginType != LOGIN_T_THIRD_PLATFORM || who.userId) {
         found = _world->find(who.userId);
     } else {
-        for (auto& [id, u] : _world->users())
-            if (tokenOk(u, who.accessToken) && !u.thirdPlatformId.empty()) found = &u;
+        for (const auto& [id, u] : _world->readUsers())
+            if (tokenOk(u, who.accessToken) && !u.thirdPlatformId.empty()) found = _world->find(id);
     }
     if (!found) return {nullptr, LOGIN_ERR_USER_NOT_EXIST, "用户不存在"};
     if (who.loginType == LOGIN_T_MOBILE && !who.mobilephoneNum.empty() && who.mobilephoneNum != found->mobile)
@@ -296,11 +298,11 @@ SimPlaza::Found SimPlaza::findForLogin(const LoginIdentity& who) {
         case LOGIN_T_GUEST:
             return findGuest(who);
         case LOGIN_T_USER_NAME: {
-            for (auto& [id, u] : _world->users()) {
+            for (const auto& [id, u] : _world->readUsers()) {
                 if (u.rec.account.empty() || u.rec.account != who.userName) continue;
                 if (!passwordMatches(u.passwd, lower(who.passwdKept)))
                     return {nullptr, LOGIN_ERR_PASS_WRONG, "密码错误"};
-                return {&u};
+                return {_world->find(id)};
             }
             return {nullptr, LOGIN_ERR_USER_NOT_EXIST, "用户不存在"};
         }
@@ -621,7 +623,7 @@ void SimPlaza::modifyNickname(const std::string& nickname) {
     auto* u = me();
     int64_t code = MODIFY_NICKNAME_ERR_SUCCESS;
     auto taken = [&] {
-        return std::any_of(_world->users().begin(), _world->users().end(),
+        return std::any_of(_world->readUsers().begin(), _world->readUsers().end(),
                            [&](const auto& kv) { return kv.first != u->rec.id && kv.second.rec.nickname == nickname; });
     };
     if (!u || nickname.empty())

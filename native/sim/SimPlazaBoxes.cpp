@@ -75,12 +75,12 @@ std::optional<int> SimPlaza::boxRoomOf(int gameId) const {
 
 std::optional<SimPlaza::OpenBox> SimPlaza::findBox(int boxCode) {
     auto l = _world->lock();
-    for (const auto& [id, u] : _world->users())
+    for (const auto& [id, u] : _world->readUsers())
         if (const json* r = boxRecord(u, boxCode)) return fromRecord(boxCode, id, *r);
     // A box the world's users start with has no record: its first holder owns
     // it, for one round of base score 1.
     std::optional<OpenBox> legacy;
-    for (const auto& [id, u] : _world->users()) {
+    for (const auto& [id, u] : _world->readUsers()) {
         for (const auto& b : u.boxes) {
             if (b.boxCode != boxCode) continue;
             if (!legacy) {
@@ -172,7 +172,7 @@ void SimPlaza::createGameBox(const CreateGameBoxRequest& req) {
         return refuseBox("创建房间失败");
     }
     int code = kFirstCode;
-    for (const auto& [id, x] : _world->users()) {
+    for (const auto& [id, x] : _world->readUsers()) {
         for (const auto& b : x.boxes) code = std::max(code, b.boxCode + 1);
         if (auto it = x.web.find(kRecords); it != x.web.end() && it->is_object())
             for (const auto& [key, rec] : it->items()) code = std::max(code, std::atoi(key.c_str()) + 1);

@@ -6,12 +6,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <ctime>
 #include <filesystem>
 #include <limits>
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/text/Codecs.h"
+#include "native/sim/WorldDb.h"
 
 namespace sim {
 
@@ -282,27 +284,135 @@ static void removeLeftovers(const std::string& statePath) {
     }
 }
 
-World::World(const std::string& usersPath, const std::string& statePath) : _statePath(statePath) {
-    if (!_statePath.empty()) removeLeftovers(_statePath);
+namespace {
+
+// A name beside `path` with `suffix` that no file takes yet: "<path><suffix>",
+// then "<path><suffix>.2", ".3"...
+std::string freeNameBeside(const std::string& path, const std::string& suffix) {
+    std::error_code ec;
+    std::string name = path + suffix;
+    for (int n = 2; std::filesystem::exists(name, ec) || std::filesystem::is_symlink(name, ec); ++n)
+        name = path + suffix + "." + std::to_string(n);
+    return name;
+}
+
+}  // namespace
+
+World::World(const std::string& usersPath, const std::string& statePath, const std::string& legacyStatePath)
+    : _statePath(statePath), _legacyPath(legacyStatePath) {
+    if (!_legacyPath.empty()) removeLeftovers(_legacyPath);
     if (!usersPath.empty())
         loadUsers(usersPath);
     else
         _loaded = true;
-    if (_loaded) loadState();
+    if (_loaded && !_statePath.empty()) openDatabase();
 }
+
+World::~World() = default;
 
 std::shared_ptr<World> World::open(const std::string& resDir, const std::string& writablePath) {
     std::string res = resDir.empty() || resDir.back() == '/' ? resDir : resDir + "/";
-    std::string state;
+    std::string state, legacy;
     if (!writablePath.empty()) {
         engine::createPrivateFolder(writablePath + "sim");
-        state = writablePath + "sim/world_state.json";
+        state = writablePath + "sim/world.db";
+        legacy = writablePath + "sim/world_state.json";
     }
-    return std::make_shared<World>(res + "sim/users.json", state);
+    return std::make_shared<World>(res + "sim/users.json", state, legacy);
 }
 
 std::shared_ptr<World> World::inMemory() {
     return std::make_shared<World>("", "");
+}
+
+json World::savedState(const std::string& path) {
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) return nullptr;
+    auto opened = WorldDb::open(path);
+    if (!opened.db) return nullptr;
+    WorldDb::Saved saved = opened.db->load();
+    json out = {{"nextUserId", saved.nextUserId}, {"users", json::array()}};
+    for (auto& u : saved.users) out["users"].push_back(std::move(u));
+    if (!saved.web.is_null()) out["web"] = std::move(saved.web);
+    return out;
+}
+
+void World::openDatabase() {
+    auto opened = WorldDb::open(_statePath);
+    if (opened.state == WorldDb::State::Damaged) {
+        opened.db.reset();
+        // Kept for a look later under a name no later damage takes, with its
+        // journal; the world starts again from the seed.
+        _damagedCopy = engine::keepDamagedCopy(_statePath);
+        std::error_code ec;
+        if (std::filesystem::exists(_statePath + "-wal", ec)) {
+            if (_damagedCopy.empty())
+                std::filesystem::remove(_statePath + "-wal", ec);
+            else
+                std::filesystem::rename(_statePath + "-wal", _damagedCopy + "-wal", ec);
+        }
+        std::filesystem::remove(_statePath + "-shm", ec);
+        engine::cclog("sim world: the saved world is damaged (" + opened.why + "); kept as " +
+                      (_damagedCopy.empty() ? std::string("nothing") : _damagedCopy) +
+                      "; the world starts from the seed");
+        _damaged = true;
+        opened = WorldDb::open(_statePath);
+    }
+    if (!opened.db) {
+        engine::cclog("sim world: cannot open the saved world " + _statePath + " (" + opened.why +
+                      "); no change can be kept");
+        return;
+    }
+    _db = std::move(opened.db);
+    if (!opened.created) loadDatabase();
+    takeInLegacy();
+}
+
+void World::loadDatabase() {
+    WorldDb::Saved saved = _db->load();
+    _nextUserId = std::max(_nextUserId, saved.nextUserId);
+    _nextWritten = saved.nextUserId;
+    if (!saved.web.is_null()) {
+        _web = std::move(saved.web);
+        for (const auto& [key, value] : _web.items()) _webWritten[key] = std::hash<std::string>()(value.dump());
+    }
+    for (const json& u : saved.users) {
+        const int64_t id = u.at("id").get<int64_t>();
+        try {
+            WorldUser x = find(id) ? _users[id] : WorldUser{};
+            fromJson(u, x);
+            _written[id] = std::hash<std::string>()(toJson(x).dump());
+            _users[id] = std::move(x);
+        } catch (const std::exception& e) {
+            saved.damaged.emplace_back(id, e.what());
+        }
+    }
+    _dirty.clear();
+    // A shared record that does not read is written again (or removed) by the next save.
+    for (const std::string& key : saved.damagedRecords) _webWritten[key] = 0;
+    if (saved.damaged.empty()) return;
+    // One damaged row costs that user only (the seed's, if it has one, stands
+    // in); a copy of the whole file is kept aside before the next save.
+    std::error_code ec;
+    for (const auto& [id, why] : saved.damaged) {
+        if (id == 0)
+            engine::cclog("sim world: a saved record is damaged (" + why + "); it was skipped");
+        else
+            engine::cclogf("sim world: a saved user is damaged (user %lld: %s); it was skipped",
+                           static_cast<long long>(id), why.c_str());
+        if (id != 0) {
+            _written[id] = 0;
+            _dirty.insert(id);
+        }
+    }
+    const std::string copy = freeNameBeside(_statePath, ".corrupt");
+    // The file with what its WAL holds folded in: a copy of the main file alone could miss rows.
+    _db->checkpoint();
+    if (std::filesystem::copy_file(_statePath, copy, ec))
+        _damagedCopy = copy;
+    engine::cclog("sim world: the saved world has damaged rows; kept a copy as " +
+                  (_damagedCopy.empty() ? std::string("nothing") : _damagedCopy));
+    _damaged = true;
 }
 
 void World::loadUsers(const std::string& usersPath) {
@@ -326,9 +436,8 @@ void World::loadUsers(const std::string& usersPath) {
     }
 }
 
-void World::loadState() {
-    if (_statePath.empty() || !std::filesystem::exists(_statePath)) return;
-    const auto text = engine::readWholeFile(_statePath);
+bool World::loadLegacy(const std::string& path) {
+    const auto text = engine::readWholeFile(path);
     const auto s = text ? engine::parseJson(*text) : std::nullopt;
     bool damaged = !s || !s->is_object();
     if (!damaged) {
@@ -337,8 +446,9 @@ void World::loadState() {
         for (const auto& u : listOf(*s, "users")) {
             // One damaged record costs that record only; the others load as saved.
             try {
-                WorldUser x = u.contains("id") && find(u.at("id").get<int64_t>()) ? _users[u.at("id").get<int64_t>()]
-                                                                                  : WorldUser{};
+                WorldUser x = u.contains("id") && _users.count(u.at("id").get<int64_t>())
+                                  ? _users[u.at("id").get<int64_t>()]
+                                  : WorldUser{};
                 fromJson(u, x);
                 _users[x.rec.id] = std::move(x);
             } catch (const std::exception& e) {
@@ -347,56 +457,170 @@ void World::loadState() {
             }
         }
     }
-    if (!damaged) return;
-    // Kept for a look later, under a name no later damage takes; the next save would write over it.
-    const std::string kept = engine::keepDamagedCopy(_statePath);
-    engine::cclog("sim world: the saved state is damaged; kept as " + (kept.empty() ? std::string("nothing") : kept));
-    _damaged = true;
+    return !damaged;
 }
 
-bool World::save() const {
+void World::takeInLegacy() {
+    std::error_code ec;
+    if (_legacyPath.empty() || !std::filesystem::exists(_legacyPath, ec)) return;
+    if (!_written.empty() || !_webWritten.empty()) {
+        // Taken in at an earlier start whose rename failed: the database is newer.
+        const std::string aside = freeNameBeside(_legacyPath, ".migrated");
+        std::filesystem::rename(_legacyPath, aside, ec);
+        engine::cclog("sim world: the old state file was taken in before; kept as " + aside);
+        return;
+    }
+    const bool whole = loadLegacy(_legacyPath);
+    if (!whole) {
+        const std::string kept = engine::keepDamagedCopy(_legacyPath);
+        engine::cclog("sim world: the saved state is damaged; kept as " +
+                      (kept.empty() ? std::string("nothing") : kept));
+        _damaged = true;
+        _damagedCopy = kept;
+    }
+    _allDirty = true;
+    if (!save()) {
+        engine::cclog("sim world: the old state file could not be taken in; it stays for the next start");
+        return;
+    }
+    if (!std::filesystem::exists(_legacyPath, ec)) return;
+    const std::string aside = freeNameBeside(_legacyPath, ".migrated");
+    std::filesystem::rename(_legacyPath, aside, ec);
+    engine::cclog("sim world: the old state file is taken in; kept as " + aside);
+}
+
+bool World::save() {
     auto l = lock();
     ++_saves;
     if (_statePath.empty()) return true;
-    json users = json::array();
-    for (const auto& [id, x] : _users) users.push_back(toJson(x));
-    json state = {{"nextUserId", _nextUserId}, {"users", users}};
-    if (!_web.is_null()) state["web"] = _web;
-    std::string text;
+    if (!_db) {
+        engine::cclog("sim world: no database is open; the change cannot be kept");
+        return false;
+    }
+    std::set<int64_t> ids;
+    if (_allDirty) {
+        for (const auto& [id, u] : _users) ids.insert(id);
+        for (const auto& [id, h] : _written) ids.insert(id);
+    } else {
+        ids = _dirty;
+    }
+    // Digests of what this save writes; taken over once the commit kept it.
+    std::map<int64_t, std::optional<size_t>> users;
+    std::map<std::string, std::optional<size_t>> web;
+    bool fine = _db->begin();
     try {
-        text = state.dump(1);
+        for (int64_t id : ids) {
+            if (!fine) break;
+            auto it = _users.find(id);
+            auto was = _written.find(id);
+            if (it == _users.end()) {
+                if (was == _written.end()) continue;
+                fine = _db->deleteUser(id);
+                users[id] = std::nullopt;
+                continue;
+            }
+            json u = toJson(it->second);
+            const size_t digest = std::hash<std::string>()(u.dump());
+            if (was != _written.end() && was->second == digest) continue;
+            fine = _db->writeUser(u);
+            users[id] = digest;
+        }
+        if (_web.is_object()) {
+            for (const auto& [key, value] : _web.items()) {
+                if (!fine) break;
+                const size_t digest = std::hash<std::string>()(value.dump());
+                auto was = _webWritten.find(key);
+                if (was != _webWritten.end() && was->second == digest) continue;
+                fine = _db->writeWebRecord(key, &value);
+                web[key] = digest;
+            }
+        }
+        for (const auto& [key, digest] : _webWritten) {
+            if (!fine) break;
+            if (_web.is_object() && _web.contains(key)) continue;
+            fine = _db->writeWebRecord(key, nullptr);
+            web[key] = std::nullopt;
+        }
     } catch (const std::exception& e) {
         // Text that is not UTF-8 got in: the change that brought it is refused, and
         // the saves after it still work.
         engine::cclog(std::string("sim world: the state cannot be written (") + e.what() + ")");
+        _db->rollback();
         return false;
     }
-    if (engine::atomicWriteFile(_statePath, text)) return true;
-    engine::cclog("sim world: cannot save the state " + _statePath);
-    return false;
+    if (fine && _nextWritten != _nextUserId) fine = _db->writeNextUserId(_nextUserId);
+    for (const LedgerEntry& e : _ledger) {
+        if (!fine) break;
+        WorldDb::LedgerRow row;
+        row.userId = e.userId;
+        row.at = e.at;
+        row.amounts = {e.change.wealth,      e.change.bank,  e.change.gold,       e.change.diamond,
+                       e.change.awardTicket, e.change.charm, e.change.activeScore};
+        json items = json::object();
+        for (const auto& [itemId, count] : e.change.items) items[std::to_string(itemId)] = count;
+        row.items = items.dump();
+        fine = _db->appendLedger(row);
+    }
+    if (fine) fine = _db->commit();
+    if (!fine) {
+        engine::cclog("sim world: cannot save the state " + _statePath + " (" + _db->lastError() + ")");
+        _db->rollback();
+        return false;
+    }
+    for (const auto& [id, digest] : users) {
+        if (digest)
+            _written[id] = *digest;
+        else
+            _written.erase(id);
+    }
+    for (const auto& [key, digest] : web) {
+        if (digest)
+            _webWritten[key] = *digest;
+        else
+            _webWritten.erase(key);
+    }
+    _nextWritten = _nextUserId;
+    _ledger.clear();
+    _dirty.clear();
+    _allDirty = false;
+    return true;
 }
 
-void World::restore(Memento m) {
-    // In place, so that a caller's pointer to a user stays good across an undo.
-    std::erase_if(_users, [&](const auto& kv) { return !m.users.count(kv.first); });
-    for (auto& [id, u] : m.users) _users[id] = std::move(u);
-    _web = std::move(m.web);
-    _nextUserId = m.nextUserId;
+void World::touch(int64_t id, bool added) {
+    _dirty.insert(id);
+    for (Transaction::Journal* j : _journals) {
+        if (j->all || j->users.count(id)) continue;
+        auto it = _users.find(id);
+        if (added || it == _users.end())
+            j->users.emplace(id, std::nullopt);
+        else
+            j->users.emplace(id, it->second);
+    }
+}
+
+std::map<int64_t, WorldUser>& World::users() {
+    _allDirty = true;
+    for (Transaction::Journal* j : _journals)
+        if (!j->all) j->all = _users;
+    return _users;
 }
 
 WorldUser* World::find(int64_t id) {
     auto it = _users.find(id);
-    return it == _users.end() ? nullptr : &it->second;
+    if (it == _users.end()) return nullptr;
+    touch(id, false);
+    return &it->second;
 }
 
 WorldUser& World::addUser(WorldUser u) {
     int64_t id = _nextUserId;
-    for (const auto& [uid, x] : _users) id = std::max(id, uid + 1);
+    if (!_users.empty()) id = std::max(id, _users.rbegin()->first + 1);  // the highest id, as the map is ordered
     _nextUserId = id + 1;
     u.rec.id = id;
     // A new account's first finished round at a table brings the world's welcome gift.
     if (!u.web.is_object()) u.web = nlohmann::json::object();
     u.web["NoviceGift"] = true;
+    touch(id, true);
     return _users[id] = std::move(u);
 }
 
@@ -494,15 +718,21 @@ World::Transaction::Transaction(World& world)
     : _lock(world.lock()),
       _world(world),
       _outer(t_current),
-      _before(world.memento()),
+      _journal{{}, std::nullopt, world._web, world._nextUserId, world._ledger.size()},
       _pendingBefore(world._pending),
       _appliedBefore(world._applied) {
     t_current = this;
+    world._journals.push_back(&_journal);
 }
 
 World::Transaction::~Transaction() {
     if (!_done) rollback();
     t_current = _outer;
+}
+
+void World::Transaction::close() {
+    _done = true;
+    std::erase(_world._journals, &_journal);
 }
 
 World::Transaction* World::Transaction::current() {
@@ -512,14 +742,14 @@ World::Transaction* World::Transaction::current() {
 bool World::Transaction::commit() {
     if (_done) return false;
     if (_outer) {
-        _done = true;
+        close();
         return true;
     }
     if (!_world.save()) {
         rollback();
         return false;
     }
-    _done = true;
+    close();
     auto changed = std::move(_world._pending);
     _world._pending.clear();
     _world.announce(changed);
@@ -528,14 +758,32 @@ bool World::Transaction::commit() {
 
 void World::Transaction::release() {
     if (_done) return;
-    _done = true;
+    close();
     if (!_outer) _world._pending.clear();
 }
 
 void World::Transaction::rollback() {
     if (_done) return;
-    _done = true;
-    _world.restore(std::move(_before));
+    close();
+    auto& users = _world._users;
+    // In place, so that a caller's pointer to a user stays good across an undo.
+    if (_journal.all) {
+        std::erase_if(users, [&](const auto& kv) { return !_journal.all->count(kv.first); });
+        for (auto& [id, u] : *_journal.all) {
+            users[id] = std::move(u);
+            _world._dirty.insert(id);
+        }
+    }
+    for (auto& [id, u] : _journal.users) {
+        if (_journal.all) break;
+        if (u)
+            users[id] = std::move(*u);
+        else
+            users.erase(id);
+    }
+    _world._web = std::move(_journal.web);
+    _world._nextUserId = _journal.nextUserId;
+    if (_world._ledger.size() > _journal.ledgerRows) _world._ledger.resize(_journal.ledgerRows);
     _world._pending = std::move(_pendingBefore);
 }
 
@@ -563,6 +811,7 @@ LedgerResult World::apply(int64_t userId, const Change& change) {
         itemIds.push_back(itemId);
     }
     ++_applied;
+    _ledger.push_back({userId, change, static_cast<int64_t>(std::time(nullptr))});
     if (change.announce) {
         auto& touched = _pending[userId];
         touched.insert(touched.end(), itemIds.begin(), itemIds.end());

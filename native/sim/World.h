@@ -7,6 +7,7 @@
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -117,47 +118,62 @@ public:
     virtual void amountsChanged(int64_t userId, const std::vector<int>& itemIds) = 0;
 };
 
+class WorldDb;
+
 // The simulated world's users, shared by the simulated plaza, the simulated
 // web API and the table servers. The users come from a resource file
-// (res/sim/users.json); every change is kept in one state file under the
-// writable folder, written atomically, and read again at the next start.
+// (res/sim/users.json), the seed of a new world; every change is kept in a
+// database under the writable folder (WorldDb), one database transaction per
+// kept change, and read again at the next start. Only what changed is
+// written: the users found (find, addUser) since the last save, the shared
+// records that differ from the kept ones, the ledger's new rows.
 // The web API answers on its own thread: every access holds lock().
 class World {
 public:
     using Lock = std::unique_lock<std::recursive_mutex>;
 
-    // usersPath: the resource file; statePath: "" keeps changes in memory only.
-    // A missing users file gives an empty world; a broken one, too, with a log line.
-    World(const std::string& usersPath, const std::string& statePath);
-    // The world of res/sim/users.json with its state in <writable>/sim/world_state.json.
+    // usersPath: the resource file; statePath: the database, "" keeps changes
+    // in memory only. A missing users file gives an empty world; a broken one,
+    // too, with a log line. A database that fails its integrity check at start
+    // is kept aside (never over an earlier copy) and the world starts from the
+    // seed. legacyStatePath: the JSON state file of earlier builds; when found
+    // beside a new database it is taken in once and kept aside as ".migrated".
+    World(const std::string& usersPath, const std::string& statePath, const std::string& legacyStatePath = "");
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+    // The world of res/sim/users.json with its database in <writable>/sim/world.db
+    // (an old <writable>/sim/world_state.json is taken in once).
     static std::shared_ptr<World> open(const std::string& resDir, const std::string& writablePath);
+    // What the database at `path` keeps, in the state form of earlier builds:
+    // {"nextUserId", "users": [toJson...], "web"}; null when it cannot be read.
+    static nlohmann::json savedState(const std::string& path);
     // An empty world that keeps nothing.
     static std::shared_ptr<World> inMemory();
 
     bool loaded() const { return _loaded; }
     // The saved state was damaged at start and was kept aside (the world starts without it).
     bool damagedAtStart() const { return _damaged; }
+    // Where the damaged state was kept; "" when nothing was.
+    const std::string& damagedCopy() const { return _damagedCopy; }
     Lock lock() const { return Lock(_mutex); }
 
     // The calls below expect the caller to hold lock().
+    // A user to read or change: found, the user counts as changed until the next save.
     WorldUser* find(int64_t id);
-    std::map<int64_t, WorldUser>& users() { return _users; }
+    // Every user, to change any of them: the next save looks at all of them
+    // (costly in a large world); readUsers() is the way to look.
+    std::map<int64_t, WorldUser>& users();
+    const std::map<int64_t, WorldUser>& readUsers() const { return _users; }
     // Adds a user under the next free id and answers it.
     WorldUser& addUser(WorldUser u);
     // The web API's shared records (catalogue, offers, counters); null until set.
     nlohmann::json& web() { return _web; }
-    // Writes the state file; false (and a log line) when the write failed.
-    bool save() const;
+    // Writes what changed since the last save in one database transaction;
+    // false (and a log line) when it could not be kept, and the database is as before.
+    bool save();
     // How many saves were asked for since the world was made.
     uint64_t saveCount() const { return _saves; }
-    // Everything a request may change, to put back when its save failed.
-    struct Memento {
-        std::map<int64_t, WorldUser> users;
-        nlohmann::json web;
-        int64_t nextUserId = 0;
-    };
-    Memento memento() const { return {_users, _web, _nextUserId}; }
-    void restore(Memento m);
 
     // One unit of work that is kept by one save or not at all: the changes
     // made while it is open (through apply or by hand, under lock()) are
@@ -184,11 +200,23 @@ public:
         // The transaction open on this thread, or nullptr.
         static Transaction* current();
 
+        // What the work changed, as it was before: users as they were when
+        // first found (nothing: added by the work), or all of them.
+        struct Journal {
+            std::map<int64_t, std::optional<WorldUser>> users;
+            std::optional<std::map<int64_t, WorldUser>> all;
+            nlohmann::json web;
+            int64_t nextUserId = 0;
+            size_t ledgerRows = 0;
+        };
+
     private:
+        void close();
+
         Lock _lock;
         World& _world;
         Transaction* _outer;
-        Memento _before;
+        Journal _journal;
         std::map<int64_t, std::vector<int>> _pendingBefore;
         uint64_t _appliedBefore;
         bool _done = false;
@@ -239,14 +267,35 @@ public:
 
 private:
     void loadUsers(const std::string& usersPath);
-    void loadState();
+    void openDatabase();
+    void loadDatabase();
+    // Takes in a JSON state file of earlier builds; false when it is damaged.
+    bool loadLegacy(const std::string& path);
+    void takeInLegacy();
+    // The user is about to change: the open transactions note it as it is.
+    void touch(int64_t id, bool added);
     // Tells the watchers of the changes a kept save covered.
     void announce(const std::map<int64_t, std::vector<int>>& changed);
 
     mutable std::recursive_mutex _mutex;
-    std::string _statePath;
+    std::string _statePath, _legacyPath;
+    std::unique_ptr<WorldDb> _db;
     bool _loaded = false;
     bool _damaged = false;
+    std::string _damagedCopy;
+    // What the next save looks at, and a digest of what the database keeps.
+    std::set<int64_t> _dirty;
+    bool _allDirty = false;
+    std::map<int64_t, size_t> _written;
+    std::map<std::string, size_t> _webWritten;
+    int64_t _nextWritten = -1;
+    struct LedgerEntry {
+        int64_t userId;
+        Change change;
+        int64_t at;
+    };
+    std::vector<LedgerEntry> _ledger;  // applied, not yet written
+    std::vector<Transaction::Journal*> _journals;  // of the open transactions, outermost first
     std::map<int64_t, WorldUser> _users;
     int64_t _nextUserId = 900001;
     nlohmann::json _web;
@@ -254,7 +303,7 @@ private:
     // Users whose amounts changed in the open transaction, with the items touched.
     std::map<int64_t, std::vector<int>> _pending;
     uint64_t _applied = 0;  // changes the ledger applied, ever
-    mutable uint64_t _saves = 0;
+    uint64_t _saves = 0;
 };
 
 }  // namespace sim

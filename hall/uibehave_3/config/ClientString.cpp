@@ -222,6 +222,7 @@ const std::map<std::string_view, std::string_view, std::less<>>& table() {
         {"STRING_WITHDRAW_WEALTH_ERR_VERIFY_CODE_EXPIRED", "验证码已过期，请重新获取！"},
         {"STRING_WITHDRAW_WEALTH_ERR_VERIFY_CODE_WRONG", "验证码错误，请重新输入！"},
         {"STRING_WITHDRAW_WEALTH_ERR_WEALTH_NOTENOUGH", "银行中的金蛋不足！"},
+        {"STRING_WORLD_DAMAGED", "保存的游戏数据已损坏，已另存一份并从初始数据重新开始！"},
         {"STRING_WRONG_MOBILE_NUMBER", "请输入11位手机号码！"},
         {"STRING_WRONG_PWD_CHAR", "密码只能包含字母、数字和下划线！"},
         {"MODIFY_NICKNAME_ERR_EXIST", "该昵称已被使用，请换一个！"},

@@ -193,9 +193,32 @@ void LoginScene::onEnterTransitionFinish() {
     }
     layoutButtons();
     if (_isSwithAccount) return;
+    // A start that found damage tells it and waits for the player's own login.
+    if (tellDamage()) return;
     bool tookTokenRoad = false;
     if (!config.GetBoolConfig(ConfigBoolValues::CONFIG_BOOL_SHOW_LOGIN)) tryAutoLogin(tookTokenRoad);
     if (!tookTokenRoad) plaza.setUserInfoForPlugin();
+}
+
+bool LoginScene::tellDamage() {
+    native::Runtime* rt = native::Runtime::current();
+    if (!rt) return false;
+    auto notes = std::make_shared<std::vector<std::string>>(rt->takeDamageNotes());
+    if (notes->empty()) return false;
+    auto next = std::make_shared<std::function<void(size_t)>>();
+    std::weak_ptr<std::function<void(size_t)>> weakNext = next;
+    *next = [notes, weakNext](size_t i) {
+        if (i >= notes->size()) return;
+        engine::cclog("login: told the player " + (*notes)[i]);
+        native::MessageBoxLayer::show(ClientString::get((*notes)[i]), native::MSGBOX_TYPE_OK,
+                                      [weakNext, i](native::MessageBoxLayer&) {
+                                          if (auto n = weakNext.lock()) (*n)(i + 1);
+                                      });
+    };
+    (*next)(0);
+    // The chain lives as long as its boxes: the last one lets it go.
+    _damageChain = next;
+    return true;
 }
 
 void LoginScene::layoutButtons() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 
@@ -58,6 +59,8 @@ private:
     void loginAsGuest(const std::string& serial, bool keep);
     void setUpBackground();
     void setUpPresentBadge();
+    // Tells the damage found at start, one box after another; false when there was none.
+    bool tellDamage();
 
     std::shared_ptr<engine::Node> _rootNode;
     std::shared_ptr<engine::Node> _bgAni, _beautyAni;
@@ -66,6 +69,7 @@ private:
     std::shared_ptr<engine::ui::Text> _appVersion, _resVersion;
     std::shared_ptr<native::UserPlugin> _userPlugin;
     bool _isSwithAccount = false;
+    std::shared_ptr<std::function<void(size_t)>> _damageChain;
     bool _has3rdLogin = false;
     bool _isChannelLogin = false;
     bool _leaving = false;

@@ -499,8 +499,11 @@ void SimMatch::restoreSignUps() {
     _restored = true;
     auto l = w->lock();
     World::Transaction t(*w);
-    for (auto& [id, u] : w->users()) {
-        json* kept = keptSignUp(u);
+    std::vector<int64_t> holders;
+    for (const auto& [id, u] : w->readUsers())
+        if (keptSignUp(const_cast<WorldUser&>(u))) holders.push_back(id);  // looked at only
+    for (int64_t id : holders) {
+        json* kept = keptSignUp(*w->find(id));
         if (!kept) continue;
         // The server came up again: a sign-up holds for the instance that now takes them.
         Inst* target = _match->prepare ? inst(_match->prepare->index) : nullptr;
@@ -790,7 +793,7 @@ void SimMatchServer::login(RoomSession& session, int kind, const std::vector<std
         auto l = w->lock();
         const WorldUser* found = nullptr;
         if (kind == RoomSession::LOGIN_GUEST) {
-            for (const auto& [id, u] : w->users())
+            for (const auto& [id, u] : w->readUsers())
                 if (u.isGuest() && !args.empty() && !args[0].empty() && credentialMatches(u.guestSerial, args[0])) found = &u;
             if (!found) return refuse(LOGIN_ERR_USER_NOT_EXIST, "游客不存在");
         } else {

@@ -66,7 +66,7 @@ json guestUpgrade(WebCall& c) {
     if (tel.size() != 11 || !std::all_of(tel.begin(), tel.end(), ::isdigit)) return refusal("Wrong phone number");
     // The code the simulated SMS sent to that number.
     if (auto wrong = takeSmsCode(c, tel, c.text("VerifyCode"))) return refusal(*wrong);
-    for (const auto& [id, other] : c.store.users()) {
+    for (const auto& [id, other] : c.store.readUsers()) {
         if (id != c.user->rec.id && (other.rec.account == tel || other.mobile == tel))
             return refusal("The number belongs to another account");
     }

@@ -150,8 +150,11 @@ json guestRegister(WebCall& c) {
     const std::string clientKey = c.text("ClientKey");
     if (clientKey.empty()) return refusal("Missing device");
     json infos = json::array();
-    for (auto& [id, u] : c.store.users()) {
-        if (!u.isGuest() || !credentialMatches(u.clientKey, clientKey)) continue;
+    std::vector<int64_t> mine;
+    for (const auto& [id, u] : c.store.readUsers())
+        if (u.isGuest() && credentialMatches(u.clientKey, clientKey)) mine.push_back(id);
+    for (int64_t id : mine) {
+        WorldUser& u = *c.store.find(id);
         if (u.guestSerial.empty()) u.guestSerial = credentialDigest(clientKey);
         infos.push_back(accountOf(c, u, clientKey));
     }
@@ -215,8 +218,11 @@ json smsLogin(WebCall& c) {
     const std::string token = randomHex(16);
     const int64_t expires = static_cast<int64_t>(c.now) + kTokenLifetime;
     json infos = json::array();
-    for (auto& [id, u] : c.store.users()) {
-        if (u.mobile != tel) continue;
+    std::vector<int64_t> holders;
+    for (const auto& [id, u] : c.store.readUsers())
+        if (u.mobile == tel) holders.push_back(id);
+    for (int64_t id : holders) {
+        WorldUser& u = *c.store.find(id);
         u.tokens.push_back({credentialDigest(token), expires});
         infos.push_back(accountOf(c, u));
     }

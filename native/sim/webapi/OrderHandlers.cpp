@@ -268,10 +268,11 @@ NoticeOutcome settleStoreNotice(World& store, const StoreNotice& notice) {
     if (!number) return {NoticeResult::UnknownOrder, std::nullopt};
     WorldUser* owner = nullptr;
     json* order = nullptr;
-    for (auto& [id, u] : store.users()) {
-        if (json* o = orderIn(u, *number)) {
-            owner = &u;
-            order = o;
+    for (const auto& [id, u] : store.readUsers()) {
+        // Looked at only; the owner is found (to be changed) once known.
+        if (orderIn(const_cast<WorldUser&>(u), *number)) {
+            owner = store.find(id);
+            order = orderIn(*owner, *number);
             break;
         }
     }

@@ -47,7 +47,7 @@ json scoreRank(WebCall& c) {
     std::vector<Entry> entries;
     for (const json& r : c.world.value("scoreRank", json::array()))
         if (r.is_object()) entries.push_back({r, num(r, "GameScore"), num(r, "UserId")});
-    for (const auto& [id, u] : c.store.users()) {
+    for (const auto& [id, u] : c.store.readUsers()) {
         const DayScore d = dayScoreOf(u, c.now);
         const int64_t status = num(u.web.value("RBStatus", json::object()), "3", 1);
         if (!d.playedToday || d.today <= 0 || status != 1) continue;

@@ -204,7 +204,7 @@ json WebApiServer::snapshot() const {
     auto l = _store->lock();
     json out = _store->web();
     json users = json::object();
-    for (const auto& [id, u] : _store->users()) users[std::to_string(id)] = World::toJson(u);
+    for (const auto& [id, u] : _store->readUsers()) users[std::to_string(id)] = World::toJson(u);
     out["users"] = users;
     return out;
 }
@@ -328,6 +328,8 @@ WebApiServer::Reply WebApiServer::run(WebCall& call) {
     const bool changes = call.request.method != "GET";
     // Everything the request changes is kept by one save after it, or not at all.
     World::Transaction t(*_store);
+    // Found again inside the transaction, so that a refused save puts the caller back as well.
+    if (call.user) call.user = _store->find(call.userId);
     json result;
     try {
         result = _handlers[static_cast<size_t>(call.request.id)](call);

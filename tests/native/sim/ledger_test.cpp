@@ -17,6 +17,7 @@
 #include "engine/base/MainQueue.h"
 #include "native/Defines.h"
 #include "native/Runtime.h"
+#include "engine/platform/FileUtils.h"
 #include "native/sim/ClientFeed.h"
 #include "native/sim/World.h"
 #include "native/sim/room/WorldLedger.h"
@@ -44,7 +45,7 @@ protected:
     LedgerTest() {
         char tmpl[] = "/tmp/vesk-ledger-XXXXXX";
         dir = mkdtemp(tmpl);
-        statePath = dir + "/world_state.json";
+        statePath = dir + "/world.db";
         world = std::make_shared<sim::World>("", statePath);
         auto l = world->lock();
         for (int64_t id : {kAlice, kBob}) {
@@ -62,13 +63,14 @@ protected:
         engine::MainQueue::instance().clear();
     }
     ~LedgerTest() override {
+        engine::setWriteFailureForTesting(nullptr);
         engine::MainQueue::instance().clear();
         std::error_code ec;
         fs::remove_all(dir, ec);
     }
     // The user as the state file holds it (as it was when saves broke).
     json saved(int64_t id) {
-        const json state = broken ? keptState : readJson(statePath);
+        const json state = sim::World::savedState(statePath);
         for (const json& u : state["users"])
             if (u["id"] == id) return u;
         return json();
@@ -77,18 +79,13 @@ protected:
         auto l = world->lock();
         return sim::World::toJson(*world->find(id));
     }
-    // The state file cannot be replaced any more (a folder stands in its
-    // place): every save fails.
+    // The disk is full: every write of the database fails.
     void breakSaves() {
-        keptState = readJson(statePath);
-        broken = true;
-        fs::remove(statePath);
-        fs::create_directories(statePath + "/held");
+        const std::string path = statePath;
+        engine::setWriteFailureForTesting([path](const std::string& p) { return p == path; });
     }
 
     std::string dir, statePath;
-    json keptState;
-    bool broken = false;
     std::shared_ptr<sim::World> world;
 };
 
@@ -130,7 +127,7 @@ TEST_F(LedgerTest, AChangeThatDoesNotFitIsRefusedWithItsReasonAndChangesNothing)
          "Not enough VB"},
     };
     const json before = now(kAlice);
-    const std::string file = readJson(statePath).dump();
+    const std::string file = sim::World::savedState(statePath).dump();
     for (const Case& c : cases) {
         const sim::LedgerResult r = world->apply(c.userId, c.change);
         EXPECT_FALSE(r) << c.what;
@@ -138,7 +135,7 @@ TEST_F(LedgerTest, AChangeThatDoesNotFitIsRefusedWithItsReasonAndChangesNothing)
         EXPECT_EQ(world->check(c.userId, c.change).reason, c.reason) << c.what;
         EXPECT_EQ(now(kAlice), before) << c.what;
     }
-    EXPECT_EQ(readJson(statePath).dump(), file);
+    EXPECT_EQ(sim::World::savedState(statePath).dump(), file);
     // What fits exactly is taken: every amount down to 0.
     sim::Change all = items(2, -3);
     all.wealth = -5000;

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <filesystem>
 #include <fstream>
@@ -7,6 +8,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/MainQueue.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/text/Clock.h"
 #include "native/Runtime.h"
 #include "native/WaitingLayer.h"
@@ -27,6 +29,11 @@ std::string readAll(const std::string& path) {
     return ss.str();
 }
 
+// Every byte the world keeps on disk: its database and the database's WAL.
+std::string keptBytes(const std::string& dir) {
+    return readAll(dir + "sim/world.db") + readAll(dir + "sim/world.db-wal");
+}
+
 // A runtime over the simulated plaza in a fresh writable folder. The world
 // can be restarted over the same folder to check what persists.
 class SimPlazaTest : public ::testing::Test {
@@ -39,15 +46,20 @@ protected:
         start();
     }
     ~SimPlazaTest() override {
+        engine::setWriteFailureForTesting(nullptr);
         engine::MainQueue::instance().clear();
         plaza.reset();
         rt.reset();
         std::error_code ec;
         fs::remove_all(dir, ec);
     }
-    void start() {
+    // Closes the world (its database folds its WAL in and closes).
+    void stop() {
         plaza.reset();
         rt.reset();
+    }
+    void start() {
+        stop();
         rt = std::make_unique<native::Runtime>();
         rt->setWritablePath(dir);
         plaza = sim::SimPlaza::install(*rt, std::string(VESK_SOURCE_DIR "/res"));
@@ -333,24 +345,55 @@ TEST_F(SimPlazaTest, WithdrawalPersistsAcrossARestartOfTheWorld) {
     loginAs("alice", "alice123");
     EXPECT_EQ(rt->myself().GetWealth(), wealth + 500);
     EXPECT_EQ(code(PS::EVENT_USER_GET_BANK_WEALTH), 100000 - 500);
-    // The state file keeps no bank password in clear text.
-    EXPECT_EQ(readAll(dir + "sim/world_state.json").find("135790"), std::string::npos);
+    // The database keeps no bank password in clear text.
+    EXPECT_EQ(keptBytes(dir).find("135790"), std::string::npos);
 }
 
-TEST_F(SimPlazaTest, ABrokenSavedStateIsKeptAsideAndTheWorldStartsFresh) {
-    loginAs("alice", "alice123");
-    const int64_t wealth = rt->myself().GetWealth();
-    const std::string state = dir + "sim/world_state.json";
-    std::ofstream(state, std::ios::trunc) << "{\"users\": [";
-    engine::LogCapture log;
-    start();
-    EXPECT_TRUE(log.contains("world_state.json.corrupt"));
-    EXPECT_EQ(readAll(state + ".corrupt"), "{\"users\": [");
-    loginAs("alice", "alice123");
-    rt->plazaSession().SendDepositWealth(1);
-    run();
-    EXPECT_EQ(rt->myself().GetWealth(), wealth - 1);
-    EXPECT_EQ(readAll(state + ".corrupt"), "{\"users\": [");  // the new save left it alone
+// A flipped byte in the database: the file is kept aside under a name no
+// later damage takes, the world starts again from the seed, and it is told.
+TEST_F(SimPlazaTest, AFlippedByteInTheDatabaseIsKeptAsideAndTheWorldStartsFresh) {
+    const std::string db = dir + "sim/world.db";
+    struct Flip {
+        const char* what;
+        size_t at;  // of the file; the pages are 4096 bytes
+    };
+    const std::vector<Flip> flips = {
+        {"the file's header", 0},
+        {"the first table's page header", 4096},
+    };
+    std::vector<std::string> kept;
+    for (const Flip& f : flips) {
+        SCOPED_TRACE(f.what);
+        loginAs("alice", "alice123");
+        const int64_t bank = plaza->findUser(10001)->bankWealth;
+        rt->plazaSession().SendDepositWealth(1000);
+        run();
+        ASSERT_EQ(plaza->findUser(10001)->bankWealth, bank + 1000);
+        stop();
+        ASSERT_FALSE(fs::exists(db + "-wal"));
+        std::string bytes = readAll(db);
+        ASSERT_GT(bytes.size(), f.at);
+        bytes[f.at] = char(bytes[f.at] ^ 0x5a);
+        std::ofstream(db, std::ios::binary | std::ios::trunc) << bytes;
+        engine::LogCapture log;
+        start();
+        EXPECT_TRUE(log.contains("the saved world is damaged"));
+        EXPECT_TRUE(plaza->world().damagedAtStart());
+        kept.push_back(plaza->world().damagedCopy());
+        EXPECT_EQ(readAll(kept.back()), bytes);
+        EXPECT_EQ(plaza->findUser(10001)->bankWealth, 100000);  // as the seed gives alice
+        // The fresh database keeps changes again.
+        loginAs("alice", "alice123");
+        rt->plazaSession().SendDepositWealth(1);
+        run();
+        start();
+        EXPECT_FALSE(plaza->world().damagedAtStart());
+        EXPECT_EQ(plaza->findUser(10001)->bankWealth, 100001);
+    }
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(kept[0], db + ".corrupt");
+    EXPECT_EQ(kept[1], db + ".corrupt.2");
+    EXPECT_NE(readAll(kept[0]), readAll(kept[1]));  // the second damage left the first copy alone
 }
 
 TEST_F(SimPlazaTest, BankLoginAndPasswordChangeGiveTheirCodes) {
@@ -634,9 +677,8 @@ TEST_F(SimPlazaTest, AFailedSaveIsRefusedAndNoAcknowledgedChangeIsLost) {
     rt->plazaSession().SendDepositWealth(100);
     run();
     ASSERT_EQ(code(PS::EVENT_DEPOSIT_WEALTH), DEPOSIT_WEALTH_ERR_SUCCESS);
-    const std::string state = dir + "sim/world_state.json";
-    fs::remove(state);
-    fs::create_directories(state + "/blocked");
+    const std::string db = dir + "sim/world.db";
+    engine::setWriteFailureForTesting([&](const std::string& p) { return p == db; });
     rt->plazaSession().SendDepositWealth(200);
     rt->plazaSession().SendModifyBankPass("135790", "246801");
     rt->plazaSession().SendBuyItemPacket(2, 1, false);
@@ -647,7 +689,7 @@ TEST_F(SimPlazaTest, AFailedSaveIsRefusedAndNoAcknowledgedChangeIsLost) {
     EXPECT_EQ(plaza->findUser(10001)->rec.wealth, wealth - 100);
     EXPECT_EQ(plaza->findUser(10001)->bankWealth, 100100);
     // The disk has room again: the next save writes all that was acknowledged.
-    fs::remove_all(state);
+    engine::setWriteFailureForTesting(nullptr);
     rt->plazaSession().SendDepositWealth(1);
     run();
     ASSERT_EQ(code(PS::EVENT_DEPOSIT_WEALTH), DEPOSIT_WEALTH_ERR_SUCCESS);
@@ -677,25 +719,30 @@ TEST_F(SimPlazaTest, TextThatIsNotUtf8StopsNoSave) {
     EXPECT_EQ(plaza->findUser(10001)->bankWealth, 100005);
 }
 
-// One user's damaged record costs that record only; the damaged file is set
-// aside before the next save writes over it.
-TEST_F(SimPlazaTest, APartlyDamagedStateKeepsTheOtherUsers) {
+// One user's row that does not read costs that user only; a copy of the
+// database is set aside before the next save writes over the row.
+TEST_F(SimPlazaTest, ADamagedRowKeepsTheOtherUsers) {
     loginAs("alice", "alice123");
     rt->plazaSession().SendDepositWealth(1000);
     run();
+    ASSERT_TRUE(plaza->world().apply(10002, sim::Change::ofWealth(5)));
     const int64_t alice = plaza->findUser(10001)->rec.wealth;
-    const std::string state = dir + "sim/world_state.json";
-    auto saved = nlohmann::json::parse(readAll(state));
-    for (auto& u : saved["users"])
-        if (u["id"] == 10002) u["wealth"] = "lots";
-    const std::string damaged = saved.dump();
-    std::ofstream(state, std::ios::trunc) << damaged;
+    stop();
+    const std::string db = dir + "sim/world.db";
+    sqlite3* h = nullptr;
+    ASSERT_EQ(sqlite3_open(db.c_str(), &h), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(h, "UPDATE balances SET wealth = 'lots' WHERE user_id = 10002", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_changes(h), 1);
+    sqlite3_close(h);
     engine::LogCapture log;
     start();
-    EXPECT_TRUE(log.contains("a saved user is damaged"));
-    EXPECT_EQ(readAll(state + ".corrupt"), damaged);
+    EXPECT_TRUE(log.contains("a saved user is damaged (user 10002"));
+    EXPECT_TRUE(plaza->world().damagedAtStart());
+    EXPECT_EQ(plaza->world().damagedCopy(), db + ".corrupt");
+    EXPECT_NE(readAll(db + ".corrupt").find("lots"), std::string::npos);
     EXPECT_EQ(plaza->findUser(10001)->rec.wealth, alice);
-    EXPECT_EQ(plaza->findUser(10002)->rec.wealth, 800);  // as the resource gives bob
+    EXPECT_EQ(plaza->findUser(10002)->rec.wealth, 800);  // as the seed gives bob
 }
 
 // Passwords and bank passwords are kept as salted, slow hashes; session keys are random.
@@ -704,7 +751,7 @@ TEST_F(SimPlazaTest, PasswordsAreKeptAsSaltedHashesAndSessionKeysAreRandom) {
     const std::string first = rt->myself().GetSessionKey();
     rt->plazaSession().SendModifyBankPass("135790", "246801");
     run();
-    const std::string saved = readAll(dir + "sim/world_state.json");
+    const std::string saved = keptBytes(dir);
     for (const std::string& clear :
          std::vector<std::string>{"7abdccbea8473767e91378e37850d296", "d3786ec2413a8cd9413bfcb24be95a73", "246801",
                                   native::MD5String("246801")})
@@ -717,7 +764,7 @@ TEST_F(SimPlazaTest, PasswordsAreKeptAsSaltedHashesAndSessionKeysAreRandom) {
     EXPECT_FALSE(sim::passwordMatches(a, "y"));
     EXPECT_FALSE(sim::passwordMatches("", ""));
     EXPECT_FALSE(sim::passwordMatches("7abdccbea8473767e91378e37850d296", "7abdccbea8473767e91378e37850d296"));
-    EXPECT_EQ(fs::status(dir + "sim/world_state.json").permissions() & (fs::perms::group_all | fs::perms::others_all),
+    EXPECT_EQ(fs::status(dir + "sim/world.db").permissions() & (fs::perms::group_all | fs::perms::others_all),
               fs::perms::none);
     start();
     loginAs("alice", "alice123");

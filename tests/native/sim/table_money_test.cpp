@@ -288,7 +288,7 @@ TEST_F(MoneyAtTable, ASeatIsDealtFromTheMinimumUpAndKickedBelowIt) {
 TEST_F(MoneyAtTable, ARoundIsKeptBeforeItIsShownAndLeavingDoesNotEscapeIt) {
     char tmpl[] = "/tmp/vesk-table-money-XXXXXX";
     const std::string dir = mkdtemp(tmpl);
-    const std::string statePath = dir + "/world_state.json";
+    const std::string statePath = dir + "/world.db";
     auto kept = std::make_shared<sim::World>("", statePath);
     {
         auto l = kept->lock();

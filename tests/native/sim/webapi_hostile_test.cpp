@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
 #include "native/sim/webapi/WebApiServer.h"
 
 namespace sim {
@@ -49,9 +50,12 @@ protected:
     void open() {
         _server.reset();
         _server = std::make_unique<WebApiServer>(
-            WebApiServer::Options{_world, std::make_shared<World>("", state().string()), {}});
+            WebApiServer::Options{_world, std::make_shared<World>("", db().string(), state().string()), {}});
     }
+    // The database, and the state file of earlier builds it takes in.
+    fs::path db() const { return _dir / "world.db"; }
     fs::path state() const { return _dir / "world_state.json"; }
+    std::string saved() const { return World::savedState(db().string()).dump(); }
     json call(const std::string& method, const std::string& path, const WebParams& params) {
         return json::parse(_server->handle(method, path, params).body);
     }
@@ -112,7 +116,7 @@ TEST_F(WebApiHostile, HostileRequestsAreRefusedAndSavingGoesOn) {
     EXPECT_EQ(tickets(), _world.value("startTickets", 0));
     const json reg = call("POST", "/v2/User/Guest2", {{"ProductKey", "1"}, {"ClientKey", "after"}, {"AppId", "1"}});
     EXPECT_TRUE(reg.value("IsSuccess", false));
-    const std::string saved = readAll(state());
+    const std::string saved = this->saved();
     EXPECT_NE(saved.find(credentialDigest("after")), std::string::npos);
     EXPECT_EQ(saved.find("\"after\""), std::string::npos) << "a device key is kept as its digest only";
     EXPECT_EQ(saved.find("99999999999999999999"), std::string::npos);
@@ -125,28 +129,28 @@ TEST_F(WebApiHostile, ABodyAboveTheLimitIsRefusedUnreadAndNotKept) {
     auto r = c.Post("/v2/User/Guest2", body, "text/plain");
     ASSERT_TRUE(r);
     EXPECT_NE(r->status, 200);
-    EXPECT_EQ(readAll(state()).find("zzzz"), std::string::npos);
+    EXPECT_EQ(saved().find("zzzz"), std::string::npos);
     auto fine = c.Post("/v2/User/Guest2", "ProductKey=1&ClientKey=small&AppId=1", "application/x-www-form-urlencoded");
     ASSERT_TRUE(fine);
     EXPECT_TRUE(json::parse(fine->body).value("IsSuccess", false));
     _server->stop();
 }
 
-// A save that fails (here: the state file's place is taken by a folder)
+// A save that fails (here: a full disk)
 // makes the request fail and leaves nothing changed; no acknowledged change
 // is lost at the restart.
 TEST_F(WebApiHostile, AFailedSaveIsAFailedRequestAndNothingChanges) {
     const std::string path = "/v2/SignIn/ClassId/1/UserId/" + _uid;
     const WebParams p{{"SessionKey", _key}, {"AppId", "1"}};
-    fs::remove(state());
-    fs::create_directories(state() / "blocked");
+    const std::string file = db().string();
+    engine::setWriteFailureForTesting([&](const std::string& p) { return p == file; });
     engine::LogCapture log;
     const json refused = call("POST", path, p);
     EXPECT_FALSE(refused.value("IsSuccess", true));
     EXPECT_EQ(refused.value("Message", ""), kNotKeptText);
     EXPECT_EQ(call("GET", path, p)["TotalSignInTimes"], 0);
     EXPECT_TRUE(log.contains("cannot save the state"));
-    fs::remove_all(state());
+    engine::setWriteFailureForTesting(nullptr);
     EXPECT_TRUE(call("POST", path, p).value("IsSuccess", false));
     open();
     EXPECT_EQ(call("GET", path, p)["TotalSignInTimes"], 1);
@@ -159,7 +163,7 @@ TEST_F(WebApiHostile, LeftoverTemporaryFilesAreRemovedAtTheNextStart) {
     open();
     EXPECT_FALSE(fs::exists(leftover));
     EXPECT_TRUE(log.contains("removed the leftover"));
-    EXPECT_TRUE(fs::exists(state()));
+    EXPECT_TRUE(fs::exists(db()));
 }
 
 // Only a ticket reward the user has earned is paid, and once.
@@ -246,7 +250,7 @@ TEST_F(WebApiHostile, EachDamagedStateIsKeptUnderItsOwnName) {
     for (const char* damage : {"{\"users\": [1", "\x01 not json"}) {
         std::ofstream(state(), std::ios::trunc) << damage;
         engine::LogCapture log;
-        World w("", state().string());
+        World w("", (_dir / "older.db").string(), state().string());
         EXPECT_TRUE(w.damagedAtStart());
         EXPECT_TRUE(log.contains("the saved state is damaged; kept as"));
     }
@@ -259,6 +263,7 @@ TEST_F(WebApiHostile, EachDamagedStateIsKeptUnderItsOwnName) {
 // in by the device key; the next save keeps the key as its digest only.
 TEST_F(WebApiHostile, AnOlderStateWithClearCredentialsStaysReadable) {
     _server.reset();
+    fs::remove(db());  // a folder an earlier build wrote
     std::ofstream(state(), std::ios::trunc)
         << R"({"nextUserId": 900100, "users": [{"id": 900050, "userType": -100, "account": "guest900050",
               "clientKey": "old-device", "guestSerial": "old-device",
@@ -275,7 +280,7 @@ TEST_F(WebApiHostile, AnOlderStateWithClearCredentialsStaysReadable) {
     ASSERT_TRUE(reg.value("IsSuccess", false)) << reg.dump();
     EXPECT_EQ(reg["UserInfos"][0]["UserId"], 900050);
     EXPECT_EQ(reg["UserInfos"][0]["SerialId"], "old-device");
-    const std::string saved = readAll(state());
+    const std::string saved = this->saved();
     EXPECT_EQ(saved.find("old-device"), std::string::npos);
     EXPECT_EQ(saved.find("old-token"), std::string::npos);
 }

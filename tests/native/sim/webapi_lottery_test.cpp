@@ -58,7 +58,7 @@ protected:
     WebApiLotteryTest() {
         char tmpl[] = "/tmp/vesk-lottery-XXXXXX";
         dir = mkdtemp(tmpl);
-        world = std::make_shared<sim::World>("", dir + "/world_state.json");
+        world = std::make_shared<sim::World>("", dir + "/world.db");
         auto l = world->lock();
         for (auto [id, wealth] : {std::pair{kAlice, int64_t{50000}}, std::pair{kBob, int64_t{800}}}) {
             sim::WorldUser u;

@@ -27,7 +27,7 @@ protected:
     WorldLedgerTest() {
         char tmpl[] = "/tmp/vesk-ledger-XXXXXX";
         dir = mkdtemp(tmpl);
-        statePath = dir + "/world_state.json";
+        statePath = dir + "/world.db";
         reopen();
         auto l = world->lock();
         for (int64_t id : {10001, 10002}) {
