@@ -166,6 +166,9 @@ private:
     void showTurnControls();
     void showFreeLeadControls();
     void placeTurnClock();
+    // The one start of the user's turn: fresh (the scene's turn time) or
+    // restored after a frame init (the seconds left).
+    void startTurn(std::optional<int> restoredLeft);
     std::weak_ptr<GameInfoLayer> weakSelf();
 
     std::shared_ptr<GameClient> _client;
