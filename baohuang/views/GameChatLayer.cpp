@@ -280,13 +280,12 @@ void GameChatLayer::appendHistory(const std::string& line) {
 void GameChatLayer::showBubble(int view, const std::string& text) {
     if (view < 0 || view >= 5) return;
     auto& s = _seats[view];
-    if (!s.bubble) return;
     s.bubble->stopActionByTag(kBubbleHideTag);
     s.bubble->setVisible(true);
-    if (s.text) {
-        s.text->setString(text);
-        s.bubble->setContentSize({s.text->getContentSize().width + 40, s.bubble->getContentSize().height});
-    }
+    s.text->setString(text);
+    s.bubble->setContentSize({s.text->getContentSize().width + 40, s.bubble->getContentSize().height});
+    // The line stays in the middle of its bubble however wide the bubble grew.
+    s.text->setPositionX(s.bubble->getContentSize().width / 2);
     std::weak_ptr<engine::Node> bubble = s.bubble;
     auto hide = engine::Sequence::create(engine::DelayTime::create(kBubbleSeconds), engine::CallFunc::create([bubble] {
                                              if (auto b = bubble.lock()) b->setVisible(false);
