@@ -292,6 +292,16 @@ void GameInfoLayer::onGamePlay(engine::EventCustom*) {
     }));
 }
 
+void GameInfoLayer::handTurnTo(int chair) {
+    if (!isChair(chair)) return;
+    clearOutCardUI(_client->chairToView(chair));
+    if (chair == myChair()) {
+        OutCardTime();
+    } else {
+        otherOutCard(_client->chairToView(chair), getWaitOutCardTime());
+    }
+}
+
 void GameInfoLayer::onOutCard(engine::EventCustom* e) {
     play(kShootSound);
     const auto* p = e->getUserDataAs<OutCardPayload>();
@@ -313,14 +323,7 @@ void GameInfoLayer::onOutCard(engine::EventCustom* e) {
         _outCardViews[view]->setVisible(true);
     }
     const int cur = _client->GetCurChairId();
-    if (isChair(cur)) {
-        clearOutCardUI(_client->chairToView(cur));
-        if (cur == myChair()) {
-            OutCardTime();
-        } else {
-            otherOutCard(_client->chairToView(cur), getWaitOutCardTime());
-        }
-    }
+    handTurnTo(cur);
     if (_handCardView) _handCardView->resethints();
     adjustOptBtns();
 }
@@ -351,14 +354,7 @@ void GameInfoLayer::onPass(engine::EventCustom* e) {
         }
     }
     show(_imgNoBigger, false);
-    if (isChair(cur)) {
-        clearOutCardUI(_client->chairToView(cur));
-        if (cur == myChair()) {
-            OutCardTime();
-        } else {
-            otherOutCard(_client->chairToView(cur), getWaitOutCardTime());
-        }
-    }
+    handTurnTo(cur);
     adjustOptBtns();
     if (isChair(cur) && cur == myChair() && myTuoGuan()) onEventAuto();
 }
