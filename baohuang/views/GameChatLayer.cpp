@@ -144,7 +144,7 @@ void GameChatLayer::onLinkBtnCallBack() {
 
 void GameChatLayer::onNodeLoaded() {
     for (auto& s : _seats)
-        if (s.bubble) s.bubble->setVisible(false);
+        s.bubble->setVisible(false);
     if (_chatBg) {
         _chatBg->setVisible(false);
         _chatBg->setTouchEnabled(true);
@@ -153,7 +153,7 @@ void GameChatLayer::onNodeLoaded() {
         _panelTouch->setVisible(false);
         _panelTouch->setTouchEnabled(true);
     }
-    if (_btnSend) _btnSend->setLocalZOrder(99);
+    _btnSend->setLocalZOrder(99);
     if (_listCommon && m_rootNode) {
         _listCommon->setItemsMargin(20);
         for (int n = 1; n <= 10; ++n) {
@@ -189,15 +189,15 @@ void GameChatLayer::selectPage(Page p) {
 
 void GameChatLayer::showChatLayer() {
     for (auto& s : _seats)
-        if (s.bubble) s.bubble->setVisible(false);
-    if (_chatBg) _chatBg->setVisible(true);
-    if (_panelTouch) _panelTouch->setVisible(true);
+        s.bubble->setVisible(false);
+    _chatBg->setVisible(true);
+    _panelTouch->setVisible(true);
 }
 
 void GameChatLayer::closeChatLayer() {
     if (!isPanelOpen()) return;
     _chatBg->setVisible(false);
-    if (_panelTouch) _panelTouch->setVisible(false);
+    _panelTouch->setVisible(false);
 }
 
 bool GameChatLayer::isPanelOpen() const {
