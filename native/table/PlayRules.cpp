@@ -184,34 +184,42 @@ bool canBeat(const std::vector<uint8_t>& selection, const std::vector<uint8_t>& 
     return mySize == tableSize;
 }
 
-bool promptHints(const std::vector<uint8_t>& hand, const PlayInfo& table, std::vector<std::vector<uint8_t>>& out) {
-    if (hand.empty()) return false;
-    // A stray code in the hand is never hinted: it would be taken for the
-    // joker or natural card of its value nibble.
-    const GroupedHand cards(hand);
-    const auto count = [&cards](int v) { return cards.count(v); };
+namespace {
 
-    const size_t before = out.size();
-    const bool freeLead = table.isFreeLead();
-    // Built in place and dropped again when the beat test refuses it, so a
-    // hint costs one allocation. The beat test takes the cards in any order.
-    const auto offer = [&](auto&& fill, int size) {
+// One run of the hint search: the hand grouped once, and each hint built in
+// place in the list and dropped again when the beat test refuses it, so a
+// hint costs one allocation. The beat test takes the cards in any order.
+class HintSearch {
+public:
+    HintSearch(const std::vector<uint8_t>& hand, const PlayInfo& table, std::vector<std::vector<uint8_t>>& out)
+        : _hand(hand), _table(table), _out(out), _cards(hand), _freeLead(table.isFreeLead()) {}
+
+    bool run() {
+        if (_hand.empty()) return false;
+        return _freeLead ? lead() : follow();
+    }
+
+private:
+    int count(int v) const { return _cards.count(v); }
+
+    template <typename Fill>
+    bool offer(Fill&& fill, int size) {
         if (size <= 0) return false;
-        auto& hint = out.emplace_back();
+        auto& hint = _out.emplace_back();
         hint.reserve(static_cast<size_t>(size));
         fill(hint);
-        if (hint.empty() || !canBeat(hint, hand, freeLead, table)) {
-            out.pop_back();
+        if (hint.empty() || !canBeat(hint, _hand, _freeLead, _table)) {
+            _out.pop_back();
             return false;
         }
         return true;
-    };
-    const auto allOf = [&](int v) {
-        return offer([&](std::vector<uint8_t>& h) { cards.appendValue(v, 0, count(v), h); }, count(v));
-    };
+    }
+    bool allOf(int v) {
+        return offer([&](std::vector<uint8_t>& h) { _cards.appendValue(v, 0, count(v), h); }, count(v));
+    }
 
-    if (freeLead) {
-        if (cards.total() > 0 && count(LOGIC_SIX) == cards.total() && allOf(LOGIC_SIX)) return true;
+    bool lead() {
+        if (_cards.total() > 0 && count(LOGIC_SIX) == _cards.total() && allOf(LOGIC_SIX)) return true;
         // The lowest value from seven upward is led, jokers when nothing else
         // is left; threes to fives only when the hand holds nothing higher
         // but sixes, which may not be led beside them.
@@ -222,74 +230,93 @@ bool promptHints(const std::vector<uint8_t>& hand, const PlayInfo& table, std::v
         return false;
     }
 
-    const int n = table.keyCount;
-    const int k = table.keyValue;
-    const int w = table.jokerCount;
-    if (n < 1 || w < 0) return false;
-    if (table.topJoker == LOGIC_BIG_JOKER) return false;
-    if (k >= LOGIC_BIG_JOKER) return false;
-    const int64_t size = int64_t{n} + w;
-    if (size > cards.total()) return false;
-    const int total = static_cast<int>(size);
-
-    const int smallCount = count(LOGIC_SMALL_JOKER);
-    const int bigCount = count(LOGIC_BIG_JOKER);
-    const int jokerTotal = smallCount + bigCount;
-    const int lowestKey = std::max(k + 1, kLowestKey);
-
     // Key hints of one pass, by ascending key: naturals cards of the key,
     // then the jokers [first, first + firstCount) and [second, second + secondCount).
-    const auto keyPass = [&](int naturals, int first, int firstCount, int second, int secondCount) {
+    bool keyPass(int naturals, int first, int firstCount, int second, int secondCount) {
         int qualifying = 0;
-        for (int v = lowestKey; v <= kHighestNatural; ++v) qualifying += count(v) >= naturals ? 1 : 0;
+        for (int v = _lowestKey; v <= kHighestNatural; ++v) qualifying += count(v) >= naturals ? 1 : 0;
         if (qualifying == 0) return false;
-        out.reserve(out.size() + static_cast<size_t>(qualifying));
+        _out.reserve(_out.size() + static_cast<size_t>(qualifying));
         bool any = false;
-        for (int v = lowestKey; v <= kHighestNatural; ++v) {
+        for (int v = _lowestKey; v <= kHighestNatural; ++v) {
             if (count(v) < naturals) continue;
             any = offer(
                       [&](std::vector<uint8_t>& h) {
-                          cards.appendValue(v, 0, naturals, h);
-                          cards.appendJokers(first, firstCount, h);
-                          cards.appendJokers(second, secondCount, h);
+                          _cards.appendValue(v, 0, naturals, h);
+                          _cards.appendJokers(first, firstCount, h);
+                          _cards.appendJokers(second, secondCount, h);
                       },
                       naturals + firstCount + secondCount) ||
                   any;
         }
         return any;
-    };
+    }
+
+    bool follow() {
+        const int n = _table.keyCount;
+        const int k = _table.keyValue;
+        const int w = _table.jokerCount;
+        if (n < 1 || w < 0) return false;
+        if (_table.topJoker == LOGIC_BIG_JOKER) return false;
+        if (k >= LOGIC_BIG_JOKER) return false;
+        const int64_t size = int64_t{n} + w;
+        if (size > _cards.total()) return false;
+        const int total = static_cast<int>(size);
+        _lowestKey = std::max(k + 1, kLowestKey);
+        const int bigCount = count(LOGIC_BIG_JOKER);
+        const int jokerTotal = count(LOGIC_SMALL_JOKER) + bigCount;
+        if (w == 0 || bigCount >= w) return followKeepingWildcardsBig(n, k, w, jokerTotal);
+        // Too few big jokers to keep the wildcards big, but the beat test
+        // counts wildcards of either kind. A joker-only play would need them
+        // big, so only key plays remain: fewest jokers first, small ones
+        // before big ones.
+        for (int j = w; j <= std::min(jokerTotal, total - 1); ++j)
+            if (keyPass(total - j, 0, j, 0, 0)) return true;
+        return false;
+    }
 
     // The usual hints keep the table's wildcards big: fewest jokers standing
     // in for key cards first, and only that pass is offered. While the hand
     // holds big jokers enough, some play passes the beat test exactly when
     // one of these does.
-    if (w == 0 || bigCount >= w) {
+    bool followKeepingWildcardsBig(int n, int k, int w, int jokerTotal) {
+        const size_t before = _out.size();
+        const int smallCount = count(LOGIC_SMALL_JOKER);
         const int m = std::min(jokerTotal - w, n - 1);
         for (int i = 0; i <= m; ++i)
             if (keyPass(n - i, 0, i, std::max(i, smallCount), w)) return true;
 
         if (k == LOGIC_SMALL_JOKER) {
-            if (bigCount >= n) offer([&](std::vector<uint8_t>& h) { cards.appendValue(LOGIC_BIG_JOKER, 0, n, h); }, n);
+            if (count(LOGIC_BIG_JOKER) >= n)
+                offer([&](std::vector<uint8_t>& h) { _cards.appendValue(LOGIC_BIG_JOKER, 0, n, h); }, n);
         } else if (jokerTotal - n >= w) {
             offer(
                 [&](std::vector<uint8_t>& h) {
-                    cards.appendJokers(0, n, h);
+                    _cards.appendJokers(0, n, h);
                     // The wildcards from the last joker backwards.
                     const size_t from = h.size();
-                    cards.appendJokers(jokerTotal - w, w, h);
+                    _cards.appendJokers(jokerTotal - w, w, h);
                     std::reverse(h.begin() + static_cast<std::ptrdiff_t>(from), h.end());
                 },
-                total);
+                n + w);
         }
-        return out.size() > before;
+        return _out.size() > before;
     }
 
-    // Too few big jokers to keep the wildcards big, but the beat test counts
-    // wildcards of either kind. A joker-only play would need them big, so only
-    // key plays remain: fewest jokers first, small ones before big ones.
-    for (int j = w; j <= std::min(jokerTotal, total - 1); ++j)
-        if (keyPass(total - j, 0, j, 0, 0)) return true;
-    return false;
+    const std::vector<uint8_t>& _hand;
+    const PlayInfo& _table;
+    std::vector<std::vector<uint8_t>>& _out;
+    // A stray code in the hand is never hinted: it would be taken for the
+    // joker or natural card of its value nibble.
+    const GroupedHand _cards;
+    const bool _freeLead;
+    int _lowestKey = kLowestKey;
+};
+
+}  // namespace
+
+bool promptHints(const std::vector<uint8_t>& hand, const PlayInfo& table, std::vector<std::vector<uint8_t>>& out) {
+    return HintSearch(hand, table, out).run();
 }
 
 }  // namespace native::tablerules
