@@ -30,25 +30,12 @@
 #include "native/table/GameTable.h"
 #include "native/table/TableUser.h"
 #include "support/Calibration.h"
+#include "tests/baohuang/support/PacketBuilder.h"
+#include "tests/baohuang/support/TableVisit.h"
 
 namespace {
 
-// Little-endian packet bodies, as the table server writes them.
-struct Body {
-    std::vector<uint8_t> b;
-    Body& u8(uint32_t v) {
-        b.push_back(static_cast<uint8_t>(v));
-        return *this;
-    }
-    Body& u16(uint32_t v) { return u8(v).u8(v >> 8); }
-    Body& u32(uint32_t v) { return u16(v).u16(v >> 16); }
-    Body& cards(const std::vector<uint8_t>& list) {
-        u16(static_cast<uint32_t>(list.size()));
-        for (uint8_t c : list) u8(c);
-        return *this;
-    }
-    native::ClientPacket packet(int sub) const { return native::ClientPacket(0, 0, sub, b); }
-};
+using testsupport::Body;
 
 std::vector<uint8_t> hand33() {
     std::vector<uint8_t> hand;
@@ -56,15 +43,13 @@ std::vector<uint8_t> hand33() {
     return hand;
 }
 
-// One table visit on a hall context, me on chair 2, every seat taken.
-class Table {
+// One table visit on a hall context, me on chair 2, every seat taken: the
+// tests' table set-up.
+class Table : public testsupport::TableVisit {
 public:
     Table() {
-        engine::MainQueue::instance().clear();
-        engine::Director::resetInstance();
+        openScene();
         engine::FileUtils::getInstance().addSearchPath(std::string(VESK_SOURCE_DIR "/res/"), true);
-        scene = engine::Scene::create();
-        engine::Director::getInstance()->runWithScene(scene);
         // The card sheets the game scene loads, so the cards are drawn with their faces.
         auto* frames = engine::SpriteFrameCache::getInstance();
         for (const char* sheet : {"card-52801", "card-52803", "card-custom"}) {
@@ -74,22 +59,7 @@ public:
         hall::HallContext::Options o;
         o.searchPaths = {std::string(VESK_SOURCE_DIR "/res/")};
         ctx = std::make_unique<hall::HallContext>(std::move(o));
-        baohuang::vesk().release();
-        auto* rt = native::Runtime::current();
-        auto info = std::make_shared<native::RoomInfo>();
-        info->id = 52801;
-        session = std::make_shared<native::RoomSession>(*rt, info);
-        auto app = std::make_shared<native::GameAppInfo>();
-        app->gameId = 528;
-        app->packageName = "nopackage";
-        rt->gameAppRuntime().startApp(app, session);
-        core = baohuang::GameCore::getInstance();
-        core->createInstance();
-        core->bindingSingal();
-        client = core->getClient();
-        table = std::make_shared<native::GameTable>(1);
-        client->SetTable(table);
-        table->SetChair(2, client->GetMyself());
+        beginVisit();
         client->GetMyself()->SetUserState(native::TableUser::US_SIT);
         for (int c = 0; c < 5; ++c)
             if (c != 2) table->SetChair(c, std::make_shared<native::TableUser>(100 + c));
@@ -99,13 +69,9 @@ public:
     }
     ~Table() {
         layer.reset();
-        core.reset();
-        client.reset();
-        baohuang::vesk().release();
+        endVisit();
         ctx.reset();
-        scene.reset();
-        engine::Director::destroyInstance();
-        engine::MainQueue::instance().clear();
+        closeScene();
     }
     void step(double dt) { engine::Director::getInstance()->step(dt); }
     void feed(const native::ClientPacket& p) {
@@ -155,11 +121,6 @@ public:
     }
 
     std::unique_ptr<hall::HallContext> ctx;
-    std::shared_ptr<engine::Scene> scene;
-    std::shared_ptr<native::RoomSession> session;
-    std::shared_ptr<baohuang::GameCore> core;
-    std::shared_ptr<baohuang::GameClient> client;
-    std::shared_ptr<native::GameTable> table;
     std::shared_ptr<baohuang::GameInfoLayer> layer;
 };
 

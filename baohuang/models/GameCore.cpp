@@ -8,7 +8,6 @@
 #include "baohuang/Loader.h"
 #include "baohuang/models/GameEventEnum.h"
 #include "baohuang/views/GameTaskMgr.h"
-#include "baohuang/views/GameTip.h"
 #include "engine/2d/Scene.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Director.h"
@@ -576,14 +575,7 @@ void GameCore::handleInteractiveItem2(const native::EventArgs& a) {
     UserPtr to;
     if (a.size() > 2 && a[2].has_value()) to = eventArg<UserPtr>(a, 2);
     if (!to) {
-        auto* director = engine::Director::getInstance();
-        if (auto scene = director->getRunningScene()) {
-            auto tip = GameTip::create();
-            const auto win = director->getWinSize();
-            tip->setPosition({win.width / 2, win.height / 2 + 120});
-            scene->addChild(tip);
-            tip->showTip(kItemUseFailed);
-        }
+        postEvent(kShowTipEvent, ShowTipPayload{kItemUseFailed});
         return;
     }
     InteractiveItem2Payload payload{result, std::nullopt};

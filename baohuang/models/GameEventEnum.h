@@ -174,6 +174,13 @@ struct InteractiveItem2Payload {  // E_EVENT_INTERACTIVE_ITEM2
     int result_ = 0;
     std::optional<InteractiveItemUse> data_;  // only when result_ is 0
 };
+// A short banner over the table that the model asks for and the item layer
+// shows (the model makes no views). Like the voice event, it is a name of
+// its own beside the table's.
+inline constexpr const char* kShowTipEvent = "event_show_tip";
+struct ShowTipPayload {  // kShowTipEvent
+    std::string text;
+};
 struct WebTaskRewardPayload {  // E_EVENT_WEB_TASK_REWARD
     nlohmann::json answer;
 };

@@ -1,7 +1,6 @@
 #include "baohuang/views/CCSLayerLoaderBase.h"
 
 #include "engine/base/Director.h"
-#include "engine/cocostudio/CSLoader.h"
 #include "engine/ui/Helper.h"
 
 namespace baohuang {
@@ -26,8 +25,9 @@ void CCSLayerLoaderBase::loadNode() {
         return;
     }
     engine::cclog(std::string("load csb file = ") + _resourceFilename);
-    auto root = engine::CSLoader::createNode(_resourceFilename);
-    if (!root) return;  // the loader logged why
+    const int errorsBefore = _kit.errorCount();
+    auto root = _kit.loadLayout(_resourceFilename);
+    if (_kit.errorCount() != errorsBefore) return;  // the kit logged and counted why
     root->setContentSize(engine::Director::getInstance()->getWinSize());
     engine::ui::Helper::doLayout(root.get());
     addChild(root);
@@ -42,11 +42,6 @@ void CCSLayerLoaderBase::onEnter() {
 void CCSLayerLoaderBase::onExit() {
     engine::Layer::onExit();
     if (_nodeEvents) unregistEvent();
-}
-
-void CCSLayerLoaderBase::logMissingWidget(const std::string& name) const {
-    engine::cclog(std::string("layout error: ") + (_resourceFilename ? _resourceFilename : "(no layout)") +
-                  " has no widget " + name);
 }
 
 }  // namespace baohuang

@@ -5,6 +5,7 @@
 
 #include "engine/2d/Layer.h"
 #include "engine/base/Log.h"
+#include "hall/common/ScreenKit.h"
 
 namespace baohuang {
 
@@ -49,14 +50,14 @@ protected:
     virtual void registEvent() {}
     virtual void unregistEvent() {}
 
-    // A widget of the layout by name; a missing one is a logged layout error.
+    // A widget of the layout by name, found through the screen kit: a
+    // missing or mistyped one is a counted layout error and a detached
+    // stand-in of the asked type comes back, so callers need no null guard.
     template <typename W>
     std::shared_ptr<W> findWidget(const std::string& name) const {
-        std::shared_ptr<W> w;
-        if (m_rootNode) w = std::dynamic_pointer_cast<W>(m_rootNode->seekByName(name));
-        if (!w) logMissingWidget(name);
-        return w;
+        return _kit.require<W>(name);
     }
+    const hall::ScreenKit& kit() const { return _kit; }
 
     std::shared_ptr<engine::Node> m_rootNode;
 
@@ -73,10 +74,11 @@ private:
     }
     void construct();
     void addNodeEvent() { _nodeEvents = true; }
-    void logMissingWidget(const std::string& name) const;
 
     const char* _resourceFilename = nullptr;
     bool _nodeEvents = false;
+    // Lookups are reads of the layer; the kit only counts what it reports.
+    mutable hall::ScreenKit _kit{this};
 };
 
 }  // namespace baohuang

@@ -144,7 +144,7 @@ void GameChatLayer::onLinkBtnCallBack() {
 
 void GameChatLayer::onNodeLoaded() {
     for (auto& s : _seats)
-        if (s.bubble) s.bubble->setVisible(false);
+        s.bubble->setVisible(false);
     if (_chatBg) {
         _chatBg->setVisible(false);
         _chatBg->setTouchEnabled(true);
@@ -153,7 +153,7 @@ void GameChatLayer::onNodeLoaded() {
         _panelTouch->setVisible(false);
         _panelTouch->setTouchEnabled(true);
     }
-    if (_btnSend) _btnSend->setLocalZOrder(99);
+    _btnSend->setLocalZOrder(99);
     if (_listCommon && m_rootNode) {
         _listCommon->setItemsMargin(20);
         for (int n = 1; n <= 10; ++n) {
@@ -189,15 +189,15 @@ void GameChatLayer::selectPage(Page p) {
 
 void GameChatLayer::showChatLayer() {
     for (auto& s : _seats)
-        if (s.bubble) s.bubble->setVisible(false);
-    if (_chatBg) _chatBg->setVisible(true);
-    if (_panelTouch) _panelTouch->setVisible(true);
+        s.bubble->setVisible(false);
+    _chatBg->setVisible(true);
+    _panelTouch->setVisible(true);
 }
 
 void GameChatLayer::closeChatLayer() {
     if (!isPanelOpen()) return;
     _chatBg->setVisible(false);
-    if (_panelTouch) _panelTouch->setVisible(false);
+    _panelTouch->setVisible(false);
 }
 
 bool GameChatLayer::isPanelOpen() const {
@@ -280,13 +280,12 @@ void GameChatLayer::appendHistory(const std::string& line) {
 void GameChatLayer::showBubble(int view, const std::string& text) {
     if (view < 0 || view >= 5) return;
     auto& s = _seats[view];
-    if (!s.bubble) return;
     s.bubble->stopActionByTag(kBubbleHideTag);
     s.bubble->setVisible(true);
-    if (s.text) {
-        s.text->setString(text);
-        s.bubble->setContentSize({s.text->getContentSize().width + 40, s.bubble->getContentSize().height});
-    }
+    s.text->setString(text);
+    s.bubble->setContentSize({s.text->getContentSize().width + 40, s.bubble->getContentSize().height});
+    // The line stays in the middle of its bubble however wide the bubble grew.
+    s.text->setPositionX(s.bubble->getContentSize().width / 2);
     std::weak_ptr<engine::Node> bubble = s.bubble;
     auto hide = engine::Sequence::create(engine::DelayTime::create(kBubbleSeconds), engine::CallFunc::create([bubble] {
                                              if (auto b = bubble.lock()) b->setVisible(false);

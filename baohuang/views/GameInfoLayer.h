@@ -166,6 +166,12 @@ private:
     void showTurnControls();
     void showFreeLeadControls();
     void placeTurnClock();
+    // The one start of the user's turn: fresh (the scene's turn time) or
+    // restored after a frame init (the seconds left).
+    void startTurn(std::optional<int> restoredLeft);
+    // After a play or a pass: the row and pass image of the seat on turn
+    // hide, and its turn starts (mine) or its clock runs.
+    void handTurnTo(int chair);
     std::weak_ptr<GameInfoLayer> weakSelf();
 
     std::shared_ptr<GameClient> _client;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "baohuang/views/TableLayerContracts.h"
 #include "engine/2d/Layer.h"
 
 namespace engine {
@@ -26,7 +27,7 @@ class GameCore;
 // layer has entered, asks for a seat or sends the init request. While shown
 // it plays the table music, takes the app URLs the hall would carry out, and
 // shows a system kick with its way out; leaving the stage ends the game.
-class GameScene : public engine::Layer {
+class GameScene : public engine::Layer, public SeatRequestContract {
 public:
     struct LayerSlot {
         const char* className;  // baohuang.views.<className>
@@ -40,7 +41,7 @@ public:
     static constexpr float kSitDownTimeout = 10;
     static constexpr const char* kMusic = "sound/bgm.mp3";
     static constexpr const char* kPlayingRefusal = "游戏正在进行中，暂时不能进行此操作。";
-    static constexpr const char* kSitDownFailed = "进入桌子失败，请稍后再试。";
+    static constexpr const char* kSitDownFailed = kSitDownFailedText;
     // The setting that holds the customer-service contact of the kick texts.
     static constexpr const char* kCustomerServiceSetting = "Public.CustomerService";
 
@@ -59,7 +60,7 @@ public:
 
     // Asks the room session for a seat anywhere; an answer that does not come
     // within kSitDownTimeout seconds counts as a failed sit-down.
-    void requestSeat();
+    void requestSeat() override;
 
     // The layer built for a field of the stack ("GameInfoLayer",
     // "InfoLayer"...), or nullptr when its module is not registered.

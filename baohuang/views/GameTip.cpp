@@ -14,12 +14,11 @@ void GameTip::onMemberAsigned() {
 }
 
 void GameTip::showTip(const std::string& text) {
-    if (!_bg || !_label) return;
     _label->setString(text);
     const engine::Size bgSize{_label->getContentSize().width + kTextPadding, _bg->getContentSize().height};
     _bg->setContentSize(bgSize);
     _label->setPosition({bgSize.width / 2, _label->getPosition().y});
-    if (_bang) _bang->setPosition({kIconX, _bang->getPosition().y});
+    _bang->setPosition({kIconX, _bang->getPosition().y});
     // The whole tip goes with its banner, so no empty layer stays behind on
     // the scene.
     std::weak_ptr<engine::Node> self = shared_from_this();

@@ -3,8 +3,11 @@
 #include "baohuang/models/GameCore.h"
 #include "baohuang/models/GameEventEnum.h"
 #include "baohuang/views/GameItems.h"
+#include "baohuang/views/GameTip.h"
 #include "baohuang/views/item/ItemAniBase.h"
+#include "engine/2d/Scene.h"
 #include "engine/actions/Actions.h"
+#include "engine/base/Director.h"
 #include "engine/base/ModuleRegistry.h"
 #include "engine/event/Event.h"
 #include "engine/ui/Text.h"
@@ -13,11 +16,7 @@ namespace baohuang {
 
 void ItemAnimLayer::onMemberAsigned() {
     for (int v = 0; v < 5; ++v) {
-        auto panel = m_rootNode ? m_rootNode->seekByName("Panel" + std::to_string(v)) : nullptr;
-        if (!panel) {
-            engine::cclog("layout error: ItemAnimLayer has no Panel" + std::to_string(v));
-            continue;
-        }
+        auto panel = findWidget<engine::Node>("Panel" + std::to_string(v));
         _seats[v].player = panel->seekByName("node_player");
         _seats[v].label = panel->seekByName("label_num");
         if (_seats[v].label) _seats[v].label->setVisible(false);
@@ -27,6 +26,19 @@ void ItemAnimLayer::onMemberAsigned() {
 
 void ItemAnimLayer::registEvent() {
     addEvent(GameEvents::E_EVENT_INTERACTIVE_ITEM2, this, &ItemAnimLayer::onItemUsed);
+    addEvent(kShowTipEvent, this, &ItemAnimLayer::onShowTip);
+}
+
+void ItemAnimLayer::onShowTip(engine::EventCustom* e) {
+    const auto* p = e->getUserDataAs<ShowTipPayload>();
+    auto* director = engine::Director::getInstance();
+    auto scene = director->getRunningScene();
+    if (!p || !scene) return;
+    auto tip = GameTip::create();
+    const auto win = director->getWinSize();
+    tip->setPosition({win.width / 2, win.height / 2 + kTipRise});
+    scene->addChild(tip);
+    tip->showTip(p->text);
 }
 
 engine::Vec2 ItemAnimLayer::seatPoint(int view) const {

@@ -18,6 +18,8 @@ public:
     using LoaderParent = CCSLayerLoaderBase;
     static constexpr const char* RESOURCE_FILENAME = "baohuang/ui/ItemAnimLayer.csb";
     static constexpr float kComboSeconds = 5.0f;
+    // How far above the window's middle a tip shows.
+    static constexpr float kTipRise = 120;
 
     static std::shared_ptr<ItemAnimLayer> create() { return CCSLayerLoaderBase::create<ItemAnimLayer>(); }
     const char* getTypeName() const override { return "ItemAnimLayer"; }
@@ -34,6 +36,8 @@ protected:
 
 private:
     void onItemUsed(engine::EventCustom* e);
+    // A tip of the model (an item used on nobody) over the table's middle.
+    void onShowTip(engine::EventCustom* e);
     void countHit(int view);
 
     struct Seat {

@@ -28,6 +28,17 @@ public:
     virtual void showChatLayer() = 0;
 };
 
+// "baohuang.views.GameScene": the change-table button asks it for a seat.
+class SeatRequestContract {
+public:
+    virtual ~SeatRequestContract() = default;
+    virtual void requestSeat() = 0;
+};
+
+// What a refused or unanswered sit-down tells the player when no text of its
+// own fits.
+inline constexpr const char* kSitDownFailedText = "进入桌子失败，请稍后再试。";
+
 // The node of the seat layer in which the hand and the played rows are
 // placed, so that they are drawn at the seats' depth.
 inline constexpr const char* kHandPanelName = "Panel_HandCard";

@@ -72,8 +72,8 @@ void UserInfoLayer::onLinkBtnCallBack() {
 }
 
 void UserInfoLayer::onNodeLoaded() {
-    if (_bg) _bg->setTouchEnabled(true);
-    if (_fleeRate) _fleeRate->setVisible(false);
+    _bg->setTouchEnabled(true);
+    _fleeRate->setVisible(false);
     setVisible(false);
 }
 
@@ -124,22 +124,22 @@ void UserInfoLayer::showView(int view) {
     if (!user) return;
     _current_cid = user->GetId();
     _current_vid = view;
-    if (_name) _name->setString(utility::GetShortName(user->GetNickName()));
+    _name->setString(utility::GetShortName(user->GetNickName()));
     if (_head) {
         const auto face = native::AppDelegateBase::getInstance().loadFace(user->GetCustomFace(), user->GetFaceId());
         if (!face.empty()) _head->loadTexture(face);
     }
-    if (_gold) _gold->setString(hall::GameClientLibUtil::amountText(user->GetWealth()));
-    if (_win) _win->setString(std::to_string(user->GetWinRound()));
-    if (_lose) _lose->setString(std::to_string(user->GetLostRound()));
-    if (_winRatio) _winRatio->setString(TableLayerRules::formatWinRate(user->GetWinRate()));
-    if (_fleeRate) _fleeRate->setVisible(false);
+    _gold->setString(hall::GameClientLibUtil::amountText(user->GetWealth()));
+    _win->setString(std::to_string(user->GetWinRound()));
+    _lose->setString(std::to_string(user->GetLostRound()));
+    _winRatio->setString(TableLayerRules::formatWinRate(user->GetWinRate()));
+    _fleeRate->setVisible(false);
     const bool mine = chair == client->myChair();
     if (_tick) {
         _tick->setString(std::to_string(user->GetTicket()));
         _tick->setVisible(mine);
     }
-    if (_charm) _charm->setString(std::to_string(user->GetCharm()));
+    _charm->setString(std::to_string(user->GetCharm()));
 }
 
 void UserInfoLayer::showItemsList(int view) {

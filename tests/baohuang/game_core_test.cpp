@@ -294,17 +294,20 @@ TEST_F(GameCoreTest, VoiceLinesNeverBecomeChatText) {
     EXPECT_EQ(played, std::vector<std::string>{"anything"});
 }
 
-TEST_F(GameCoreTest, AnItemUseWithoutTargetShowsTheTipAndOthersCarryDataOnlyWhenDone) {
+// The model builds no view: an item used on nobody asks for the tip by an
+// event, and nothing lands in the scene from here.
+TEST_F(GameCoreTest, AnItemUseWithoutTargetAsksForTheTipAndOthersCarryDataOnlyWhenDone) {
     auto other = seat(4, 77);
     auto me = client->GetMyself();
+    std::vector<std::string> tips;
+    addEvent(kShowTipEvent, recorder.get(), [&tips](engine::EventCustom* e) {
+        if (const auto* p = e->getUserDataAs<ShowTipPayload>()) tips.push_back(p->text);
+    });
+    const size_t children = scene->getChildren().size();
     fire(Frame::EVENT_INTERACTIVE_ITEM2, {int64_t{1}, me, std::shared_ptr<native::TableUser>(), int64_t{1011}});
     EXPECT_TRUE(posted.empty());
-    std::shared_ptr<GameTip> tip;
-    for (const auto& child : scene->getChildren())
-        if (auto t = std::dynamic_pointer_cast<GameTip>(child)) tip = t;
-    ASSERT_TRUE(tip);
-    const auto win = engine::Director::getInstance()->getWinSize();
-    EXPECT_EQ(tip->getPosition().y, win.height / 2 + 120);
+    EXPECT_EQ(tips, std::vector<std::string>{GameCore::kItemUseFailed});
+    EXPECT_EQ(scene->getChildren().size(), children);
 
     fire(Frame::EVENT_INTERACTIVE_ITEM2, {int64_t{2}, me, other, int64_t{1011}});
     ASSERT_EQ(names(), std::vector<std::string>{GameEvents::E_EVENT_INTERACTIVE_ITEM2});

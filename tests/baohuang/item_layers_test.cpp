@@ -4,6 +4,7 @@
 
 #include "baohuang/models/GameEventEnum.h"
 #include "baohuang/models/ViewManager.h"
+#include "baohuang/views/GameTip.h"
 #include "baohuang/views/ItemAnimLayer.h"
 #include "baohuang/views/UserInfoLayer.h"
 #include "baohuang/views/item/ItemAniBase.h"
@@ -141,6 +142,19 @@ TEST_F(ItemLayersTest, ASuccessfulThrowUpdatesTheCharmAndMyCount) {
     bob->SetCharm(50);
     thrown(3, 0, 1013);  // at another seat
     EXPECT_EQ(text("text_charm"), "43");
+}
+
+TEST_F(ItemLayersTest, AModelTipShowsOverTheTablesMiddleInTheRunningScene) {
+    postEvent(kShowTipEvent, ShowTipPayload{GameCore::kItemUseFailed});
+    std::shared_ptr<GameTip> tip;
+    for (const auto& child : scene->getChildren())
+        if (auto t = std::dynamic_pointer_cast<GameTip>(child)) tip = t;
+    ASSERT_TRUE(tip);
+    const auto win = engine::Director::getInstance()->getWinSize();
+    EXPECT_EQ(tip->getPosition(), engine::Vec2(win.width / 2, win.height / 2 + ItemAnimLayer::kTipRise));
+    auto label = std::dynamic_pointer_cast<engine::ui::Text>(tip->seekByName("label_tip"));
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->getString(), GameCore::kItemUseFailed);
 }
 
 TEST_F(ItemLayersTest, AFailedThrowShowsItsTextAndResultOneIsNeverEmpty) {

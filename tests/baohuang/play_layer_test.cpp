@@ -188,11 +188,12 @@ TEST_F(PlayLayerTest, ATurnThatRunsOutPassesAndAsksForAutoPlayWhenItCouldHaveBea
         std::vector<uint8_t> table;  // empty: the user leads
         double runsOutAfter;
         std::vector<int> sends;
+        bool tipStaysUp;  // a fresh turn keeps its controls until the server answers
     };
     const std::vector<Case> cases{
-        {"something beats", {0x18}, 30, {GameOpcode::SUB_C_PASS, GameOpcode::SUB_C_DELEGATE}},
-        {"nothing beats", {0x5F}, 5, {GameOpcode::SUB_C_PASS}},
-        {"leading: the pass is refused", {}, 30, {GameOpcode::SUB_C_DELEGATE}},
+        {"something beats", {0x18}, 30, {GameOpcode::SUB_C_PASS, GameOpcode::SUB_C_DELEGATE}, true},
+        {"nothing beats", {0x5F}, 5, {GameOpcode::SUB_C_PASS}, false},
+        {"leading: the pass is refused", {}, 30, {GameOpcode::SUB_C_DELEGATE}, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -207,6 +208,8 @@ TEST_F(PlayLayerTest, ATurnThatRunsOutPassesAndAsksForAutoPlayWhenItCouldHaveBea
         std::vector<int> subs;
         for (const auto& s : sent()) subs.push_back(s.sub);
         EXPECT_EQ(subs, c.sends);
+        EXPECT_EQ(shown("btn_tip"), c.tipStaysUp);
+        EXPECT_TRUE(layer->isOutCardTime());
     }
 }
 
@@ -700,6 +703,7 @@ TEST_F(RestoreTest, AReInitInTheOutCardSceneBringsBackTheHandTheRowsAndTheTurn) 
     for (const auto& x : sent()) subs.push_back(x.sub);
     EXPECT_EQ(subs, (std::vector<int>{GameOpcode::SUB_C_PASS, GameOpcode::SUB_C_DELEGATE}));
     EXPECT_FALSE(shown("btn_tip"));
+    EXPECT_FALSE(layer->isOutCardTime());
 
     // Another seat on turn: its clock with the left time, my controls down.
     TearDown();

@@ -18,6 +18,7 @@
 #include "native/Myself.h"
 #include "native/Records.h"
 #include "support/SeatTableFixture.h"
+#include "hall/common/ScreenKit.h"
 
 namespace {
 
@@ -577,9 +578,10 @@ TEST_F(PlayerInfoLayerTest, HeadFramesFollowWhatEachSeatWears) {
 
 TEST_F(PlayerInfoLayerTest, ItIsAModuleThatHandsOverTheHandPanel) {
     engine::LogCapture log;
+    hall::clearLayoutErrors();
     auto made = engine::ModuleRegistry::instance().create<engine::Node>("baohuang.views.PlayerInfoLayer");
     ASSERT_TRUE(std::dynamic_pointer_cast<PlayerInfoLayer>(made));
-    EXPECT_FALSE(log.contains("layout error"));
+    EXPECT_TRUE(hall::layoutErrors().empty());
     EXPECT_EQ(ViewManager::getInstance()->getView(ViewKey::PLAYER_STATE), layer);
     auto panel = layer->getHandCardPanel();
     ASSERT_TRUE(panel);

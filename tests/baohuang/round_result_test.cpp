@@ -14,6 +14,7 @@
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Text.h"
 #include "support/SeatTableFixture.h"
+#include "hall/common/ScreenKit.h"
 
 namespace {
 
@@ -276,10 +277,11 @@ TEST_F(RoundResultTest, ASystemKickWaitsOnlyWhileThePopupIsInUse) {
 
 TEST_F(RoundResultTest, BothAreModulesWhoseLayoutsHaveEveryWidget) {
     engine::LogCapture log;
+    hall::clearLayoutErrors();
     for (const char* name : {"baohuang.views.GameResultLayerNew", "baohuang.views.ShowEndCardLayer"}) {
         EXPECT_TRUE(engine::ModuleRegistry::instance().create<engine::Node>(name)) << name;
     }
-    EXPECT_FALSE(log.contains("layout error"));
+    EXPECT_TRUE(hall::layoutErrors().empty());
     EXPECT_FALSE(log.contains("faild"));
 }
 

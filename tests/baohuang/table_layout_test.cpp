@@ -3,12 +3,18 @@
 #include <string>
 #include <vector>
 
+#include "baohuang/models/GameEventEnum.h"
+#include "baohuang/models/core/GameShare.h"
 #include "baohuang/views/CardViewEx.h"
+#include "baohuang/views/GameChatLayer.h"
 #include "baohuang/views/PlayerInfoLayer.h"
+#include "baohuang/views/SeatRules.h"
 #include "engine/2d/SpriteFrameCache.h"
 #include "engine/base/Director.h"
 #include "engine/base/GLView.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/Text.h"
 #include "support/PlayLayerFixture.h"
 
 namespace {
@@ -85,6 +91,79 @@ TEST_P(TableLayoutTest, RaisedCardsOfAFullHandStayClearOfTheButtonsAndTheOwnSeat
                 EXPECT_FALSE(card.intersectsRect(r))
                     << "card " << int(e.card) << " at " << card.origin.x << "," << card.getMaxY() << " under " << name
                     << " from " << r.origin.y;
+        }
+    }
+}
+
+// What a player reads at each seat stands clear of everything else drawn
+// there: names, role badges, remaining-card counts, chat bubbles, pass images
+// and faces, and the own role caption clear of the hand. A badge and a caption
+// sit on their own face's edge by design.
+TEST_P(TableLayoutTest, NamesBadgesCountsBubblesAndPassImagesNeverOverlap) {
+    auto chat = baohuang::GameChatLayer::create();
+    scene->addChild(chat, 4);
+    std::vector<uint8_t> hand;
+    for (int suit : {0x10, 0x20, 0x30})
+        for (int v = 1; v <= 11; ++v) hand.push_back(static_cast<uint8_t>(suit | v));
+    startRound(hand, 1);
+    advance(3.5);  // the deal
+    layer->handCardView()->setSelectCard({hand.front(), hand.back()});
+
+    // The longest quick phrase, as a bubble at every seat; the longest name a seat shows.
+    std::string phrase;
+    for (int n = 1; !baohuang::GameShare::chatStringAt(n).empty(); ++n)
+        if (baohuang::GameShare::chatStringAt(n).size() > phrase.size())
+            phrase = std::string(baohuang::GameShare::chatStringAt(n));
+    for (int chair = 0; chair < 5; ++chair)
+        baohuang::postEvent(baohuang::GameEvents::E_GAME_USER_CHAT, baohuang::UserChatPayload{phrase, chair});
+    const std::string longName = baohuang::seat::seatName("皇帝保镖反贼平民独");
+
+    struct Box {
+        std::string what;
+        int view;
+        engine::Rect rect;
+    };
+    std::vector<Box> boxes;
+    const auto add = [&](const std::string& what, int view, const std::shared_ptr<engine::Node>& n) {
+        ASSERT_TRUE(n) << what << view;
+        n->setVisible(true);
+        boxes.push_back({what, view, worldRect(*n)});
+    };
+    for (int v = 0; v < 5; ++v) {
+        const std::string n = std::to_string(v);
+        auto panel = seats->rootNode()->seekByName("Panel_" + n);
+        auto name = std::dynamic_pointer_cast<engine::ui::Text>(panel->seekByName("name_" + n));
+        ASSERT_TRUE(name);
+        name->setString(longName);
+        add("name", v, name);
+        add("face", v, panel->seekByName("headBg" + n));
+        add("badge", v, panel->seekByName("img_state"));
+        add("caption", v, panel->seekByName("img_juese_zi"));
+        if (v != 0) add("count", v, panel->seekByName("img_remain_" + n));
+        add("pass", v, layer->passImage(v));
+        add("bubble", v, chat->rootNode()->seekByName("chat_pao" + n));
+    }
+    for (const auto& e : layer->handCardView()->entries()) boxes.push_back({"card", 0, worldRect(*e.sprite)});
+
+    const auto byDesign = [](const Box& a, const Box& b) {
+        if (a.view != b.view) return false;
+        const auto onFace = [](const Box& x, const Box& y) {
+            return y.what == "face" && (x.what == "badge" || x.what == "caption");
+        };
+        return onFace(a, b) || onFace(b, a) || (a.what == "card" && b.what == "card");
+    };
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        for (size_t j = i + 1; j < boxes.size(); ++j) {
+            const auto& a = boxes[i];
+            const auto& b = boxes[j];
+            if (byDesign(a, b)) continue;
+            // Touching edges do not hide anything.
+            const engine::Rect inner{a.rect.origin.x + 1, a.rect.origin.y + 1, a.rect.size.width - 2,
+                                     a.rect.size.height - 2};
+            EXPECT_FALSE(inner.intersectsRect(b.rect))
+                << a.what << a.view << " [" << a.rect.origin.x << "," << a.rect.origin.y << " " << a.rect.size.width
+                << "x" << a.rect.size.height << "] over " << b.what << b.view << " [" << b.rect.origin.x << ","
+                << b.rect.origin.y << " " << b.rect.size.width << "x" << b.rect.size.height << "]";
         }
     }
 }

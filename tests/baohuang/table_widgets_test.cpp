@@ -14,8 +14,10 @@
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/text/Clock.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Text.h"
+#include "hall/common/ScreenKit.h"
 
 namespace {
 
@@ -275,6 +277,10 @@ public:
     using LoaderParent = CCSLayerLoaderBase;
     static constexpr const char* RESOURCE_FILENAME = "baohuang/ui/GameTipsNode.csb";
     std::vector<std::string> hooks;
+    template <typename W>
+    std::shared_ptr<W> lookUp(const std::string& name) const {
+        return findWidget<W>(name);
+    }
 
 protected:
     friend class CCSLayerLoaderBase;
@@ -320,13 +326,61 @@ TEST_F(TableWidgetsTest, TheLayerBaseRunsItsHooksInOrderAndLoadsOnlyTheClassesOw
     EXPECT_TRUE(log.contains("*****error*****: please set you csb file"));
 }
 
+// A lookup that fails is one counted layout error naming the layout and the
+// widget, and the caller gets a detached stand-in it may use without a guard.
+TEST_F(TableWidgetsTest, AMissingOrMistypedWidgetIsOneLayoutErrorWithAStandIn) {
+    hall::clearLayoutErrors();
+    auto layer = CCSLayerLoaderBase::create<HookLayer>();
+    struct Case {
+        const char* widget;
+        bool asText;  // else asked for as a button
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"text_tips", true, nullptr},
+        {"text_tips_gone", true, "is missing"},
+        {"tips_bg", false, "not a"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.widget);
+        hall::clearLayoutErrors();
+        std::shared_ptr<engine::Node> found;
+        if (c.asText) {
+            auto t = layer->lookUp<engine::ui::Text>(c.widget);
+            ASSERT_TRUE(t);
+            t->setString("x");
+            found = t;
+        } else {
+            auto b = layer->lookUp<engine::ui::Button>(c.widget);
+            ASSERT_TRUE(b);
+            b->setVisible(false);
+            found = b;
+        }
+        if (!c.problem) {
+            EXPECT_TRUE(hall::layoutErrors().empty());
+            EXPECT_NE(found->getParent(), nullptr);
+            continue;
+        }
+        ASSERT_EQ(hall::layoutErrors().size(), 1u);
+        const auto& e = hall::layoutErrors().front();
+        EXPECT_EQ(e.layout, "baohuang/ui/GameTipsNode.csb");
+        EXPECT_EQ(e.widget, c.widget);
+        EXPECT_NE(e.problem.find(c.problem), std::string::npos) << e.problem;
+        EXPECT_EQ(found->getParent(), nullptr) << "a stand-in is not in the layout";
+        // Asked again, it is not counted twice.
+        layer->lookUp<engine::ui::Button>(c.widget);
+        EXPECT_EQ(hall::layoutErrors().size(), 1u);
+    }
+}
+
 TEST_F(TableWidgetsTest, EveryWidgetTheClockAndTipsLookUpIsInTheirLayouts) {
     engine::LogCapture log;
+    hall::clearLayoutErrors();
     auto c = GameClockNode::create();
     auto tip = GameTip::create();
     auto tips = GameTipsNode::create();
     ASSERT_TRUE(c->rootNode() && tip->rootNode() && tips->rootNode());
-    EXPECT_FALSE(log.contains("layout error"));
+    EXPECT_TRUE(hall::layoutErrors().empty());
     EXPECT_FALSE(c->isVisible());
     EXPECT_FALSE(c->rootNode()->seekByName("text_time_white")->isVisible());
 }

@@ -5,10 +5,11 @@
 
 namespace baohuang {
 
-// The one-byte card code as the protocol client and the rules read it: the
-// high nibble times 16 is the suit, the low nibble the value.
-struct Card {
-    static constexpr int COLOR_NULL = 0;
+// The one-byte card code: the high nibble times 16 is the suit, the low
+// nibble the value. The suits, values and masks are the same for every
+// reader of a code; Card (the protocol client and the rules) and CardDef (the
+// card views) add what only they name.
+struct CardCode {
     static constexpr int COLOR_FANG_KUAI = 16;
     static constexpr int COLOR_MEI_HUA = 32;
     static constexpr int COLOR_HONG_TAO = 48;
@@ -34,6 +35,14 @@ struct Card {
     static constexpr int VALUE_RJOKE = 15;
     static constexpr int VALUE_MASK = 15;
 
+    static constexpr int color(int code) { return (code / 16) * 16; }
+    static constexpr int value(int code) { return code % 16; }
+};
+
+// The card code as the protocol client and the rules read it.
+struct Card : CardCode {
+    static constexpr int COLOR_NULL = 0;
+
     // Suit above the jokers and a small-joker value: the rules count it as a
     // small joker, the seat holding it is the guard.
     static constexpr uint8_t CARD_GUARD = 0x6E;
@@ -45,9 +54,6 @@ struct Card {
         0x31, 0x32, 0x33, 0x34, 0x35, 0x36, 0x37, 0x38, 0x39, 0x3A, 0x3B, 0x3C, 0x3D,  //
         0x41, 0x42, 0x43, 0x44, 0x45, 0x46, 0x47, 0x48, 0x49, 0x4A, 0x4B, 0x4C, 0x4D,  //
         0x5E, 0x5F};
-
-    static constexpr int color(int code) { return (code / 16) * 16; }
-    static constexpr int value(int code) { return code % 16; }
 };
 
 }  // namespace baohuang

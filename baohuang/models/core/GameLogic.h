@@ -4,28 +4,22 @@
 #include <cstdint>
 #include <vector>
 
+#include "native/table/PlayRules.h"
+
 namespace baohuang {
 
 // A play: keyCount cards of the key's logic value, completed by jokerCount
-// jokers standing in for it; topJoker is the highest joker kind among those
-// (16 or 17), 0 when there are none. All zero means a free lead.
-struct CardTypeInfo {
-    int keyCount = 0;
-    int keyValue = 0;
-    int jokerCount = 0;
-    int topJoker = 0;
-
-    bool isFreeLead() const { return keyCount == 0 && keyValue == 0 && jokerCount == 0 && topJoker == 0; }
-    friend bool operator==(const CardTypeInfo&, const CardTypeInfo&) = default;
-};
+// jokers standing in for it (native/table/PlayRules.h, which both ends of
+// the table apply).
+using CardTypeInfo = native::tablerules::PlayInfo;
 
 // The rules of play: stateless, every card list is a list of card codes and
 // "hand order" is the order of the list given.
 class GameLogic {
 public:
-    static constexpr int LOGIC_SIX = 6;
-    static constexpr int LOGIC_SMALL_JOKER = 16;
-    static constexpr int LOGIC_BIG_JOKER = 17;
+    static constexpr int LOGIC_SIX = native::tablerules::LOGIC_SIX;
+    static constexpr int LOGIC_SMALL_JOKER = native::tablerules::LOGIC_SMALL_JOKER;
+    static constexpr int LOGIC_BIG_JOKER = native::tablerules::LOGIC_BIG_JOKER;
 
     // Counts by logic value; index 0 is unused, 1..20 as the classification keeps them.
     using ScanTable = std::array<int, 21>;

@@ -287,11 +287,11 @@ std::string SimTableServer::flagPacket(int chair, const ClientPacket& p) {
     // Nothing is applied from a packet that is too short or too long.
     if (!ar.ok() || ar.remaining() != 0) return "malformed packet";
     switch (p.GetSubOpcode()) {
-        case opcode::C_DELEGATE:
+        case opcode::SUB_C_DELEGATE:
             return _round.tuoGuan(chair, flag);
-        case opcode::C_ASCEND:
+        case opcode::SUB_C_ASCEND:
             return _round.ascend(chair, flag);
-        case opcode::C_PROTECT_REVOLT:
+        case opcode::SUB_C_PROTECT_REVOLT:
             return _round.protectRevolt(chair, flag);
         default:
             return _round.kick(chair, flag);
@@ -302,23 +302,23 @@ void SimTableServer::handlePacket(int chair, const ClientPacket& p) {
     const int sub = p.GetSubOpcode();
     std::string why;
     switch (sub) {
-        case opcode::C_SHORT_MSG: {
+        case opcode::SUB_C_SHORT_MSG: {
             ByteArchive ar(p, ByteArchive::ENCODE_GB2312);
             const int n = ar.ReadUInt8();
             if (!ar.ok() || n < 1 || n > 16) return refuse(chair, sub, "no such emoticon");
             deliver(-1, packets::shortMsg(chair, n));
             return;
         }
-        case opcode::C_DELEGATE:
-        case opcode::C_ASCEND:
-        case opcode::C_PROTECT_REVOLT:
-        case opcode::C_KICK:
+        case opcode::SUB_C_DELEGATE:
+        case opcode::SUB_C_ASCEND:
+        case opcode::SUB_C_PROTECT_REVOLT:
+        case opcode::SUB_C_KICK:
             why = flagPacket(chair, p);
             break;
-        case opcode::C_OUT_CARD:
+        case opcode::SUB_C_OUT_CARD:
             why = outCard(chair, p);
             break;
-        case opcode::C_PASS:
+        case opcode::SUB_C_PASS:
             why = p.size() == 0 ? _round.pass(chair) : "malformed packet";
             break;
         default:

@@ -254,7 +254,7 @@ void SimTableServer::refuse(int chair, int sub, const std::string& why) const {
 
 void SimTableServer::frameInit(RoomSessionTable& link, bool lookon, const ClientPacket& packet) {
     const int sub = packet.GetSubOpcode();
-    const bool known = sub == opcode::C_INIT &&
+    const bool known = sub == opcode::SUB_C_INIT &&
                        native::ByteArchive(packet, native::ByteArchive::ENCODE_GB2312).ReadUInt8() == 1;
     enqueue(link, [lookon, sub, known](SimTableServer& t, int chair) {
         auto l = chair >= 0 ? t._seats[chair].link.lock() : nullptr;

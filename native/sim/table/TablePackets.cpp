@@ -54,70 +54,70 @@ private:
 }  // namespace
 
 ClientPacket gameStart(uint32_t baseScore, int candidate, const Cards& hand, const std::array<int, 5>& counts) {
-    return Writer(opcode::S_GAME_START).u32(baseScore).u16(candidate).cards(hand).x5(counts, &Writer::u16).done();
+    return Writer(opcode::SUB_S_GAME_START).u32(baseScore).u16(candidate).cards(hand).x5(counts, &Writer::u16).done();
 }
 
 ClientPacket shortMsg(int chair, int number) {
-    return Writer(opcode::S_SHORT_MSG).u16(chair).u8(number).done();
+    return Writer(opcode::SUB_S_SHORT_MSG).u16(chair).u8(number).done();
 }
 
 ClientPacket tuoGuan(int chair, bool on) {
-    return Writer(opcode::S_TUO_GUAN).u16(chair).b(on).done();
+    return Writer(opcode::SUB_S_TUO_GUAN).u16(chair).b(on).done();
 }
 
 ClientPacket outCard(int next, int chair, const Cards& cards, bool gameEnd, const PlayInfo& info) {
-    return Writer(opcode::S_OUT_CARD).u16(next).u16(chair).cards(cards).b(gameEnd).info(info).done();
+    return Writer(opcode::SUB_S_OUT_CARD).u16(next).u16(chair).cards(cards).b(gameEnd).info(info).done();
 }
 
 ClientPacket pass(int next, int passer, int turnWin) {
-    return Writer(opcode::S_PASS).u16(next).u16(passer).u16(turnWin).done();
+    return Writer(opcode::SUB_S_PASS).u16(next).u16(passer).u16(turnWin).done();
 }
 
 ClientPacket gameEnd(int reason, const std::array<Cards, 5>& remaining, const std::array<int32_t, 5>& scores,
                      const std::array<int32_t, 5>& totals) {
-    Writer w(opcode::S_GAME_END);
+    Writer w(opcode::SUB_S_GAME_END);
     w.u8(reason).x5(remaining, &Writer::cards);
     return w.x5(scores, &Writer::i32).x5(totals, &Writer::i32).done();
 }
 
 ClientPacket updateRank(const std::array<int, 5>& ranks) {
-    return Writer(opcode::S_UPDATE_RANK).x5(ranks, &Writer::u8).done();
+    return Writer(opcode::SUB_S_UPDATE_RANK).x5(ranks, &Writer::u8).done();
 }
 
 ClientPacket ascended(int king, const Cards& extras) {
-    return Writer(opcode::S_DENGJI).b(true).u16(king).cards(extras).done();
+    return Writer(opcode::SUB_S_DENGJI).b(true).u16(king).cards(extras).done();
 }
 
 ClientPacket abdicated(int next, int chair, uint8_t leavingCard) {
-    return Writer(opcode::S_DENGJI).b(false).u16(next).u16(chair).cards({}).u8(leavingCard).done();
+    return Writer(opcode::SUB_S_DENGJI).b(false).u16(next).u16(chair).cards({}).u8(leavingCard).done();
 }
 
 ClientPacket protectRevoltResult(bool guardProtectWay, bool farmersRevolt) {
-    return Writer(opcode::S_PROTECT_REVOLT_RESULT).b(guardProtectWay).b(farmersRevolt).done();
+    return Writer(opcode::SUB_S_PROTECT_REVOLT_RESULT).b(guardProtectWay).b(farmersRevolt).done();
 }
 
 ClientPacket kickResult(int chair, bool kick) {
-    return Writer(opcode::S_KICK_RESULT).u16(chair).b(kick).done();
+    return Writer(opcode::SUB_S_KICK_RESULT).u16(chair).b(kick).done();
 }
 
 ClientPacket protectRevoltSingle() {
-    return ClientPacket(0, 0, opcode::S_PROTECT_REVLOT_SINGLE);
+    return ClientPacket(0, 0, opcode::SUB_S_PROTECT_REVLOT_SINGLE);
 }
 
 ClientPacket gamePlay() {
-    return ClientPacket(0, 0, opcode::S_GAME_PLAY);
+    return ClientPacket(0, 0, opcode::SUB_S_GAME_PLAY);
 }
 
 ClientPacket guardInfo(int guard) {
-    return Writer(opcode::S_GUARD_INFO).u16(guard).done();
+    return Writer(opcode::SUB_S_GUARD_INFO).u16(guard).done();
 }
 
 ClientPacket revoltSingle(int chair) {
-    return Writer(opcode::S_REVOLT_SINGLE).u16(chair).done();
+    return Writer(opcode::SUB_S_REVOLT_SINGLE).u16(chair).done();
 }
 
 ClientPacket allUseTool() {
-    Writer w(opcode::S_ALL_USE_TOOL);
+    Writer w(opcode::SUB_S_ALL_USE_TOOL);
     for (int c = 0; c < rules::SEATS; ++c) w.u16(0);
     return w.done();
 }

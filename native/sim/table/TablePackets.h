@@ -6,38 +6,14 @@
 
 #include "native/sim/table/TableRules.h"
 #include "native/table/ClientPacket.h"
+#include "native/table/TableOpcodes.h"
 
 namespace sim {
 
 constexpr int NO_CHAIR = 65535;
 
-// Sub-opcodes of the table protocol as this server speaks them.
-namespace opcode {
-constexpr int C_SHORT_MSG = 1;
-constexpr int C_DELEGATE = 2;
-constexpr int C_OUT_CARD = 3;
-constexpr int C_PASS = 4;
-constexpr int C_ASCEND = 5;
-constexpr int C_PROTECT_REVOLT = 6;
-constexpr int C_KICK = 7;
-constexpr int C_INIT = 1000;
-
-constexpr int S_GAME_START = 201;
-constexpr int S_SHORT_MSG = 202;
-constexpr int S_TUO_GUAN = 203;
-constexpr int S_OUT_CARD = 204;
-constexpr int S_PASS = 205;
-constexpr int S_GAME_END = 206;
-constexpr int S_UPDATE_RANK = 207;
-constexpr int S_DENGJI = 208;
-constexpr int S_PROTECT_REVOLT_RESULT = 209;
-constexpr int S_KICK_RESULT = 210;
-constexpr int S_PROTECT_REVLOT_SINGLE = 211;
-constexpr int S_GAME_PLAY = 212;
-constexpr int S_GUARD_INFO = 213;
-constexpr int S_REVOLT_SINGLE = 214;
-constexpr int S_ALL_USE_TOOL = 216;
-}  // namespace opcode
+// Sub-opcodes of the table protocol, the table the client reads too.
+using opcode = native::TableOpcodes;
 
 // Table scenes.
 namespace scene {

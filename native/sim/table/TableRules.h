@@ -4,36 +4,29 @@
 #include <random>
 #include <vector>
 
+#include "native/table/PlayRules.h"
+
 namespace sim {
 
 using Cards = std::vector<uint8_t>;
 
-// The description of a play: keyCount cards of the key's logic value and
-// jokerCount jokers standing in for it, topJoker the highest joker kind among
-// those (16 or 17, 0 when there are none). All zero is a free lead.
-struct PlayInfo {
-    int keyCount = 0;
-    int keyValue = 0;
-    int jokerCount = 0;
-    int topJoker = 0;
+// The description of a play (keyCount cards of the key and jokerCount
+// jokers standing in, topJoker the highest joker kind among those); all zero
+// is a free lead.
+using PlayInfo = native::tablerules::PlayInfo;
 
-    bool isFreeLead() const { return keyCount == 0 && keyValue == 0 && jokerCount == 0 && topJoker == 0; }
-    friend bool operator==(const PlayInfo&, const PlayInfo&) = default;
-};
-
-// The table server's referee: the rules of play exactly as the protocol
-// client applies them before it sends, so a play the client lets through is
-// accepted here and the bots never play what a client would refuse. Kept in
-// the simulated servers because they may not reach into the card game's
-// package; a test that links both holds the two to the same answers.
+// The table server's referee: the rules of play the protocol client applies
+// before it sends (native/table/PlayRules.h, one implementation for both), so
+// a play the client lets through is accepted here and the bots never play
+// what a client would refuse.
 namespace rules {
 
-constexpr uint8_t CARD_GUARD = 0x6E;
+constexpr uint8_t CARD_GUARD = native::tablerules::CARD_GUARD;
 constexpr uint8_t SMALL_JOKER = 0x5E;
 constexpr uint8_t BIG_JOKER = 0x5F;
-constexpr int LOGIC_SIX = 6;
-constexpr int LOGIC_SMALL_JOKER = 16;
-constexpr int LOGIC_BIG_JOKER = 17;
+constexpr int LOGIC_SIX = native::tablerules::LOGIC_SIX;
+constexpr int LOGIC_SMALL_JOKER = native::tablerules::LOGIC_SMALL_JOKER;
+constexpr int LOGIC_BIG_JOKER = native::tablerules::LOGIC_BIG_JOKER;
 
 // 3..13 as they are, ace 14, two 15, small joker and guard card 16, big joker 17, 0 otherwise.
 int logicValue(uint8_t code);

@@ -18,6 +18,7 @@
 #include "hall/HallFixture.h"
 #include "native/Runtime.h"
 #include "native/table/GameTable.h"
+#include "TableVisit.h"
 
 namespace testsupport {
 
@@ -35,30 +36,12 @@ struct Posted {
 // One table visit: a hall context, a running scene, a started game on a room
 // session, and the visit's game core with its client at a table where I sit
 // on chair 2. Every game event posted is recorded in order.
-class TableVisitFixture : public hall::test::HallFixture {
+class TableVisitFixture : public hall::test::HallFixture, protected TableVisit {
 protected:
     void SetUp() override {
-        engine::MainQueue::instance().clear();
-        engine::Director::resetInstance();
-        scene = engine::Scene::create();
-        engine::Director::getInstance()->runWithScene(scene);
+        openScene();
         hall::test::HallFixture::SetUp();
-        baohuang::vesk().release();
-        rt = native::Runtime::current();
-        auto info = std::make_shared<native::RoomInfo>();
-        info->id = 52801;
-        session = std::make_shared<native::RoomSession>(*rt, info);
-        auto app = std::make_shared<native::GameAppInfo>();
-        app->gameId = 528;
-        app->packageName = "nopackage";  // the game starts, no package runs
-        rt->gameAppRuntime().startApp(app, session);
-        core = baohuang::GameCore::getInstance();
-        core->createInstance();
-        core->bindingSingal();
-        client = core->getClient();
-        table = std::make_shared<native::GameTable>(1);
-        client->SetTable(table);
-        table->SetChair(2, client->GetMyself());
+        beginVisit();
         recorder = engine::Layer::create();
         scene->addChild(recorder);
         for (const auto& e : baohuang::gameEventTable()) {
@@ -69,14 +52,10 @@ protected:
         }
     }
     void TearDown() override {
-        core.reset();
-        client.reset();
-        baohuang::vesk().release();
+        endVisit();
         hall::test::HallFixture::TearDown();
         recorder.reset();
-        scene.reset();
-        engine::Director::destroyInstance();
-        engine::MainQueue::instance().clear();
+        closeScene();
     }
 
     std::vector<std::string> names() const {
@@ -93,12 +72,6 @@ protected:
         return u;
     }
 
-    native::Runtime* rt = nullptr;
-    std::shared_ptr<native::RoomSession> session;
-    std::shared_ptr<baohuang::GameCore> core;
-    std::shared_ptr<baohuang::GameClient> client;
-    std::shared_ptr<native::GameTable> table;
-    std::shared_ptr<engine::Scene> scene;
     std::shared_ptr<engine::Layer> recorder;
     std::vector<Posted> posted;
 };
