@@ -64,6 +64,9 @@ std::shared_ptr<ToastLayer> ToastLayer::create(const std::optional<std::string>&
     label->ignoreContentAdaptWithSize(false);
     label->setTextAreaSize(engine::Size(boxW, textH));
     label->setContentSize(engine::Size(boxW, textH));
+    // The lines sit in the middle of the banner, not against its top-left corner.
+    label->setTextHorizontalAlignment(engine::ui::TextHAlignment::CENTER);
+    label->setTextVerticalAlignment(engine::ui::TextVAlignment::CENTER);
     label->setName("toast_text");
     auto bg = engine::ui::ImageView::create(kBackground);
     bg->setScale9Enabled(true);
