@@ -11,7 +11,7 @@
 #include "engine/text/Codecs.h"
 #include "hall/HallContext.h"
 #include "hall/common/GameClientLibUtil.h"
-#include "hall/common/HallServices.h"
+#include "hall/services/HallServices.h"
 #include "hall/uibehave_3/config/ConfigMgr.h"
 #include "hall/uibehave_3/core/HallEventType.h"
 #include "hall/uibehave_3/mgrs/HallDataMgr.h"
