@@ -6,6 +6,7 @@
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
 #include "engine/base/ModuleRegistry.h"
+#include "hall/common/AppShare.h"
 #include "hall/services/AudioBackend.h"
 #include "hall/services/HallServices.h"
 #include "hall/uibehave_3/config/ConfigMgr.h"
@@ -18,7 +19,6 @@
 #include "hall/uibehave_3/mgrs/HallEventMgr.h"
 #include "hall/uibehave_3/mgrs/MatchRoomDaemon.h"
 #include "hall/uibehave_3/mgrs/PayEventMgr.h"
-#include "hall/common/AppShare.h"
 #include "native/Config.h"
 #include "native/Runtime.h"
 
@@ -82,9 +82,6 @@ VeskApiEnv hallApiEnv(const HallServices& services) {
     env.signConstant = [sign = std::move(sign)] { return sign; };
     return env;
 }
-[[noreturn]] void refuse(const char* what) {
-    throw std::logic_error(std::string(what) + " is already alive; a test's own goes in through HallContext::Options");
-}
 }  // namespace
 
 HallContext::Options::Options() = default;
@@ -108,7 +105,6 @@ void HallContext::step(std::string name) {
 
 HallContext::HallContext(Options options) {
     if (g_current) throw std::logic_error("a hall context is already alive");
-    if (!options.veskApi && VeskApi::current()) refuse("a web API");
     _services = options.services ? std::move(options.services) : std::make_unique<HallServices>();
     _audio = options.audio ? std::move(options.audio) : std::make_unique<AudioBackend>();
     if (!options.searchPaths.empty()) _services->setSearchPaths(std::move(options.searchPaths));

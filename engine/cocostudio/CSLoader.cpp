@@ -420,8 +420,7 @@ void applyButton(ui::Button* b, const Props& p) {
     const auto type = resType(p);
     const bool keepSize = p.has("size") && !p.flag("ignoreSize").value_or(false);
     b->ignoreContentAdaptWithSize(!keepSize);
-    b->loadTextures(p.str("normal").value_or(""), p.str("pressed").value_or(""), p.str("disabled").value_or(""),
-                    type);
+    b->loadTextures(p.str("normal").value_or(""), p.str("pressed").value_or(""), p.str("disabled").value_or(""), type);
     if (auto v = p.str("title")) b->setTitleText(*v);
     if (auto v = p.num("fontSize")) b->setTitleFontSize(*v);
     if (auto v = p.str("fontName")) b->setTitleFontName(*v);

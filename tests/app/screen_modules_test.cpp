@@ -7,10 +7,10 @@
 
 #include "baohuang/support/TableLayerFixture.h"
 #include "engine/2d/Scene.h"
+#include "engine/2d/Texture2D.h"
 #include "engine/base/Log.h"
 #include "engine/base/ModuleRegistry.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/2d/Texture2D.h"
 #include "hall/common/ScreenKit.h"
 #include "hall/uibehave_3/mgrs/MatchRoomDaemon.h"
 #include "native/Records.h"
@@ -44,8 +44,7 @@ const std::map<std::string, engine::ModuleArgs>& callerArgs() {
 
 // Registered screens this test does not make, each with its reason.
 const std::map<std::string, std::string>& notMade() {
-    static const std::map<std::string, std::string> reasons{
-    };
+    static const std::map<std::string, std::string> reasons{};
     return reasons;
 }
 
