@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "hall/common/LayoutError.h"
 #include "hall/services/AudioBackend.h"
 #include "hall/services/HallServices.h"
-#include "hall/common/LayoutError.h"
 
 namespace native {
 class AppDelegateBase;
@@ -68,6 +68,9 @@ public:
         std::string lastText;
         uint64_t recordOwner = 0;
         uint64_t nextSerial = 0;
+        // Held by the context alone: a toast still on screen after its
+        // context has gone sees it expired and leaves the next one alone.
+        std::shared_ptr<const int> life = std::make_shared<const int>(0);
     };
 
     explicit HallContext(Options options);

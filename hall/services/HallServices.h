@@ -1,8 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <ctime>
 #include <functional>
-#include <cstdint>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>

@@ -9,6 +9,7 @@
 #include "hall/common/GameClientLibUtil.h"
 #include "hall/common/ScreenHelpers.h"
 #include "hall/common/ScreenKit.h"
+#include "hall/uibehave_3/mgrs/HallDataMgr.h"
 #include "hall/uibehave_3/mgrs/HallEventMgr.h"
 #include "hall/uibehave_3/ui/CheckVerLayer.h"
 #include "hall/uibehave_3/ui/ToastLayer.h"
@@ -90,6 +91,19 @@ TEST_F(ContextStateTest, ASecondContextSeesNothingOfTheFirst) {
     EXPECT_FALSE(CheckVerLayer::loopbackDownloadsAllowed());
     kit.loadLayout("ui/no_such_layout.csb");
     EXPECT_TRUE(layoutErrors().empty());
+}
+
+// A toast still on screen when its run's context has gone does not clear
+// the next run's shown text when it ends.
+TEST_F(ContextStateTest, AToastOfAnEarlierContextLeavesTheNextOnesRecordAlone) {
+    ASSERT_TRUE(ToastLayer::show(std::string("first run"), 1));
+    makeContext({(_root / "res").string()});
+    ASSERT_TRUE(ToastLayer::show(std::string("second run"), 3));
+    advance(2.2);  // the first run's toast has ended
+    EXPECT_EQ(theHallDataMgr().toastMsg, "second run");
+    EXPECT_FALSE(ToastLayer::show(std::string("second run")));
+    advance(2.0);
+    EXPECT_FALSE(theHallDataMgr().toastMsg.has_value());
 }
 
 // The notices of the managers go to the toast the context was given.

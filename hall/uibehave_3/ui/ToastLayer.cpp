@@ -82,9 +82,12 @@ std::shared_ptr<ToastLayer> ToastLayer::create(const std::optional<std::string>&
                                               engine::DelayTime::create(seconds),
                                               engine::MoveBy::create(kSlideOut, engine::Vec2(0, slide)),
                                               // Cleared before the removal: removing stops this sequence.
-                                              engine::CallFunc::create([serial] {
+                                              // A toast of an earlier context leaves the record alone.
+                                              engine::CallFunc::create([serial, life = std::weak_ptr(state.life)] {
                                                   auto* context = HallContext::current();
-                                                  if (!context || context->toastState().recordOwner != serial) return;
+                                                  if (!context || life.expired() ||
+                                                      context->toastState().recordOwner != serial)
+                                                      return;
                                                   context->toastState().recordOwner = 0;
                                                   theHallDataMgr().toastMsg.reset();
                                               }),
