@@ -199,8 +199,10 @@ std::string helpText() {
     return o.str();
 }
 
-int runHall(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err,
-            bool inIsTerminal) {
+namespace {
+
+// --help and --version answer before anything else is read.
+std::optional<int> answerAtOnce(const std::vector<std::string>& args, std::ostream& out) {
     for (const auto& a : args) {
         if (a == "--help" || a == "-h") {
             out << helpText();
@@ -211,6 +213,103 @@ int runHall(const std::vector<std::string>& args, std::istream& in, std::ostream
             return 0;
         }
     }
+    return std::nullopt;
+}
+
+// The script of --script ("-" is standard input, opened by no one); false
+// once the reason it cannot be read is printed.
+bool openScript(const std::string& path, std::ifstream& file, std::ostream& err) {
+    if (path == "-") return true;
+    std::error_code ec;
+    // A folder opens like a file and reads as empty, which would pass
+    // for a script without commands.
+    if (std::filesystem::is_directory(path, ec)) {
+        err << "vesk-hall: cannot read script " << path << ": it is a folder\n";
+        return false;
+    }
+    file.open(path);
+    if (!file) {
+        err << "vesk-hall: cannot read script " << path << ": " << std::strerror(errno) << "\n";
+        return false;
+    }
+    return true;
+}
+
+// The data folder is set, writable and held by this client alone (the lock
+// is held until the run ends); 0, or the exit code once the reason is printed.
+int takeDataFolder(engine::FileUtils& files, DataFolderLock& folderLock, std::ostream& err) {
+    std::string dataDir;
+    {
+        // The reason is given below in one line, not as a log line too.
+        engine::LogCapture quiet;
+        dataDir = files.getWritablePath();
+    }
+    if (dataDir.empty()) {
+        err << "vesk-hall: no data folder: HOME is not set; give --data-dir DIR or set VESK_DATA_DIR\n";
+        return 1;
+    }
+    if (std::string reason; !writableFolder(dataDir, &reason)) {
+        err << "vesk-hall: cannot write to the data folder " << dataDir << ": " << reason << "\n";
+        return 1;
+    }
+    // A second client on the folder stops here, before it has read or
+    // written any of the folder's files.
+    if (std::string reason; !folderLock.acquire(dataDir, &reason)) {
+        err << "vesk-hall: the data folder " << dataDir << " cannot be used: " << reason << "\n";
+        return 1;
+    }
+    return 0;
+}
+
+// The line that says how the start-up went, beside the driver's own lines.
+nlohmann::json startStatus(const StartupResult& started, engine::FileUtils& files) {
+    auto* director = engine::Director::getInstance();
+    nlohmann::json status = {{"status", "started"},
+                             {"scene", sceneName(director->getRunningScene().get())},
+                             {"loginScene", started.loginSceneShown},
+                             {"api", started.apiBase},
+                             {"simulated", started.webApi != nullptr},
+                             {"dataDir", files.getWritablePath()},
+                             {"resDir", files.getSearchPaths().empty() ? "" : files.getSearchPaths().front()}};
+    if (!started.error.empty()) status["error"] = started.error;
+    return status;
+}
+
+// What a started hall runs: the script, in a window or headless, and the
+// screenshot of --screenshot. Answers the exit code.
+int driveStarted(const Args& a, const StartupResult& started, HeadlessDriver& driver, std::istream& script,
+                 bool windowed, bool inIsTerminal, std::ostream& err) {
+    // Without its first scene the hall still runs on an empty one, which
+    // the driver can advance and dump; what needs the missing scene fails
+    // and makes the exit code non-zero.
+    if (!started.loginSceneShown) {
+        err << "vesk-hall: no first scene (" << started.error << "); the driver runs on an empty scene\n";
+        driver.setNoSceneReason(started.error);
+    }
+    if (a.script == "-" && inIsTerminal && (!windowed || a.scriptGiven)) {
+        err << "vesk-hall: type a driver command, help for the list, Ctrl-D to end\n";
+        driver.setPrompt(&err);
+    }
+    // A window reads the script of --script (standard input with "-") and
+    // ends with it; without one it is played by hand until closed, as from a
+    // desktop launcher, whose input is empty.
+    if (windowed) return runInWindow(driver, a.scriptGiven ? &script : nullptr, a.screenshot, err);
+    int rc = 0;
+    // A screenshot alone reads no commands.
+    if (a.scriptGiven || !a.screenshot) rc = driver.run(script);
+    std::string error;
+    if (a.screenshot && !saveHeadlessScreenshot(*a.screenshot, &error)) {
+        err << "vesk-hall: " << error << "\n";
+        rc = 1;
+    }
+    return rc;
+}
+
+}  // namespace
+
+int runHall(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err,
+            bool inIsTerminal) {
+    if (auto rc = answerAtOnce(args, out)) return *rc;
     Args a;
     if (!parse(args, a, err)) return 2;
     auto& files = engine::FileUtils::getInstance();
@@ -229,42 +328,9 @@ int runHall(const std::vector<std::string>& args, std::istream& in, std::ostream
         }
     }
     std::ifstream file;
-    if (a.script != "-") {
-        std::error_code ec;
-        // A folder opens like a file and reads as empty, which would pass
-        // for a script without commands.
-        if (std::filesystem::is_directory(a.script, ec)) {
-            err << "vesk-hall: cannot read script " << a.script << ": it is a folder\n";
-            return 2;
-        }
-        file.open(a.script);
-        if (!file) {
-            err << "vesk-hall: cannot read script " << a.script << ": " << std::strerror(errno) << "\n";
-            return 2;
-        }
-    }
-
-    std::string dataDir;
-    {
-        // The reason is given below in one line, not as a log line too.
-        engine::LogCapture quiet;
-        dataDir = files.getWritablePath();
-    }
-    if (dataDir.empty()) {
-        err << "vesk-hall: no data folder: HOME is not set; give --data-dir DIR or set VESK_DATA_DIR\n";
-        return 1;
-    }
-    if (std::string reason; !writableFolder(dataDir, &reason)) {
-        err << "vesk-hall: cannot write to the data folder " << dataDir << ": " << reason << "\n";
-        return 1;
-    }
-    // Held until the run ends; a second client on the folder stops here,
-    // before it has read or written any of the folder's files.
+    if (!openScript(a.script, file, err)) return 2;
     DataFolderLock folderLock;
-    if (std::string reason; !folderLock.acquire(dataDir, &reason)) {
-        err << "vesk-hall: the data folder " << dataDir << " cannot be used: " << reason << "\n";
-        return 1;
-    }
+    if (int rc = takeDataFolder(files, folderLock, err)) return rc;
     options.searchPaths = defaultSearchPaths();
     if (std::error_code ec;
         !std::filesystem::exists(std::filesystem::path(options.searchPaths.front()) / "config" / "config.ini", ec)) {
@@ -296,44 +362,9 @@ int runHall(const std::vector<std::string>& args, std::istream& in, std::ostream
         // The driver always has a scene to dump, even when start-up showed none.
         if (!director->getRunningScene() && !director->getNextScene()) director->runWithScene(engine::Scene::create());
         director->step(0);
-
-        nlohmann::json status = {{"status", "started"},
-                                 {"scene", sceneName(director->getRunningScene().get())},
-                                 {"loginScene", started.loginSceneShown},
-                                 {"api", started.apiBase},
-                                 {"simulated", started.webApi != nullptr},
-                                 {"dataDir", files.getWritablePath()},
-                                 {"resDir", files.getSearchPaths().empty() ? "" : files.getSearchPaths().front()}};
-        if (!started.error.empty()) status["error"] = started.error;
         // The driver's own lines stay pure JSON results; the status goes aside.
-        (a.headless ? err : out) << status.dump() << "\n";
-
-        // Without its first scene the hall still runs on an empty one, which
-        // the driver can advance and dump; what needs the missing scene fails
-        // and makes the exit code non-zero.
-        if (!started.loginSceneShown) {
-            err << "vesk-hall: no first scene (" << started.error << "); the driver runs on an empty scene\n";
-            driver.setNoSceneReason(started.error);
-        }
-        if (a.script == "-" && inIsTerminal && (!windowed || a.scriptGiven)) {
-            err << "vesk-hall: type a driver command, help for the list, Ctrl-D to end\n";
-            driver.setPrompt(&err);
-        }
-        std::istream& script = a.script == "-" ? in : file;
-        if (windowed) {
-            // A window reads the script of --script (standard input with
-            // "-") and ends with it; without one it is played by hand until
-            // closed, as from a desktop launcher, whose input is empty.
-            rc = runInWindow(driver, a.scriptGiven ? &script : nullptr, a.screenshot, err);
-        } else {
-            // A screenshot alone reads no commands.
-            if (a.scriptGiven || !a.screenshot) rc = driver.run(script);
-            std::string error;
-            if (a.screenshot && !saveHeadlessScreenshot(*a.screenshot, &error)) {
-                err << "vesk-hall: " << error << "\n";
-                rc = 1;
-            }
-        }
+        (a.headless ? err : out) << startStatus(started, files).dump() << "\n";
+        rc = driveStarted(a, started, driver, a.script == "-" ? in : file, windowed, inIsTerminal, err);
         // Requests cut short answer through the main loop, which still runs here.
         engine::HttpClient::destroyInstance();
         engine::MainQueue::instance().drain();

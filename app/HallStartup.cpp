@@ -16,7 +16,7 @@
 #include "engine/platform/Device.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/text/Codecs.h"
-#include "hall/common/EngineServices.h"
+#include "hall/services/EngineServices.h"
 #include "hall/uibehave_3/config/ConfigMgr.h"
 #include "hall/uibehave_3/core/VeskApiClientLua.h"
 #include "native/Runtime.h"

@@ -5,6 +5,7 @@
 #include <iostream>
 #include <istream>
 #include <limits>
+#include <map>
 #include <optional>
 #include <ostream>
 #include <sstream>
@@ -234,179 +235,227 @@ json HeadlessDriver::dump(const engine::Node& node) {
     return j;
 }
 
-json HeadlessDriver::runCommand(const std::string& cmd, const std::string& rest) {
-    json r;
-    auto* dispatcher = director()->getEventDispatcher();
-    const std::string noScene = _noSceneReason.empty() ? "" : " (no first scene: " + _noSceneReason + ")";
-    auto need = [&](const std::string& path) {
-        if (path.empty()) fail("missing PATH");
-        std::string error;
-        auto node = findPath(path, &error);
-        if (!node) fail(error + noScene);
-        return node;
-    };
-    auto touchAt = [&](const engine::Vec2& p) {
-        dispatcher->dispatchTouch(engine::EventTouch::EventCode::BEGAN, p);
-        dispatcher->dispatchTouch(engine::EventTouch::EventCode::ENDED, p);
-        settle();
-        r["at"] = vec(p.x, p.y);
-    };
+// ---- The commands, one handler each ----
 
-    if (cmd == "tap") {
-        auto node = need(rest);
-        if (!node->isVisibleInTree()) fail("\"" + rest + "\" is not visible");
-        const engine::Size s = node->getContentSize();
-        touchAt(node->convertToWorldSpace(engine::Vec2(s.width / 2, s.height / 2)));
-    } else if (cmd == "touch") {
-        auto [xs, ys] = splitWord(rest);
-        auto [yw, more] = splitWord(ys);
-        auto x = parseCoordinate(xs), y = parseCoordinate(yw);
-        if (!x || !y) fail("usage: touch X Y");
-        noMore(more, "touch X Y");
-        touchAt(engine::Vec2(*x, *y));
-    } else if (cmd == "key") {
-        if (splitWord(rest).first != "back") fail("usage: key back");
-        noMore(splitWord(rest).second, "key back");
-        dispatcher->dispatchBackKey();
-        settle();
-    } else if (cmd == "type") {
-        auto [path, text] = splitWord(rest);
-        auto node = need(path);
-        if (!typeInto(*node, text)) fail("\"" + path + "\" takes no text");
-        settle();
-        // What the box shows, not what was typed: password boxes stay masked.
-        r["text"] = dump(*node).value("text", std::string());
-    } else if (cmd == "advance") {
-        const double s = parseSeconds(splitWord(rest).first, "advance SECONDS");
-        noMore(splitWord(rest).second, "advance SECONDS");
-        director()->step(s);
-        r["time"] = director()->getTotalTime();
-    } else if (cmd == "wait-for") {
-        auto [path, secs] = splitWord(rest);
-        if (path.empty()) fail("usage: wait-for PATH [SECONDS]");
-        const double limit = secs.empty() ? 5.0 : parseSeconds(splitWord(secs).first, "wait-for PATH [SECONDS]");
-        noMore(splitWord(secs).second, "wait-for PATH [SECONDS]");
-        const double start = director()->getTotalTime();
-        double frame = director()->getAnimationInterval();
-        if (!(frame > 0)) frame = 1.0 / 60;
-        // Frames are counted, not the clock read, so the wait ends at its
-        // time-out however far the clock has run.
-        const auto frames = static_cast<uint64_t>(std::ceil(limit / frame - 1e-9));
-        for (uint64_t n = 0;; ++n) {
-            settle();
-            auto node = findPath(path, nullptr);
-            if (node && node->isVisibleInTree()) break;
-            if (n >= frames) fail("\"" + path + "\" not shown within " + json(limit).dump() + " s" + noScene);
-            director()->step(std::min(frame, limit - frame * static_cast<double>(n)));
-        }
-        r["waited"] = director()->getTotalTime() - start;
-    } else if (cmd == "expect") {
-        auto [path, what] = splitWord(rest);
-        auto [kind, text] = splitWord(what);
-        if (path.empty() || kind.empty()) fail("usage: expect PATH text TEXT | expect PATH STATE");
-        auto node = need(path);
-        settle();
-        const json d = dump(*node);
-        r["path"] = path;
-        if (kind == "text") {
-            // The rest of the line is the text, inner blanks included.
-            const std::string shown = d.value("text", std::string());
-            r["text"] = shown;
-            if (shown != text) fail("\"" + path + "\" shows " + json(shown).dump() + ", not " + json(text).dump());
-        } else {
-            bool holds = false;
-            if (kind == "visible") holds = node->isVisibleInTree();
-            else if (kind == "hidden") holds = !node->isVisibleInTree();
-            else if (kind == "enabled") holds = d.value("enabled", true);
-            else if (kind == "disabled") holds = !d.value("enabled", true);
-            else if (kind == "selected" || kind == "unselected") {
-                if (!d.contains("selected")) fail("\"" + path + "\" is no check box");
-                holds = d["selected"].get<bool>() == (kind == "selected");
-            } else {
-                fail("usage: expect PATH text TEXT | expect PATH visible|hidden|enabled|disabled|selected|unselected");
-            }
-            if (!holds) fail("\"" + path + "\" is not " + kind);
-        }
-    } else if (cmd == "expect-absent") {
-        const std::string path = splitWord(rest).first;
-        if (path.empty()) fail("usage: expect-absent PATH");
-        noMore(splitWord(rest).second, "expect-absent PATH");
+std::string HeadlessDriver::noSceneNote() const {
+    return _noSceneReason.empty() ? "" : " (no first scene: " + _noSceneReason + ")";
+}
+
+std::shared_ptr<engine::Node> HeadlessDriver::need(const std::string& path) const {
+    if (path.empty()) fail("missing PATH");
+    std::string error;
+    auto node = findPath(path, &error);
+    if (!node) fail(error + noSceneNote());
+    return node;
+}
+
+json HeadlessDriver::touchAt(const engine::Vec2& p) {
+    auto* dispatcher = director()->getEventDispatcher();
+    dispatcher->dispatchTouch(engine::EventTouch::EventCode::BEGAN, p);
+    dispatcher->dispatchTouch(engine::EventTouch::EventCode::ENDED, p);
+    settle();
+    return {{"at", vec(p.x, p.y)}};
+}
+
+json HeadlessDriver::tapCommand(const std::string& rest) {
+    auto node = need(rest);
+    if (!node->isVisibleInTree()) fail("\"" + rest + "\" is not visible");
+    const engine::Size s = node->getContentSize();
+    return touchAt(node->convertToWorldSpace(engine::Vec2(s.width / 2, s.height / 2)));
+}
+
+json HeadlessDriver::touchCommand(const std::string& rest) {
+    auto [xs, ys] = splitWord(rest);
+    auto [yw, more] = splitWord(ys);
+    auto x = parseCoordinate(xs), y = parseCoordinate(yw);
+    if (!x || !y) fail("usage: touch X Y");
+    noMore(more, "touch X Y");
+    return touchAt(engine::Vec2(*x, *y));
+}
+
+json HeadlessDriver::keyCommand(const std::string& rest) {
+    if (splitWord(rest).first != "back") fail("usage: key back");
+    noMore(splitWord(rest).second, "key back");
+    director()->getEventDispatcher()->dispatchBackKey();
+    settle();
+    return {};
+}
+
+json HeadlessDriver::typeCommand(const std::string& rest) {
+    auto [path, text] = splitWord(rest);
+    auto node = need(path);
+    if (!typeInto(*node, text)) fail("\"" + path + "\" takes no text");
+    settle();
+    // What the box shows, not what was typed: password boxes stay masked.
+    return {{"text", dump(*node).value("text", std::string())}};
+}
+
+json HeadlessDriver::advanceCommand(const std::string& rest) {
+    const double s = parseSeconds(splitWord(rest).first, "advance SECONDS");
+    noMore(splitWord(rest).second, "advance SECONDS");
+    director()->step(s);
+    return {{"time", director()->getTotalTime()}};
+}
+
+json HeadlessDriver::waitForCommand(const std::string& rest) {
+    auto [path, secs] = splitWord(rest);
+    if (path.empty()) fail("usage: wait-for PATH [SECONDS]");
+    const double limit = secs.empty() ? 5.0 : parseSeconds(splitWord(secs).first, "wait-for PATH [SECONDS]");
+    noMore(splitWord(secs).second, "wait-for PATH [SECONDS]");
+    const double start = director()->getTotalTime();
+    double frame = director()->getAnimationInterval();
+    if (!(frame > 0)) frame = 1.0 / 60;
+    // Frames are counted, not the clock read, so the wait ends at its
+    // time-out however far the clock has run.
+    const auto frames = static_cast<uint64_t>(std::ceil(limit / frame - 1e-9));
+    for (uint64_t n = 0;; ++n) {
         settle();
         auto node = findPath(path, nullptr);
-        if (node && node->isVisibleInTree()) fail("\"" + path + "\" is shown");
-    } else if (cmd == "log-expect") {
-        const auto first = rest.find_first_not_of(" \t");
-        const std::string text = first == std::string::npos ? "" : rest.substr(first);
-        if (text.empty()) fail("usage: log-expect TEXT");
-        settle();
-        bool seen = false;
-        for (const auto& line : _log) seen = seen || line.find(text) != std::string::npos;
-        if (!seen) fail("no log line contains " + json(text).dump());
-    } else if (cmd == "open") {
-        const std::string name = splitWord(rest).first;
-        if (name.empty()) fail("usage: open MODULE");
-        noMore(splitWord(rest).second, "open MODULE");
-        auto& registry = engine::ModuleRegistry::instance();
-        const auto type = registry.typeOf(name);
-        if (!type) fail("no module \"" + name + "\" is registered");
-        if (*type == std::type_index(typeid(engine::Scene))) {
-            auto scene = std::static_pointer_cast<engine::Scene>(registry.createRaw(name, *type, {}));
-            if (!scene) fail("module \"" + name + "\" made no scene");
-            director()->replaceScene(scene);
-        } else if (*type == std::type_index(typeid(engine::Node))) {
-            auto running = director()->getRunningScene();
-            if (!running) fail("no running scene");
-            auto node = std::static_pointer_cast<engine::Node>(registry.createRaw(name, *type, {}));
-            if (!node) fail("module \"" + name + "\" made no node");
-            running->addChild(node, 1000);
-        } else {
-            fail("module \"" + name + "\" is no screen");
-        }
-        settle();
-        r["module"] = name;
-    } else if (cmd == "help") {
-        noMore(rest, "help");
-        // At a terminal the list is read, not parsed: shown once, as text.
-        if (!_promptOut) {
-            json list = json::array();
-            for (const auto& c : commandHelp()) list.push_back(std::string(c.usage) + "  " + c.what);
-            r["commands"] = std::move(list);
-        } else {
-            for (const auto& c : commandHelp()) {
-                const std::string usage = c.usage;
-                *_promptOut << "  " << usage << std::string(usage.size() < 25 ? 26 - usage.size() : 1, ' ') << c.what
-                            << "\n";
-            }
-        }
-    } else if (cmd == "dump") {
-        const std::string path = splitWord(rest).first;
-        noMore(splitWord(rest).second, "dump [PATH]");
-        std::shared_ptr<engine::Node> node;
-        if (path.empty()) {
-            node = director()->getRunningScene();
-            if (!node) fail("no running scene");
-        } else {
-            node = need(path);
-        }
-        r["result"] = dump(*node);
-    } else if (cmd == "screenshot") {
-        // The rest of the line is the file, inner blanks included.
-        const auto first = rest.find_first_not_of(" \t");
-        const std::string file =
-            first == std::string::npos ? "" : rest.substr(first, rest.find_last_not_of(" \t") - first + 1);
-        if (file.empty()) fail("usage: screenshot FILE");
-        settle();
-        std::string error;
-        const bool ok =
-            _screenshotter ? _screenshotter(file, &error) : engine::saveSceneScreenshot(*director(), file, &error);
-        if (!ok) fail(error);
-        r["file"] = file;
-        r["size"] =
-            vec(director()->getOpenGLView()->getFrameSize().width, director()->getOpenGLView()->getFrameSize().height);
-    } else {
-        fail("unknown command \"" + cmd + "\"");
+        if (node && node->isVisibleInTree()) break;
+        if (n >= frames) fail("\"" + path + "\" not shown within " + json(limit).dump() + " s" + noSceneNote());
+        director()->step(std::min(frame, limit - frame * static_cast<double>(n)));
     }
+    return {{"waited", director()->getTotalTime() - start}};
+}
+
+json HeadlessDriver::expectCommand(const std::string& rest) {
+    auto [path, what] = splitWord(rest);
+    auto [kind, text] = splitWord(what);
+    if (path.empty() || kind.empty()) fail("usage: expect PATH text TEXT | expect PATH STATE");
+    auto node = need(path);
+    settle();
+    const json d = dump(*node);
+    json r = {{"path", path}};
+    if (kind == "text") {
+        // The rest of the line is the text, inner blanks included.
+        const std::string shown = d.value("text", std::string());
+        r["text"] = shown;
+        if (shown != text) fail("\"" + path + "\" shows " + json(shown).dump() + ", not " + json(text).dump());
+        return r;
+    }
+    bool holds = false;
+    if (kind == "visible") holds = node->isVisibleInTree();
+    else if (kind == "hidden") holds = !node->isVisibleInTree();
+    else if (kind == "enabled") holds = d.value("enabled", true);
+    else if (kind == "disabled") holds = !d.value("enabled", true);
+    else if (kind == "selected" || kind == "unselected") {
+        if (!d.contains("selected")) fail("\"" + path + "\" is no check box");
+        holds = d["selected"].get<bool>() == (kind == "selected");
+    } else {
+        fail("usage: expect PATH text TEXT | expect PATH visible|hidden|enabled|disabled|selected|unselected");
+    }
+    if (!holds) fail("\"" + path + "\" is not " + kind);
     return r;
+}
+
+json HeadlessDriver::expectAbsentCommand(const std::string& rest) {
+    const std::string path = splitWord(rest).first;
+    if (path.empty()) fail("usage: expect-absent PATH");
+    noMore(splitWord(rest).second, "expect-absent PATH");
+    settle();
+    auto node = findPath(path, nullptr);
+    if (node && node->isVisibleInTree()) fail("\"" + path + "\" is shown");
+    return {};
+}
+
+json HeadlessDriver::logExpectCommand(const std::string& rest) {
+    const auto first = rest.find_first_not_of(" \t");
+    const std::string text = first == std::string::npos ? "" : rest.substr(first);
+    if (text.empty()) fail("usage: log-expect TEXT");
+    settle();
+    bool seen = false;
+    for (const auto& line : _log) seen = seen || line.find(text) != std::string::npos;
+    if (!seen) fail("no log line contains " + json(text).dump());
+    return {};
+}
+
+json HeadlessDriver::openCommand(const std::string& rest) {
+    const std::string name = splitWord(rest).first;
+    if (name.empty()) fail("usage: open MODULE");
+    noMore(splitWord(rest).second, "open MODULE");
+    auto& registry = engine::ModuleRegistry::instance();
+    const auto type = registry.typeOf(name);
+    if (!type) fail("no module \"" + name + "\" is registered");
+    if (*type == std::type_index(typeid(engine::Scene))) {
+        auto scene = std::static_pointer_cast<engine::Scene>(registry.createRaw(name, *type, {}));
+        if (!scene) fail("module \"" + name + "\" made no scene");
+        director()->replaceScene(scene);
+    } else if (*type == std::type_index(typeid(engine::Node))) {
+        auto running = director()->getRunningScene();
+        if (!running) fail("no running scene");
+        auto node = std::static_pointer_cast<engine::Node>(registry.createRaw(name, *type, {}));
+        if (!node) fail("module \"" + name + "\" made no node");
+        running->addChild(node, 1000);
+    } else {
+        fail("module \"" + name + "\" is no screen");
+    }
+    settle();
+    return {{"module", name}};
+}
+
+json HeadlessDriver::helpCommand(const std::string& rest) {
+    noMore(rest, "help");
+    // At a terminal the list is read, not parsed: shown once, as text.
+    if (!_promptOut) {
+        json list = json::array();
+        for (const auto& c : commandHelp()) list.push_back(std::string(c.usage) + "  " + c.what);
+        return {{"commands", std::move(list)}};
+    }
+    for (const auto& c : commandHelp()) {
+        const std::string usage = c.usage;
+        *_promptOut << "  " << usage << std::string(usage.size() < 25 ? 26 - usage.size() : 1, ' ') << c.what << "\n";
+    }
+    return {};
+}
+
+json HeadlessDriver::dumpCommand(const std::string& rest) {
+    const std::string path = splitWord(rest).first;
+    noMore(splitWord(rest).second, "dump [PATH]");
+    std::shared_ptr<engine::Node> node;
+    if (path.empty()) {
+        node = director()->getRunningScene();
+        if (!node) fail("no running scene");
+    } else {
+        node = need(path);
+    }
+    return {{"result", dump(*node)}};
+}
+
+json HeadlessDriver::screenshotCommand(const std::string& rest) {
+    // The rest of the line is the file, inner blanks included.
+    const auto first = rest.find_first_not_of(" \t");
+    const std::string file =
+        first == std::string::npos ? "" : rest.substr(first, rest.find_last_not_of(" \t") - first + 1);
+    if (file.empty()) fail("usage: screenshot FILE");
+    settle();
+    std::string error;
+    const bool ok =
+        _screenshotter ? _screenshotter(file, &error) : engine::saveSceneScreenshot(*director(), file, &error);
+    if (!ok) fail(error);
+    const auto frame = director()->getOpenGLView()->getFrameSize();
+    return {{"file", file}, {"size", vec(frame.width, frame.height)}};
+}
+
+json HeadlessDriver::runCommand(const std::string& cmd, const std::string& rest) {
+    using Handler = json (HeadlessDriver::*)(const std::string&);
+    static const std::map<std::string, Handler, std::less<>> handlers{
+        {"tap", &HeadlessDriver::tapCommand},
+        {"touch", &HeadlessDriver::touchCommand},
+        {"key", &HeadlessDriver::keyCommand},
+        {"type", &HeadlessDriver::typeCommand},
+        {"advance", &HeadlessDriver::advanceCommand},
+        {"wait-for", &HeadlessDriver::waitForCommand},
+        {"expect", &HeadlessDriver::expectCommand},
+        {"expect-absent", &HeadlessDriver::expectAbsentCommand},
+        {"log-expect", &HeadlessDriver::logExpectCommand},
+        {"open", &HeadlessDriver::openCommand},
+        {"help", &HeadlessDriver::helpCommand},
+        {"dump", &HeadlessDriver::dumpCommand},
+        {"screenshot", &HeadlessDriver::screenshotCommand},
+    };
+    const auto it = handlers.find(cmd);
+    if (it == handlers.end()) fail("unknown command \"" + cmd + "\"");
+    return (this->*(it->second))(rest);
 }
 
 bool HeadlessDriver::execute(const std::string& rawLine) {

@@ -10,6 +10,7 @@
 
 namespace engine {
 class Node;
+struct Vec2;
 }
 
 namespace app {
@@ -62,7 +63,28 @@ public:
     static std::string typeName(const engine::Node& node);
 
 private:
+    // The command's handler from the table of commands; each throws the
+    // reason a command fails.
     nlohmann::json runCommand(const std::string& cmd, const std::string& rest);
+    nlohmann::json tapCommand(const std::string& rest);
+    nlohmann::json touchCommand(const std::string& rest);
+    nlohmann::json keyCommand(const std::string& rest);
+    nlohmann::json typeCommand(const std::string& rest);
+    nlohmann::json advanceCommand(const std::string& rest);
+    nlohmann::json waitForCommand(const std::string& rest);
+    nlohmann::json expectCommand(const std::string& rest);
+    nlohmann::json expectAbsentCommand(const std::string& rest);
+    nlohmann::json logExpectCommand(const std::string& rest);
+    nlohmann::json openCommand(const std::string& rest);
+    nlohmann::json helpCommand(const std::string& rest);
+    nlohmann::json dumpCommand(const std::string& rest);
+    nlohmann::json screenshotCommand(const std::string& rest);
+    // The node at PATH, or the command fails with the reason.
+    std::shared_ptr<engine::Node> need(const std::string& path) const;
+    // A tap at a point of the screen; answers where.
+    nlohmann::json touchAt(const engine::Vec2& p);
+    // Why a path may be missing: the start-up showed no scene.
+    std::string noSceneNote() const;
     std::ostream& _out;
     std::ostream* _promptOut = nullptr;
     std::string _prompt;

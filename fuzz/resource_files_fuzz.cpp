@@ -31,7 +31,7 @@
 #include "engine/text/Codecs.h"
 #include "fuzz/resource_tables.h"
 #include "hall/common/GameClientLibUtil.h"
-#include "hall/common/HallServices.h"
+#include "hall/services/HallServices.h"
 #include "hall/uibehave_3/config/ConfigMgr.h"
 #include "native/Config.h"
 #include "native/ConfigMgr.h"

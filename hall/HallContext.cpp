@@ -2,9 +2,13 @@
 
 #include <stdexcept>
 
+#include "engine/2d/Scene.h"
+#include "engine/base/Director.h"
 #include "engine/base/Log.h"
-#include "hall/common/AudioBackend.h"
-#include "hall/common/HallServices.h"
+#include "engine/base/ModuleRegistry.h"
+#include "hall/common/AppShare.h"
+#include "hall/services/AudioBackend.h"
+#include "hall/services/HallServices.h"
 #include "hall/uibehave_3/config/ConfigMgr.h"
 #include "hall/uibehave_3/config/HallConstants.h"
 #include "hall/uibehave_3/core/VeskApiRequestLua.h"
@@ -15,8 +19,6 @@
 #include "hall/uibehave_3/mgrs/HallEventMgr.h"
 #include "hall/uibehave_3/mgrs/MatchRoomDaemon.h"
 #include "hall/uibehave_3/mgrs/PayEventMgr.h"
-#include "hall/uibehave_3/ui/AppShare.h"
-#include "hall/uibehave_3/ui/ToastLayer.h"
 #include "native/Config.h"
 #include "native/Runtime.h"
 
@@ -53,8 +55,21 @@ std::string publicSetting(const HallServices& services, const char* name) {
     return pub.GetStringDefault(name, "");
 }
 
+// The toast module over the running scene, at the z-order the toast gives itself.
+void showToastModule(const std::string& text, float seconds) {
+    auto scene = engine::Director::getInstance()->getRunningScene();
+    if (!scene) return;
+    auto& registry = engine::ModuleRegistry::instance();
+    if (!registry.exists(kToastModule)) {
+        engine::cclog(std::string("HallContext: no toast module; not shown: ") + text);
+        return;
+    }
+    if (auto toast = registry.create<engine::Node>(kToastModule, std::string(text), seconds))
+        scene->addChild(toast, toast->getLocalZOrder());
+}
+
 void showToast(const std::string& text, float seconds = 3) {
-    ToastLayer::show(text, seconds);
+    if (auto* context = HallContext::current()) context->toast(text, seconds);
 }
 
 // The request table's values, with those that live in the hall: the
@@ -66,9 +81,6 @@ VeskApiEnv hallApiEnv(const HallServices& services) {
     if (sign.empty()) engine::cclog("HallContext: Public.WebApiSignConstant is not set");
     env.signConstant = [sign = std::move(sign)] { return sign; };
     return env;
-}
-[[noreturn]] void refuse(const char* what) {
-    throw std::logic_error(std::string(what) + " is already alive; a test's own goes in through HallContext::Options");
 }
 }  // namespace
 
@@ -83,21 +95,22 @@ HallContext* HallContext::current() {
 
 HallContext::HallContext() : HallContext(Options{}) {}
 
+void HallContext::toast(const std::string& text, float seconds) {
+    if (_toast) _toast(text, seconds);
+}
+
 void HallContext::step(std::string name) {
     _startupLog.push_back(std::move(name));
 }
 
 HallContext::HallContext(Options options) {
     if (g_current) throw std::logic_error("a hall context is already alive");
-    if (!options.veskApi && VeskApi::current()) refuse("a web API");
-    if (!options.clientLogic && VeskClientLogic::current()) refuse("a client logic");
-    if (!options.appHelper && VeskAppHelper::current()) refuse("an app helper");
-    if (!options.payEventMgr && PayEventMgr::current()) refuse("a payment bridge");
     _services = options.services ? std::move(options.services) : std::make_unique<HallServices>();
     _audio = options.audio ? std::move(options.audio) : std::make_unique<AudioBackend>();
     if (!options.searchPaths.empty()) _services->setSearchPaths(std::move(options.searchPaths));
     if (!native::Runtime::current()) _ownRuntime = std::make_unique<native::Runtime>();
     _runtime = native::Runtime::current();
+    _toast = options.toast ? std::move(options.toast) : showToastModule;
     g_current = this;
 
     // Each later global relies on the earlier ones. Globals whose packages are
@@ -155,7 +168,7 @@ HallContext::HallContext(Options options) {
     step("thePayEventMgr");
     if (_clientLogic) _clientLogic->setToastFunc([](const std::string& text) { showToast(text); });
     step("ToastLayer");
-    AppShare::setHomePageUrl(publicSetting(*_services, "Public.HomePageUrl"));
+    _homePageUrl = publicSetting(*_services, "Public.HomePageUrl");
     step("AppShare");
 
     // The bridge's calls into the packages above it.
@@ -181,7 +194,6 @@ HallContext::~HallContext() {
     if (_hallEventMgr) _hallEventMgr->hooks() = HallEventMgr::Hooks{};
     _payEventMgr.reset();
     _services->setAppChannelSource({});
-    AppShare::setHomePageUrl({});
     _appHelper.reset();
     _hallEventMgr.reset();
     _audioMgr.reset();

@@ -1,11 +1,15 @@
 #pragma once
 
+#include <atomic>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "hall/common/AudioBackend.h"
-#include "hall/common/HallServices.h"
+#include "hall/common/LayoutError.h"
+#include "hall/services/AudioBackend.h"
+#include "hall/services/HallServices.h"
 
 namespace native {
 class AppDelegateBase;
@@ -25,15 +29,16 @@ class VeskAppHelper;
 class VeskClientLogic;
 
 inline constexpr const char* UIBehave = "hall.uibehave_3";
+// The module of the short notice; the context shows it unless given a toast of its own.
+inline constexpr const char* kToastModule = "hall.uibehave_3.ui.ToastLayer";
 
 // Owns the hall's globals for one run (or one test). Creating it makes them in
 // start-up order; destroying it releases them in reverse. At most one is alive.
 class HallContext {
 public:
     // What a run or a test gives the context. The globals below are made by
-    // the context unless given here; one already alive that was not given is
-    // refused, so no test can leave a global of its own behind for the next
-    // context to pick up.
+    // the context unless given here; each is reached through the context, so
+    // one a test made outside it is never picked up.
     struct Options {
         Options();
         ~Options();
@@ -46,6 +51,26 @@ public:
         std::unique_ptr<VeskClientLogic> clientLogic;
         std::unique_ptr<VeskAppHelper> appHelper;
         std::unique_ptr<PayEventMgr> payEventMgr;
+        // Shows a short notice (text, seconds); default: the toast module
+        // over the running scene.
+        std::function<void(const std::string&, float)> toast;
+    };
+
+    // What only tests and the simulated world switch on: web pages and
+    // update packages served by this machine.
+    struct LoopbackSwitches {
+        bool webPages = false;
+        std::atomic<bool> downloads{false};
+    };
+    // The toast's own state: the latest text it was given, and which toast
+    // put the shared record's text up (only that one takes it down).
+    struct ToastState {
+        std::string lastText;
+        uint64_t recordOwner = 0;
+        uint64_t nextSerial = 0;
+        // Held by the context alone: a toast still on screen after its
+        // context has gone sees it expired and leaves the next one alone.
+        std::shared_ptr<const int> life = std::make_shared<const int>(0);
     };
 
     explicit HallContext(Options options);
@@ -70,6 +95,11 @@ public:
     VeskClientLogic& clientLogic() { return *_clientLogic; }
     VeskAppHelper& appHelper() { return *_appHelper; }
     PayEventMgr& payEventMgr() { return *_payEventMgr; }
+    // The managers' current ones, reached through the context: null before
+    // their start-up step and once the context has let them go.
+    VeskClientLogic* clientLogicIfMade() const { return _clientLogic.get(); }
+    VeskAppHelper* appHelperIfMade() const { return _appHelper.get(); }
+    PayEventMgr* payEventMgrIfMade() const { return _payEventMgr.get(); }
     // The web API globals, shared with the modules that hand them out.
     const std::shared_ptr<VeskApi>& veskApi() const { return _veskApi; }
     // The native runtime the hall runs on: the one already current when the
@@ -77,6 +107,17 @@ public:
     native::Runtime& runtime() { return *_runtime; }
     native::AppDelegateBase& appDelegate() { return *_appDelegate; }
     native::PlazaSession& plazaSession() { return *_plazaSession; }
+
+    LoopbackSwitches& loopback() { return _loopback; }
+    ToastState& toastState() { return _toastState; }
+    // The maker's home page the default share links (the public setting
+    // "Public.HomePageUrl"); empty: the built-in address.
+    const std::string& homePageUrl() const { return _homePageUrl; }
+    void setHomePageUrl(std::string url) { _homePageUrl = std::move(url); }
+    // The faults of the screens' layouts while this context lives, in order.
+    std::vector<LayoutError>& layoutErrors() { return _layoutErrors; }
+    // Shows a short notice through the toast the context was given.
+    void toast(const std::string& text, float seconds = 3);
 
 private:
     void step(std::string name);
@@ -96,6 +137,11 @@ private:
     std::unique_ptr<HallEventMgr> _hallEventMgr;
     std::unique_ptr<VeskAppHelper> _appHelper;
     std::unique_ptr<PayEventMgr> _payEventMgr;
+    std::function<void(const std::string&, float)> _toast;
+    LoopbackSwitches _loopback;
+    ToastState _toastState;
+    std::string _homePageUrl;
+    std::vector<LayoutError> _layoutErrors;
 };
 
 // The globals, by their names. Each throws std::logic_error when no context is alive.

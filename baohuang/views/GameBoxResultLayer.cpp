@@ -17,7 +17,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Text.h"
-#include "hall/uibehave_3/ui/AppShare.h"
+#include "hall/common/AppShare.h"
 #include "native/AppDelegateBase.h"
 #include "native/MessageBoxLayer.h"
 

@@ -23,7 +23,7 @@
 #include "hall/uibehave_3/core/ScreenContracts.h"
 #include "hall/uibehave_3/core/VeskClientLogic.h"
 #include "hall/uibehave_3/mgrs/AudioMgr.h"
-#include "hall/uibehave_3/ui/AppShare.h"
+#include "hall/common/AppShare.h"
 #include "hall/uibehave_3/ui/ToastLayer.h"
 #include "native/Config.h"
 #include "native/MessageBoxLayer.h"

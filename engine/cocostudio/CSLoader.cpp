@@ -337,167 +337,179 @@ void Builder::applyLayoutComponent(Widget& w, const Props& outer) {
     if (auto v = p.flag("stretchHeight")) c->setStretchHeightEnabled(*v);
 }
 
-void Builder::applyKind(Node& n, const Props& p) {
-    if (auto* sp = dynamic_cast<Sprite*>(&n)) {
-        if (auto v = p.str("image")) {
-            const bool ok = resType(p) == Widget::TextureResType::PLIST ? sp->setSpriteFrame(*v) : sp->setTexture(*v);
-            // A missing picture leaves an empty sprite of the layout's size.
-            if (!ok) {
-                if (auto sz = p.size("size")) sp->setContentSize(*sz);
-            }
+// The properties of each kind of node, the most derived kind first.
+void applySprite(Sprite* sp, const Props& p) {
+    if (auto v = p.str("image")) {
+        const bool ok = resType(p) == Widget::TextureResType::PLIST ? sp->setSpriteFrame(*v) : sp->setTexture(*v);
+        // A missing picture leaves an empty sprite of the layout's size.
+        if (!ok) {
+            if (auto sz = p.size("size")) sp->setContentSize(*sz);
         }
-        if (auto v = p.flag("flipX")) sp->setFlippedX(*v);
-        if (auto v = p.flag("flipY")) sp->setFlippedY(*v);
-        return;
     }
-    if (auto* cb = dynamic_cast<ui::CheckBox*>(&n)) {
-        const bool keepSize = p.has("size") && !p.flag("ignoreSize").value_or(false);
-        cb->ignoreContentAdaptWithSize(!keepSize);
-        cb->loadTextures(p.str("background").value_or(""), "", p.str("cross").value_or(""), "", "", resType(p));
-        if (auto v = p.flag("selected")) cb->setSelected(*v);
-        return;
+    if (auto v = p.flag("flipX")) sp->setFlippedX(*v);
+    if (auto v = p.flag("flipY")) sp->setFlippedY(*v);
+}
+
+void applyCheckBox(ui::CheckBox* cb, const Props& p) {
+    const bool keepSize = p.has("size") && !p.flag("ignoreSize").value_or(false);
+    cb->ignoreContentAdaptWithSize(!keepSize);
+    cb->loadTextures(p.str("background").value_or(""), "", p.str("cross").value_or(""), "", "", resType(p));
+    if (auto v = p.flag("selected")) cb->setSelected(*v);
+}
+
+void applySlider(ui::Slider* sl, const Props& p) {
+    const bool keepSize = p.has("size") && !p.flag("ignoreSize").value_or(false);
+    sl->ignoreContentAdaptWithSize(!keepSize);
+    if (auto v = p.str("bar")) sl->loadBarTexture(*v, resType(p));
+    if (auto v = p.str("progressBar")) sl->loadProgressBarTexture(*v, resType(p));
+    if (auto v = p.str("ball")) sl->loadSlidBallTextures(*v);
+    if (auto v = p.integer("maxPercent")) sl->setMaxPercent(*v);
+    if (auto v = p.integer("percent")) sl->setPercent(*v);
+}
+
+void applyLoadingBar(ui::LoadingBar* lb, const Props& p) {
+    const bool keepSize = p.has("size") && !p.flag("ignoreSize").value_or(false);
+    lb->ignoreContentAdaptWithSize(!keepSize);
+    if (auto v = p.str("texture")) lb->loadTexture(*v, resType(p));
+    if (auto v = p.num("percent")) lb->setPercent(*v);
+    if (auto v = p.str("direction")) {
+        if (*v == "right")
+            lb->setDirection(ui::LoadingBar::Direction::RIGHT);
+        else if (*v == "left")
+            lb->setDirection(ui::LoadingBar::Direction::LEFT);
+        else
+            p.fail("\"direction\" must be left or right");
     }
-    if (auto* sl = dynamic_cast<ui::Slider*>(&n)) {
-        const bool keepSize = p.has("size") && !p.flag("ignoreSize").value_or(false);
-        sl->ignoreContentAdaptWithSize(!keepSize);
-        if (auto v = p.str("bar")) sl->loadBarTexture(*v, resType(p));
-        if (auto v = p.str("progressBar")) sl->loadProgressBarTexture(*v, resType(p));
-        if (auto v = p.str("ball")) sl->loadSlidBallTextures(*v);
-        if (auto v = p.integer("maxPercent")) sl->setMaxPercent(*v);
-        if (auto v = p.integer("percent")) sl->setPercent(*v);
-        return;
+}
+
+void applyScrollView(ui::ScrollView* sv, const Props& p) {
+    if (auto v = p.str("direction")) {
+        using D = ui::ScrollView::Direction;
+        static const std::map<std::string, D> m = {
+            {"none", D::NONE}, {"vertical", D::VERTICAL}, {"horizontal", D::HORIZONTAL}, {"both", D::BOTH}};
+        if (auto it = m.find(*v); it != m.end())
+            sv->setDirection(it->second);
+        else
+            p.fail("\"direction\" must be none, vertical, horizontal or both");
     }
-    if (auto* lb = dynamic_cast<ui::LoadingBar*>(&n)) {
-        const bool keepSize = p.has("size") && !p.flag("ignoreSize").value_or(false);
-        lb->ignoreContentAdaptWithSize(!keepSize);
-        if (auto v = p.str("texture")) lb->loadTexture(*v, resType(p));
-        if (auto v = p.num("percent")) lb->setPercent(*v);
-        if (auto v = p.str("direction")) {
-            if (*v == "right")
-                lb->setDirection(ui::LoadingBar::Direction::RIGHT);
-            else if (*v == "left")
-                lb->setDirection(ui::LoadingBar::Direction::LEFT);
-            else
-                p.fail("\"direction\" must be left or right");
-        }
-        return;
+    if (auto v = p.flag("bounce")) sv->setBounceEnabled(*v);
+    if (auto v = p.flag("scrollBar")) sv->setScrollBarEnabled(*v);
+    if (auto v = p.flag("clipping")) sv->setClippingEnabled(*v);
+    if (auto v = p.color("backgroundColor")) {
+        sv->setBackGroundColorType(ui::Layout::BackGroundColorType::SOLID);
+        sv->setBackGroundColor(Color3B(v->r, v->g, v->b));
+        sv->setBackGroundColorOpacity(v->a);
     }
-    if (auto* sv = dynamic_cast<ui::ScrollView*>(&n)) {
-        if (auto v = p.str("direction")) {
-            using D = ui::ScrollView::Direction;
-            static const std::map<std::string, D> m = {
-                {"none", D::NONE}, {"vertical", D::VERTICAL}, {"horizontal", D::HORIZONTAL}, {"both", D::BOTH}};
+    if (auto v = p.size("innerSize")) sv->setInnerContainerSize(*v);
+    if (auto* lv = dynamic_cast<ui::ListView*>(sv)) {
+        if (auto v = p.num("itemsMargin")) lv->setItemsMargin(*v);
+        if (auto v = p.str("gravity")) {
+            using G = ui::ListView::Gravity;
+            static const std::map<std::string, G> m = {
+                {"left", G::LEFT}, {"right", G::RIGHT},   {"center_horizontal", G::CENTER_HORIZONTAL},
+                {"top", G::TOP},   {"bottom", G::BOTTOM}, {"center_vertical", G::CENTER_VERTICAL}};
             if (auto it = m.find(*v); it != m.end())
-                sv->setDirection(it->second);
+                lv->setGravity(it->second);
             else
-                p.fail("\"direction\" must be none, vertical, horizontal or both");
+                p.fail("unknown \"gravity\"");
         }
-        if (auto v = p.flag("bounce")) sv->setBounceEnabled(*v);
-        if (auto v = p.flag("scrollBar")) sv->setScrollBarEnabled(*v);
-        if (auto v = p.flag("clipping")) sv->setClippingEnabled(*v);
-        if (auto v = p.color("backgroundColor")) {
-            sv->setBackGroundColorType(ui::Layout::BackGroundColorType::SOLID);
-            sv->setBackGroundColor(Color3B(v->r, v->g, v->b));
-            sv->setBackGroundColorOpacity(v->a);
-        }
-        if (auto v = p.size("innerSize")) sv->setInnerContainerSize(*v);
-        if (auto* lv = dynamic_cast<ui::ListView*>(&n)) {
-            if (auto v = p.num("itemsMargin")) lv->setItemsMargin(*v);
-            if (auto v = p.str("gravity")) {
-                using G = ui::ListView::Gravity;
-                static const std::map<std::string, G> m = {
-                    {"left", G::LEFT}, {"right", G::RIGHT},   {"center_horizontal", G::CENTER_HORIZONTAL},
-                    {"top", G::TOP},   {"bottom", G::BOTTOM}, {"center_vertical", G::CENTER_VERTICAL}};
-                if (auto it = m.find(*v); it != m.end())
-                    lv->setGravity(it->second);
-                else
-                    p.fail("unknown \"gravity\"");
-            }
-        }
-        return;
     }
-    if (auto* b = dynamic_cast<ui::Button*>(&n)) {
-        const auto type = resType(p);
-        const bool keepSize = p.has("size") && !p.flag("ignoreSize").value_or(false);
-        b->ignoreContentAdaptWithSize(!keepSize);
-        b->loadTextures(p.str("normal").value_or(""), p.str("pressed").value_or(""), p.str("disabled").value_or(""),
-                        type);
-        if (auto v = p.str("title")) b->setTitleText(*v);
-        if (auto v = p.num("fontSize")) b->setTitleFontSize(*v);
-        if (auto v = p.str("fontName")) b->setTitleFontName(*v);
-        if (auto v = p.color("titleColor")) b->setTitleColor(Color3B(v->r, v->g, v->b));
-        if (auto v = p.flag("scale9")) b->setScale9Enabled(*v);
-        if (auto v = p.rect("capInsets")) b->setCapInsets(*v);
-        if (auto v = p.flag("enabled")) b->setEnabled(*v);
-        return;
+}
+
+void applyButton(ui::Button* b, const Props& p) {
+    const auto type = resType(p);
+    const bool keepSize = p.has("size") && !p.flag("ignoreSize").value_or(false);
+    b->ignoreContentAdaptWithSize(!keepSize);
+    b->loadTextures(p.str("normal").value_or(""), p.str("pressed").value_or(""), p.str("disabled").value_or(""), type);
+    if (auto v = p.str("title")) b->setTitleText(*v);
+    if (auto v = p.num("fontSize")) b->setTitleFontSize(*v);
+    if (auto v = p.str("fontName")) b->setTitleFontName(*v);
+    if (auto v = p.color("titleColor")) b->setTitleColor(Color3B(v->r, v->g, v->b));
+    if (auto v = p.flag("scale9")) b->setScale9Enabled(*v);
+    if (auto v = p.rect("capInsets")) b->setCapInsets(*v);
+    if (auto v = p.flag("enabled")) b->setEnabled(*v);
+}
+
+void applyImageView(ui::ImageView* iv, const Props& p) {
+    const bool keepSize = p.has("size") && !p.flag("ignoreSize").value_or(false);
+    iv->ignoreContentAdaptWithSize(!keepSize);
+    if (auto v = p.flag("scale9")) iv->setScale9Enabled(*v);
+    if (auto v = p.rect("capInsets")) iv->setCapInsets(*v);
+    if (auto v = p.str("image")) iv->loadTexture(*v, resType(p));
+    if (auto v = p.flag("flipX")) iv->setFlippedX(*v);
+    if (auto v = p.flag("flipY")) iv->setFlippedY(*v);
+}
+
+void applyText(ui::Text* t, const Props& p) {
+    if (auto v = p.num("fontSize")) t->setFontSize(*v);
+    if (auto v = p.str("fontName")) t->setFontName(*v);
+    if (auto v = p.color("textColor")) t->setTextColor(*v);
+    if (auto v = p.size("areaSize")) t->setTextAreaSize(*v);
+    if (auto v = p.str("hAlign")) {
+        t->setTextHorizontalAlignment(*v == "center"  ? ui::TextHAlignment::CENTER
+                                      : *v == "right" ? ui::TextHAlignment::RIGHT
+                                                      : ui::TextHAlignment::LEFT);
     }
-    if (auto* iv = dynamic_cast<ui::ImageView*>(&n)) {
-        const bool keepSize = p.has("size") && !p.flag("ignoreSize").value_or(false);
-        iv->ignoreContentAdaptWithSize(!keepSize);
-        if (auto v = p.flag("scale9")) iv->setScale9Enabled(*v);
-        if (auto v = p.rect("capInsets")) iv->setCapInsets(*v);
-        if (auto v = p.str("image")) iv->loadTexture(*v, resType(p));
-        if (auto v = p.flag("flipX")) iv->setFlippedX(*v);
-        if (auto v = p.flag("flipY")) iv->setFlippedY(*v);
-        return;
+    if (auto v = p.str("vAlign")) {
+        t->setTextVerticalAlignment(*v == "center"   ? ui::TextVAlignment::CENTER
+                                    : *v == "bottom" ? ui::TextVAlignment::BOTTOM
+                                                     : ui::TextVAlignment::TOP);
     }
-    if (auto* t = dynamic_cast<ui::Text*>(&n)) {
-        if (auto v = p.num("fontSize")) t->setFontSize(*v);
-        if (auto v = p.str("fontName")) t->setFontName(*v);
-        if (auto v = p.color("textColor")) t->setTextColor(*v);
-        if (auto v = p.size("areaSize")) t->setTextAreaSize(*v);
-        if (auto v = p.str("hAlign")) {
-            t->setTextHorizontalAlignment(*v == "center"  ? ui::TextHAlignment::CENTER
-                                          : *v == "right" ? ui::TextHAlignment::RIGHT
-                                                          : ui::TextHAlignment::LEFT);
-        }
-        if (auto v = p.str("vAlign")) {
-            t->setTextVerticalAlignment(*v == "center"   ? ui::TextVAlignment::CENTER
-                                        : *v == "bottom" ? ui::TextVAlignment::BOTTOM
-                                                         : ui::TextVAlignment::TOP);
-        }
-        const bool keepSize = p.has("size") && !p.flag("ignoreSize").value_or(false);
-        t->ignoreContentAdaptWithSize(!keepSize);
-        if (auto v = p.str("text")) t->setString(*v);
-        return;
+    const bool keepSize = p.has("size") && !p.flag("ignoreSize").value_or(false);
+    t->ignoreContentAdaptWithSize(!keepSize);
+    if (auto v = p.str("text")) t->setString(*v);
+}
+
+void applyTextAtlas(ui::TextAtlas* a, const Props& p) {
+    a->setProperty(p.str("text").value_or(""), p.str("charMap").value_or(""), p.integer("itemWidth").value_or(0),
+                   p.integer("itemHeight").value_or(0), p.str("startChar").value_or("0"));
+}
+
+void applyTextBMFont(ui::TextBMFont* f, const Props& p) {
+    if (auto v = p.str("font")) f->setFntFile(*v);
+    if (auto v = p.num("fontSize")) f->setFontSize(*v);
+    if (auto v = p.str("text")) f->setString(*v);
+}
+
+void applyTextField(ui::TextField* tf, const Props& p) {
+    if (auto v = p.str("placeholder")) tf->setPlaceHolder(*v);
+    if (auto v = p.color("placeholderColor")) tf->setPlaceHolderColor(*v);
+    if (auto v = p.color("textColor")) tf->setTextColor(*v);
+    if (auto v = p.num("fontSize")) tf->setFontSize(*v);
+    if (auto v = p.str("fontName")) tf->setFontName(*v);
+    if (auto v = p.integer("maxLength")) {
+        tf->setMaxLengthEnabled(*v > 0);
+        tf->setMaxLength(*v);
     }
-    if (auto* a = dynamic_cast<ui::TextAtlas*>(&n)) {
-        a->setProperty(p.str("text").value_or(""), p.str("charMap").value_or(""), p.integer("itemWidth").value_or(0),
-                       p.integer("itemHeight").value_or(0), p.str("startChar").value_or("0"));
-        return;
+    if (auto v = p.flag("password")) tf->setPasswordEnabled(*v);
+    if (auto v = p.str("text")) tf->setString(*v);
+}
+
+void applyLayout(ui::Layout* l, const Props& p) {
+    if (auto v = p.color("backgroundColor")) {
+        l->setBackGroundColorType(ui::Layout::BackGroundColorType::SOLID);
+        l->setBackGroundColor(Color3B(v->r, v->g, v->b));
+        l->setBackGroundColorOpacity(v->a);
     }
-    if (auto* f = dynamic_cast<ui::TextBMFont*>(&n)) {
-        if (auto v = p.str("font")) f->setFntFile(*v);
-        if (auto v = p.num("fontSize")) f->setFontSize(*v);
-        if (auto v = p.str("text")) f->setString(*v);
-        return;
-    }
-    if (auto* tf = dynamic_cast<ui::TextField*>(&n)) {
-        if (auto v = p.str("placeholder")) tf->setPlaceHolder(*v);
-        if (auto v = p.color("placeholderColor")) tf->setPlaceHolderColor(*v);
-        if (auto v = p.color("textColor")) tf->setTextColor(*v);
-        if (auto v = p.num("fontSize")) tf->setFontSize(*v);
-        if (auto v = p.str("fontName")) tf->setFontName(*v);
-        if (auto v = p.integer("maxLength")) {
-            tf->setMaxLengthEnabled(*v > 0);
-            tf->setMaxLength(*v);
-        }
-        if (auto v = p.flag("password")) tf->setPasswordEnabled(*v);
-        if (auto v = p.str("text")) tf->setString(*v);
-        return;
-    }
-    if (auto* l = dynamic_cast<ui::Layout*>(&n)) {
-        if (auto v = p.color("backgroundColor")) {
-            l->setBackGroundColorType(ui::Layout::BackGroundColorType::SOLID);
-            l->setBackGroundColor(Color3B(v->r, v->g, v->b));
-            l->setBackGroundColorOpacity(v->a);
-        }
-        if (auto v = p.integer("backgroundOpacity")) l->setBackGroundColorOpacity(static_cast<uint8_t>(*v & 0xFF));
-        if (auto v = p.str("backgroundImage")) l->setBackGroundImage(*v, resType(p));
-        if (auto v = p.flag("scale9")) l->setBackGroundImageScale9Enabled(*v);
-        if (auto v = p.flag("clipping")) l->setClippingEnabled(*v);
-        return;
-    }
+    if (auto v = p.integer("backgroundOpacity")) l->setBackGroundColorOpacity(static_cast<uint8_t>(*v & 0xFF));
+    if (auto v = p.str("backgroundImage")) l->setBackGroundImage(*v, resType(p));
+    if (auto v = p.flag("scale9")) l->setBackGroundImageScale9Enabled(*v);
+    if (auto v = p.flag("clipping")) l->setClippingEnabled(*v);
+}
+
+void Builder::applyKind(Node& n, const Props& p) {
+    if (auto* sp = dynamic_cast<Sprite*>(&n)) return applySprite(sp, p);
+    if (auto* cb = dynamic_cast<ui::CheckBox*>(&n)) return applyCheckBox(cb, p);
+    if (auto* sl = dynamic_cast<ui::Slider*>(&n)) return applySlider(sl, p);
+    if (auto* lb = dynamic_cast<ui::LoadingBar*>(&n)) return applyLoadingBar(lb, p);
+    if (auto* sv = dynamic_cast<ui::ScrollView*>(&n)) return applyScrollView(sv, p);
+    if (auto* b = dynamic_cast<ui::Button*>(&n)) return applyButton(b, p);
+    if (auto* iv = dynamic_cast<ui::ImageView*>(&n)) return applyImageView(iv, p);
+    if (auto* t = dynamic_cast<ui::Text*>(&n)) return applyText(t, p);
+    if (auto* a = dynamic_cast<ui::TextAtlas*>(&n)) return applyTextAtlas(a, p);
+    if (auto* f = dynamic_cast<ui::TextBMFont*>(&n)) return applyTextBMFont(f, p);
+    if (auto* tf = dynamic_cast<ui::TextField*>(&n)) return applyTextField(tf, p);
+    if (auto* l = dynamic_cast<ui::Layout*>(&n)) return applyLayout(l, p);
 }
 
 std::shared_ptr<Node> loadFile(const std::string& filename, int nesting, std::string& error, json* docOut) {

@@ -94,12 +94,10 @@ std::shared_ptr<engine::ui::EditBox> replaceTextField(const std::shared_ptr<engi
     return box;
 }
 
-namespace {
 bool onIos() {
     const auto p = engine::Device::getTargetPlatform();
     return p == engine::TargetPlatform::IPhone || p == engine::TargetPlatform::IPad;
 }
-}  // namespace
 
 void KeyboardShift::editingBegan(engine::Node* root, float distance) {
     if (!root || !onIos() || _shifted != 0 || distance == 0) return;

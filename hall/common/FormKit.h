@@ -79,6 +79,9 @@ private:
 
 // --- Keyboard shift on iOS ---------------------------------------------------------
 
+// Whether the client runs on an iPhone or an iPad.
+bool onIos();
+
 // On iOS the keyboard covers the lower screen, so a dialog's root moves up
 // by a fixed distance (per input) in 0.1 s while a box is edited, and back
 // when editing ends with the return key. Elsewhere nothing moves. The shift

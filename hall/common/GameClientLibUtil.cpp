@@ -9,7 +9,7 @@
 #include "engine/base/Log.h"
 #include "engine/text/Codecs.h"
 #include "hall/common/FormKit.h"
-#include "hall/common/HallServices.h"
+#include "hall/services/HallServices.h"
 #include "hall/uibehave_3/config/ClientString.h"
 
 namespace hall::GameClientLibUtil {
@@ -197,22 +197,6 @@ void mailRewardConfig(nlohmann::json& list, int64_t amount, std::optional<std::s
     rewardConfig(list, amount, std::move(icon), std::move(name), ignoreImg);
     list.back()["type"] = type;
     list.back()["id"] = id;
-}
-
-nlohmann::json readJsonToTable(const HallServices& services, const std::string& path) {
-    const std::string full = services.fullPathForFilename(path);
-    const std::optional<std::string> text = services.readResource(path);
-    if (!text || text->empty()) {
-        engine::cclog(full + "open field");
-        return nlohmann::json::object();
-    }
-    // A broken resource must not stop the hall: the screen shows nothing configured.
-    std::optional<nlohmann::json> doc = engine::parseJson(*text);
-    if (!doc) {
-        engine::cclog(full + " is not valid JSON; using an empty table");
-        return nlohmann::json::object();
-    }
-    return std::move(*doc);
 }
 
 namespace {

@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
-namespace hall {
+#include "hall/services/HallServices.h"
 
-class HallServices;
+namespace hall {
 
 // Stateless helpers shared by the hall screens and the card table.
 namespace GameClientLibUtil {
@@ -66,14 +66,8 @@ void mailRewardConfig(nlohmann::json& list, int64_t amount, std::optional<std::s
 
 inline constexpr const char* DEFAULT_REWARD_ICON = "images/Package3/default.png";
 
-// What the item lookup of the object manager gives for a prototype id.
-struct ItemPrototypeInfo {
-    int imageId = 0;
-    std::string name;
-};
-
-// Resource helpers that go through the hall's services (files, native objects).
-nlohmann::json readJsonToTable(const HallServices& services, const std::string& path);
+// Resource helpers that go through the hall's services (files, native
+// objects); readJsonToTable is beside the services.
 nlohmann::json loadXml(const HallServices& services, const std::string& path);
 std::pair<std::string, std::string> getRewardIconPathAndName(const HallServices& services, int type, int64_t itemId,
                                                              std::optional<std::string> name = std::nullopt);

@@ -9,7 +9,7 @@
 #include "engine/event/Event.h"
 #include "engine/event/EventListener.h"
 #include "hall/HallContext.h"
-#include "hall/common/HallServices.h"
+#include "hall/services/HallServices.h"
 #include "hall/uibehave_3/config/ConfigMgr.h"
 #include "native/ConfigMgr.h"
 #include "native/Runtime.h"

@@ -40,7 +40,6 @@ namespace {
 // The one indicator showWaitingLayer put up. Held weakly: its parent owns it,
 // and a parent that goes away takes the indicator with it.
 std::weak_ptr<native::WaitingLayer> g_waiting;
-bool g_loopbackAllowed = false;
 
 std::shared_ptr<engine::Scene> runningScene() {
     auto* d = engine::Director::getInstance();
@@ -275,14 +274,15 @@ void showPreRechargeLayer(bool inGame) {
 }
 
 void setWebPageLoopbackAllowed(bool allowed) {
-    g_loopbackAllowed = allowed;
+    if (auto* context = HallContext::current()) context->loopback().webPages = allowed;
 }
 
 bool isWebPageAllowed(const std::string& url) {
     const auto parts = engine::parseUrl(url);
     bool allowed = false;
     if (parts && parts->isWeb() && !parts->host.empty()) {
-        if (g_loopbackAllowed && parts->isLoopback()) {
+        auto* context = HallContext::current();
+        if (context && context->loopback().webPages && parts->isLoopback()) {
             allowed = true;
         } else if (parts->isHttps() && native::Runtime::current()) {
             auto& cfg = native::theConfigMgr();

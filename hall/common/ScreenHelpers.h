@@ -86,7 +86,8 @@ bool ExchangeGameRoom(std::optional<int> roomId);
 void showPreRechargeLayer(bool inGame = false);
 
 // Whether an in-app web page may be shown: https on a host of the configured
-// maker addresses (and loopback when tests allow it). A refusal is logged.
+// maker addresses (and loopback when tests allow it: the switch is the hall
+// context's and ends with it). A refusal is logged.
 bool isWebPageAllowed(const std::string& url);
 void setWebPageLoopbackAllowed(bool allowed);
 

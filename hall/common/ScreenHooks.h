@@ -96,6 +96,9 @@ protected:
     }
 
     std::shared_ptr<engine::Node> loadLayout(const std::string& file) { return _kit.loadLayout(file); }
+    std::shared_ptr<engine::Node> loadFullWindowLayout(const std::string& file) {
+        return _kit.loadFullWindowLayout(file);
+    }
     template <typename W>
     std::shared_ptr<W> require(const std::string& name) {
         return _kit.require<W>(name);

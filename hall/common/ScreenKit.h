@@ -8,18 +8,12 @@
 #include "engine/2d/Node.h"
 #include "engine/base/ModuleRegistry.h"
 #include "engine/ui/Widget.h"
+#include "hall/common/LayoutError.h"
 
 namespace hall {
 
-// One fault of a screen's layout: the file is missing or broken, or a widget
-// the screen needs is absent or of another type.
-struct LayoutError {
-    std::string layout;
-    std::string widget;  // empty when the file itself failed
-    std::string problem;
-};
-
-// Every layout error of the run, in order. The screen-module test reads it to
+// Every layout error while the hall context lives, in order (none without a
+// context: the error is only logged then). The screen-module test reads it to
 // see that each registered screen found everything it needs.
 const std::vector<LayoutError>& layoutErrors();
 void clearLayoutErrors();
@@ -42,6 +36,11 @@ public:
     // The layout root, read from res/ as every layout is. On failure an empty
     // node stands in and the error is counted.
     std::shared_ptr<engine::Node> loadLayout(const std::string& file);
+    // The start of a full-window screen: the layout loaded, sized to the
+    // window, laid out and added to the screen. Answers its root.
+    std::shared_ptr<engine::Node> loadFullWindowLayout(const std::string& file);
+    // Sizes a root to the window, lays it out and adds it to the screen.
+    void addFullWindow(const std::shared_ptr<engine::Node>& root);
     // Finds later widgets below a root the screen built or loaded itself.
     void useLayout(std::shared_ptr<engine::Node> root, std::string layoutName);
 

@@ -3,6 +3,7 @@
 #include "activities/uibehave_3/src/ActivityRuleLayer2.h"
 #include "engine/base/ModuleRegistry.h"
 #include "engine/ui/ImageView.h"
+#include "hall/common/GameClientLibUtil.h"
 #include "hall/common/ScreenHelpers.h"
 #include "hall/common/ScreenKit.h"
 #include "hall/screen_fixture_test.h"

@@ -13,7 +13,7 @@
 #include "baohuang/views/GameResultLayer.h"
 #include "baohuang/views/GameTip.h"
 #include "engine/ui/Text.h"
-#include "hall/uibehave_3/ui/AppShare.h"
+#include "hall/common/AppShare.h"
 #include "native/PlazaController.h"
 #include "native/Runtime.h"
 #include "native/sdk/StandInPlugins.h"

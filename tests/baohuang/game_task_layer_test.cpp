@@ -8,6 +8,7 @@
 #include "engine/base/ModuleRegistry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ListView.h"
+#include "hall/common/GameClientLibUtil.h"
 #include "hall/common/ScreenHelpers.h"
 #include "hall/uibehave_3/config/ClientString.h"
 #include "hall/uibehave_3/core/HallEventType.h"

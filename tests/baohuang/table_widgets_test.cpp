@@ -17,6 +17,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Text.h"
+#include "hall/HallFixture.h"
 #include "hall/common/ScreenKit.h"
 
 namespace {
@@ -25,7 +26,8 @@ using namespace baohuang;
 
 // The wall clock is pinned and moves only where a test moves it: the clocks
 // of the table follow the director's time.
-class TableWidgetsTest : public ::testing::Test {
+// A hall context keeps the layout errors the kit counts.
+class TableWidgetsTest : public hall::test::HallFixture {
 protected:
     void SetUp() override {
         engine::FileUtils::getInstance().setDefaultResourceRootPath(std::string(VESK_SOURCE_DIR "/res/"));
@@ -35,8 +37,10 @@ protected:
         engine::Director::getInstance()->runWithScene(scene);
         engine::Director::getInstance()->step(0);
         vesk().release();
+        hall::test::HallFixture::SetUp();
     }
     void TearDown() override {
+        hall::test::HallFixture::TearDown();
         scene.reset();
         vesk().release();
         engine::Director::destroyInstance();

@@ -2,7 +2,7 @@
 
 #include "HallFixture.h"
 #include "engine/audio/AudioEngine.h"
-#include "hall/common/EngineServices.h"
+#include "hall/services/EngineServices.h"
 #include "hall/uibehave_3/core/VeskAppHelper.h"
 #include "hall/uibehave_3/core/VeskClientLogic.h"
 #include "hall/uibehave_3/mgrs/AudioMgr.h"

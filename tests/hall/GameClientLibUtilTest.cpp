@@ -2,7 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "hall/common/GameClientLibUtil.h"
-#include "hall/common/HallServices.h"
+#include "hall/services/HallServices.h"
 #include "hall/uibehave_3/config/ClientString.h"
 
 namespace hall {

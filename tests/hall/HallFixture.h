@@ -8,8 +8,8 @@
 #include <string>
 
 #include "hall/HallContext.h"
-#include "hall/common/AudioBackend.h"
-#include "hall/common/HallServices.h"
+#include "hall/services/AudioBackend.h"
+#include "hall/services/HallServices.h"
 
 namespace hall::test {
 

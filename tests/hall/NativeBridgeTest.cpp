@@ -6,7 +6,7 @@
 
 #include "BridgeFixture.h"
 #include "engine/base/Log.h"
-#include "hall/common/AudioBackend.h"
+#include "hall/services/AudioBackend.h"
 #include "hall/uibehave_3/config/ClientString.h"
 #include "hall/uibehave_3/config/ConfigMgr.h"
 #include "hall/uibehave_3/config/HallConstants.h"

@@ -10,6 +10,7 @@
 #include "engine/text/Codecs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "hall/common/GameClientLibUtil.h"
 #include "hall/uibehave_3/config/ClientString.h"
 #include "hall/uibehave_3/mgrs/HallDataMgr.h"
 #include "hall/uibehave_3/ui/CheckVerLayer.h"

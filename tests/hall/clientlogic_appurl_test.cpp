@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "hall/uibehave_3/mgrs/HallDataMgr.h"
-#include "hall/uibehave_3/ui/AppShare.h"
+#include "hall/common/AppShare.h"
 #include "native/Defines.h"
 #include "native/MessageBoxLayer.h"
 #include "tests/hall/clientlogic_fixture_test.h"

@@ -4,7 +4,7 @@
 #include "hall/uibehave_3/config/ConfigMgr.h"
 #include "hall/uibehave_3/core/VeskApiRequestLua.h"
 #include "hall/uibehave_3/mgrs/HallDataMgr.h"
-#include "hall/uibehave_3/ui/AppShare.h"
+#include "hall/common/AppShare.h"
 #include "tests/hall/clientlogic_fixture_test.h"
 
 // What the hall context plugs together: the bridge's calls into the client
@@ -73,19 +73,24 @@ TEST_F(WiringTest, TheDefaultShareLinksTheConfiguredHomePage) {
     EXPECT_EQ(AppShare::homePageUrl(), builtIn);
 }
 
-// Each context makes its own globals; a global a test left alive is refused
-// instead of being taken over, and one a test needs goes in through Options.
-TEST_F(WiringTest, AGlobalLeftAliveIsRefusedAndAnInjectedOneIsUsed) {
+// Each context makes its own globals and reaches them through itself: a
+// manager a test made outside it is never taken over, and one a test needs
+// goes in through Options.
+TEST_F(WiringTest, AManagerMadeOutsideIsNotTakenOverAndAnInjectedOneIsUsed) {
     _logic = nullptr;
     _helper = nullptr;
     _pay = nullptr;
     _ctx.reset();
     {
         VeskClientLogic leftOver;
+        EXPECT_EQ(VeskClientLogic::current(), nullptr);
         HallContext::Options o;
-        EXPECT_THROW(HallContext{std::move(o)}, std::logic_error);
-        EXPECT_EQ(HallContext::current(), nullptr);
+        o.searchPaths = {(_root / "res").string()};
+        HallContext context{std::move(o)};
+        EXPECT_EQ(VeskClientLogic::current(), &context.clientLogic());
+        EXPECT_NE(VeskClientLogic::current(), &leftOver);
     }
+    EXPECT_EQ(VeskClientLogic::current(), nullptr);
     HallContext::Options o;
     o.searchPaths = {(_root / "res").string()};
     auto own = std::make_unique<VeskAppHelper>();

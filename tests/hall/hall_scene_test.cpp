@@ -19,6 +19,7 @@
 #include "engine/ui/WebView.h"
 #include "hall/HallContext.h"
 #include "hall/common/DialogBase.h"
+#include "hall/common/GameClientLibUtil.h"
 #include "hall/common/ScreenHelpers.h"
 #include "hall/uibehave_3/config/ConfigMgr.h"
 #include "hall/uibehave_3/config/HallConstants.h"

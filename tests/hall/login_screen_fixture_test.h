@@ -10,6 +10,7 @@
 #include "engine/network/HttpClient.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EditBox.h"
+#include "hall/common/GameClientLibUtil.h"
 #include "hall/common/ScreenHelpers.h"
 #include "hall/uibehave_3/config/ConfigMgr.h"
 #include "hall/uibehave_3/mgrs/HallDataMgr.h"

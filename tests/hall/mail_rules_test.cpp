@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "hall/common/HallServices.h"
+#include "hall/common/GameClientLibUtil.h"
+#include "hall/services/HallServices.h"
 #include "hall/uibehave_3/ui/MailRules.h"
 
 namespace hall::test {

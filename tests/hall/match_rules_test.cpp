@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <ctime>
 
-#include "hall/common/HallServices.h"
+#include "hall/services/HallServices.h"
 #include "hall/uibehave_3/config/ClientString.h"
 #include "hall/uibehave_3/config/HallConstants.h"
 #include "hall/uibehave_3/ui/MatchRules.h"

@@ -126,6 +126,28 @@ TEST_F(ScreenKitTest, AMissingLayoutIsOneErrorAndTheScreenStillOpens) {
     EXPECT_EQ(layoutErrors()[0].widget, "");
 }
 
+// A full-window screen's layout is sized to the window, laid out (a widget
+// kept at the right edge moves there) and added to the screen, at once.
+TEST_F(ScreenKitTest, AFullWindowLayoutFillsTheWindowLaidOutOnTheScreen) {
+    std::ofstream(_root / "layouts" / "ui" / "kit_full.json") << R"({"root": {"type": "Node", "name": "kit_full",
+        "size": [400, 300], "children": [
+          {"type": "Button", "name": "edge_btn", "size": [100, 60], "position": [350, 150], "anchor": [1, 0.5],
+           "layout": {"horizontalEdge": "right", "right": 10}}]}})";
+    struct Full : DialogBase {
+        void onCreate() { root = loadFullWindowLayout("ui/kit_full.csb"); }
+        std::shared_ptr<engine::Node> root;
+    };
+    auto d = DialogBase::create<Full>(std::nullopt);
+    ASSERT_TRUE(d->root);
+    const auto win = director()->getWinSize();
+    EXPECT_EQ(d->root->getParent(), d.get());
+    EXPECT_EQ(d->root->getContentSize(), win);
+    auto edge = d->root->getChildByName("edge_btn");
+    ASSERT_TRUE(edge);
+    EXPECT_FLOAT_EQ(edge->getPositionX(), win.width - 10);
+    EXPECT_EQ(d->layoutErrorCount(), 0);
+}
+
 TEST_F(ScreenKitTest, AWiredControlClicksOnceAndCallsItsHandlerWhileTheScreenLives) {
     auto d = DialogBase::create<KitDialog>(std::nullopt);
     _scene->addChild(d);

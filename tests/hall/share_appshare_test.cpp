@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "hall/uibehave_3/ui/AppShare.h"
+#include "hall/common/AppShare.h"
 #include "tests/hall/clientlogic_fixture_test.h"
 
 namespace hall::test {

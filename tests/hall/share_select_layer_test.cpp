@@ -2,8 +2,9 @@
 
 #include "engine/base/ModuleRegistry.h"
 #include "engine/ui/Button.h"
+#include "hall/common/GameClientLibUtil.h"
 #include "hall/common/ScreenHelpers.h"
-#include "hall/uibehave_3/ui/AppShare.h"
+#include "hall/common/AppShare.h"
 #include "hall/uibehave_3/ui/ShareSelectLayer.h"
 #include "native/sdk/StandInPlugins.h"
 #include "screen_fixture_test.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "hall/common/HallServices.h"
+#include "hall/services/HallServices.h"
 #include "hall/uibehave_3/ui/TaskRules.h"
 
 namespace hall::test {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "engine/2d/Renderer.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/RichText.h"
@@ -74,6 +77,48 @@ TEST_F(ToastTest, OnlyTheToastThatShowedTheTextClearsTheRecord) {
     EXPECT_EQ(toastsOnScreen(_scene.get()), 1u);
     EXPECT_EQ(theHallDataMgr().toastMsg, "second");
     EXPECT_FALSE(ToastLayer::show(std::string("second")));
+}
+
+// Where each text of a frame is drawn: its rectangle on screen and how it
+// sits in it.
+struct TextDraws : engine::Renderer {
+    struct Draw {
+        std::string text;
+        engine::Rect onScreen;
+        engine::TextStyle style;
+    };
+    std::vector<Draw> draws;
+    void drawTextEx(const engine::AffineTransform& t, const engine::Rect& rect, const std::string& text, float,
+                    const engine::Color4B&, const engine::TextStyle& style) override {
+        draws.push_back({text, t.applyToRect(rect), style});
+    }
+};
+
+// The banner keeps its size and place; its lines are drawn in its middle,
+// one line or wrapped, not against its top-left corner.
+TEST_F(ToastTest, TheTextIsCentredInTheBanner) {
+    for (const std::string& text : {std::string("hello"), std::string(90, 'a')}) {
+        auto toast = ToastLayer::show(text, 3);
+        ASSERT_TRUE(toast);
+        advance(0.6);
+        auto bg = toast->getChildByName<engine::ui::ImageView>("toast_bg");
+        ASSERT_TRUE(bg);
+        const auto banner = bg->getNodeToWorldTransform().applyToRect(
+            engine::Rect(0, 0, bg->getContentSize().width, bg->getContentSize().height));
+        TextDraws frame;
+        director()->drawScene(frame);
+        const auto drawn = std::find_if(frame.draws.begin(), frame.draws.end(),
+                                        [&](const TextDraws::Draw& d) { return d.text == text; });
+        ASSERT_NE(drawn, frame.draws.end()) << text.size();
+        EXPECT_EQ(drawn->style.hAlign, engine::TextStyle::H::CENTER) << text.size();
+        EXPECT_EQ(drawn->style.vAlign, engine::TextStyle::V::CENTER) << text.size();
+        // The label's box is centred across the banner and 2 points below its
+        // middle (18 below, 22 above).
+        EXPECT_NEAR(drawn->onScreen.getMidX(), banner.getMidX(), 0.01) << text.size();
+        EXPECT_NEAR(drawn->onScreen.getMidY(), banner.getMidY() - 2, 0.01) << text.size();
+        toast->removeFromParent();
+        theHallDataMgr().toastMsg.reset();
+    }
 }
 
 using TrumpetTest = ScreenFixture;

@@ -7,6 +7,7 @@
 
 #include "engine/network/HttpClient.h"
 #include "engine/ui/Button.h"
+#include "hall/common/GameClientLibUtil.h"
 #include "hall/common/ScreenHelpers.h"
 #include "hall/uibehave_3/config/ConfigMgr.h"
 #include "screen_fixture_test.h"

@@ -592,7 +592,8 @@ TEST_F(WebApiTable, ByDefaultAnswersArePostedOnTheHallBus) {
     std::vector<bool> got;
     theHallEventMgr().registerUiHandler(EVENT_GET_BIND_MOBILE, owner,
                                         [&](const HallEventArgs& a) { got.push_back(a.get<bool>(0)); });
-    EXPECT_EQ(&theVeskApiRequestLua(), &plain.request());
+    // The context's tables stay the current ones; this one is used directly.
+    EXPECT_NE(&theVeskApiRequestLua(), &plain.request());
     plain.request().requestGetBindMobile();
     settle();
     EXPECT_EQ(got, std::vector<bool>{true});

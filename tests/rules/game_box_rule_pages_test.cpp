@@ -5,6 +5,7 @@
 #include "engine/storage/UserDefault.h"
 #include "engine/ui/CheckBox.h"
 #include "engine/ui/Text.h"
+#include "hall/common/GameClientLibUtil.h"
 #include "hall/common/ScreenHelpers.h"
 #include "hall/common/ScreenKit.h"
 #include "hall/screen_fixture_test.h"

@@ -9,10 +9,7 @@ namespace activities {
 bool ActivityRulePage::init() {
     engine::Layer::init();
     // A layout that cannot be made leaves the page empty; the kit logs it.
-    _rootNode = _kit.loadLayout(_layout);
-    _rootNode->setContentSize(engine::Director::getInstance()->getWinSize());
-    engine::ui::Helper::doLayout(_rootNode.get());
-    addChild(_rootNode);
+    _rootNode = _kit.loadFullWindowLayout(_layout);
     _kit.require<engine::ui::ImageView>("activity_img")->loadTexture(_image);
     return true;
 }

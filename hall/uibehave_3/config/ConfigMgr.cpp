@@ -5,8 +5,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/text/Codecs.h"
-#include "hall/common/GameClientLibUtil.h"
-#include "hall/common/HallServices.h"
+#include "hall/services/HallServices.h"
 #include "hall/uibehave_3/config/ClientString.h"
 #include "hall/uibehave_3/config/HallConstants.h"
 

@@ -11,7 +11,7 @@
 #include "engine/text/Codecs.h"
 #include "hall/HallContext.h"
 #include "hall/common/GameClientLibUtil.h"
-#include "hall/common/HallServices.h"
+#include "hall/services/HallServices.h"
 #include "hall/uibehave_3/config/ConfigMgr.h"
 #include "hall/uibehave_3/core/HallEventType.h"
 #include "hall/uibehave_3/mgrs/HallDataMgr.h"
@@ -87,8 +87,6 @@ std::optional<int64_t> roundCursor(const json& t) {
     if (t.is_number_integer() && t.get<int64_t>() >= 0) return t.get<int64_t>();
     return std::nullopt;
 }
-
-VeskApi* g_current = nullptr;
 
 }  // namespace
 
@@ -669,36 +667,34 @@ void VeskApiRequestLua::requestBoxRecordList(const std::vector<int64_t>& gameIds
 // ---- Globals ----
 
 VeskApi::VeskApi(VeskApiEnv env, engine::HttpClient* http, VeskApiRequestLua::Delivery delivery)
-    : _client(http), _request(_client, std::move(env), std::move(delivery)), _previous(g_current) {
-    g_current = this;
-}
+    : _client(http), _request(_client, std::move(env), std::move(delivery)) {}
 
-VeskApi::~VeskApi() {
-    if (g_current == this) g_current = _previous;
-}
+VeskApi::~VeskApi() = default;
 
 VeskApi* VeskApi::current() {
-    return g_current;
+    auto* context = HallContext::current();
+    return context ? context->veskApi().get() : nullptr;
 }
 
 VeskApiClientLua& theVeskApiClientLua() {
-    if (!g_current) throw std::logic_error("theVeskApiClientLua: the web API globals are not made");
-    return g_current->client();
+    auto* api = VeskApi::current();
+    if (!api) throw std::logic_error("theVeskApiClientLua: the web API globals are not made");
+    return api->client();
 }
 
 VeskApiRequestLua& theVeskApiRequestLua() {
-    if (!g_current) throw std::logic_error("theVeskApiRequestLua: the web API globals are not made");
-    return g_current->request();
+    auto* api = VeskApi::current();
+    if (!api) throw std::logic_error("theVeskApiRequestLua: the web API globals are not made");
+    return api->request();
 }
 
 namespace {
 // The modules hand out the live globals as owning references: a holder keeps
 // them alive past the hall context instead of pointing at freed tables.
 std::shared_ptr<VeskApi> sharedApi() {
-    if (!g_current) throw std::logic_error("the web API globals are not made");
-    auto api = g_current->weak_from_this().lock();
-    if (!api) throw std::logic_error("the web API globals in use are not shared, so no module can hold them");
-    return api;
+    auto* context = HallContext::current();
+    if (!context || !context->veskApi()) throw std::logic_error("the web API globals are not made");
+    return context->veskApi();
 }
 }  // namespace
 

@@ -195,8 +195,10 @@ private:
 
 VeskApiRequestLua& theVeskApiRequestLua();
 
-// The two web API globals, made in their start-up order (client first) and
-// reachable through theVeskApiClientLua() / theVeskApiRequestLua() while alive.
+// The two web API globals, made in their start-up order (client first). The
+// hall context's are the current ones, reachable through theVeskApiClientLua()
+// / theVeskApiRequestLua() while it holds them; one made outside a context
+// (a test's, a fuzz target's) is used only directly.
 class VeskApi : public std::enable_shared_from_this<VeskApi> {
 public:
     explicit VeskApi(VeskApiEnv env = VeskApiEnv::defaults(), engine::HttpClient* http = nullptr,
@@ -212,7 +214,6 @@ public:
 private:
     VeskApiClientLua _client;
     VeskApiRequestLua _request;
-    VeskApi* _previous;
 };
 
 // A callback that does nothing once its screen is gone.

@@ -5,6 +5,7 @@
 #include "engine/base/Log.h"
 #include "engine/platform/Device.h"
 #include "engine/storage/UserDefault.h"
+#include "hall/HallContext.h"
 #include "hall/uibehave_3/config/HallConstants.h"
 
 namespace hall {
@@ -12,7 +13,12 @@ namespace hall {
 using nlohmann::json;
 
 namespace {
-VeskAppHelper* g_current = nullptr;
+// The context's own, reached through it: one made outside a context is
+// never the current one.
+VeskAppHelper* live() {
+    auto* context = HallContext::current();
+    return context ? context->appHelperIfMade() : nullptr;
+}
 std::optional<std::string> g_appChannel;
 
 constexpr const char* kString = "()Ljava/lang/String;";
@@ -36,26 +42,22 @@ std::optional<bool> asBool(const std::optional<json>& v) {
 }  // namespace
 
 VeskAppHelper::VeskAppHelper() {
-    if (g_current) throw std::logic_error("a VeskAppHelper is already alive");
     if (engine::Device::isAndroid()) {
         _target = Target::Android;
     } else if (engine::Device::usesIosAppClass()) {
         _target = Target::Ios;
     }
-    g_current = this;
 }
 
-VeskAppHelper::~VeskAppHelper() {
-    if (g_current == this) g_current = nullptr;
-}
+VeskAppHelper::~VeskAppHelper() = default;
 
 VeskAppHelper* VeskAppHelper::current() {
-    return g_current;
+    return live();
 }
 
 VeskAppHelper& theVeskAppHelper() {
-    if (!g_current) throw std::logic_error("no VeskAppHelper is alive");
-    return *g_current;
+    if (!live()) throw std::logic_error("no VeskAppHelper is alive");
+    return *live();
 }
 
 void VeskAppHelper::resetChannelCacheForTest() {

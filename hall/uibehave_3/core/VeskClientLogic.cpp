@@ -16,7 +16,7 @@
 #include "hall/uibehave_3/core/VeskAppHelper.h"
 #include "hall/uibehave_3/mgrs/HallDataMgr.h"
 #include "hall/uibehave_3/mgrs/HallEventMgr.h"
-#include "hall/uibehave_3/ui/AppShare.h"
+#include "hall/common/AppShare.h"
 #include "native/Defines.h"
 #include "native/MessageBoxLayer.h"
 #include "native/Runtime.h"
@@ -26,7 +26,12 @@ namespace hall {
 using nlohmann::json;
 
 namespace {
-VeskClientLogic* g_current = nullptr;
+// The context's own, reached through it: one made outside a context is
+// never the current one.
+VeskClientLogic* live() {
+    auto* context = HallContext::current();
+    return context ? context->clientLogicIfMade() : nullptr;
+}
 
 constexpr std::string_view kScheme = "vedadiri://";
 constexpr int kDefaultSysMsgDiffTime = 30;
@@ -90,23 +95,19 @@ std::optional<json> chooseVbPackage(const json& packages, double shortfall, int 
     return std::nullopt;
 }
 
-VeskClientLogic::VeskClientLogic() {
-    if (g_current) throw std::logic_error("a VeskClientLogic is already alive");
-    g_current = this;
-}
+VeskClientLogic::VeskClientLogic() = default;
 
 VeskClientLogic::~VeskClientLogic() {
     stopPlazaSysMsgTimer();
-    if (g_current == this) g_current = nullptr;
 }
 
 VeskClientLogic* VeskClientLogic::current() {
-    return g_current;
+    return live();
 }
 
 VeskClientLogic& theVeskClientLogic() {
-    if (!g_current) throw std::logic_error("no VeskClientLogic is alive");
-    return *g_current;
+    if (!live()) throw std::logic_error("no VeskClientLogic is alive");
+    return *live();
 }
 
 void VeskClientLogic::toast(const std::string& text) const {
@@ -186,20 +187,20 @@ void VeskClientLogic::shareHall(const std::map<std::string, std::string>& params
     std::weak_ptr<int> life = _life;
     AppShare::share(&info, [life, questId](int code, const std::string&) {
         auto self = life.lock();
-        if (!self || !g_current) return;
+        if (!self || !live()) return;
         switch (code) {
             case AppShare::kShareSuccess:
-                g_current->toast(ClientString::get("STRING_SHARE_SUCCEED"));
+                live()->toast(ClientString::get("STRING_SHARE_SUCCEED"));
                 if (questId && native::Runtime::current()) native::thePlazaSession().SendQuestShareWechat(*questId);
                 break;
             case AppShare::kShareFail:
-                g_current->toast(ClientString::get("STRING_SHARE_FAIL"));
+                live()->toast(ClientString::get("STRING_SHARE_FAIL"));
                 break;
             case AppShare::kShareCancel:
-                g_current->toast(ClientString::get("STRING_SHARE_CANCEL"));
+                live()->toast(ClientString::get("STRING_SHARE_CANCEL"));
                 break;
             case AppShare::kShareTimeOut:
-                g_current->toast(ClientString::get("STRING_SHARE_NETWORK_REEOR"));
+                live()->toast(ClientString::get("STRING_SHARE_NETWORK_REEOR"));
                 break;
             default:
                 break;

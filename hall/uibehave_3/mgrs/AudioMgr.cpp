@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "hall/common/AudioBackend.h"
-#include "hall/common/HallServices.h"
+#include "hall/services/AudioBackend.h"
+#include "hall/services/HallServices.h"
 
 namespace hall {
 

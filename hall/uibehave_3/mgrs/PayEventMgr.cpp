@@ -22,7 +22,12 @@ namespace hall {
 using nlohmann::json;
 
 namespace {
-PayEventMgr* g_current = nullptr;
+// The context's own, reached through it: one made outside a context is
+// never the current one.
+PayEventMgr* live() {
+    auto* context = HallContext::current();
+    return context ? context->payEventMgrIfMade() : nullptr;
+}
 
 std::string textOf(const json& v) {
     if (v.is_string()) return v.get<std::string>();
@@ -96,15 +101,13 @@ bool isFinalPayResult(int code) {
 
 PayEventMgr::PayEventMgr(CreateOrderFunc createOrder)
     : _createOrder(createOrder ? std::move(createOrder) : CreateOrderFunc(createOrderOnWebApi)) {
-    if (g_current) throw std::logic_error("a PayEventMgr is already alive");
-    g_current = this;
     // Made by the hall context after its bus; a bridge made before any
     // context is not told of logins.
     if (HallContext::current()) {
         _busOwner = std::make_shared<int>(0);
         theHallEventMgr().registerUiHandler(HallEventType::EVENT_PLAZA_INIT_FINISHED, _busOwner,
                                             [](const HallEventArgs&) {
-                                                if (g_current) g_current->resolveOpenOrder();
+                                                if (live()) live()->resolveOpenOrder();
                                             });
     }
 }
@@ -112,16 +115,15 @@ PayEventMgr::PayEventMgr(CreateOrderFunc createOrder)
 PayEventMgr::~PayEventMgr() {
     if (_busOwner && HallContext::current())
         theHallEventMgr().removeUiHandler(_busOwner);
-    if (g_current == this) g_current = nullptr;
 }
 
 PayEventMgr* PayEventMgr::current() {
-    return g_current;
+    return live();
 }
 
 PayEventMgr& thePayEventMgr() {
-    if (!g_current) throw std::logic_error("no PayEventMgr is alive");
-    return *g_current;
+    if (!live()) throw std::logic_error("no PayEventMgr is alive");
+    return *live();
 }
 
 void PayEventMgr::toast(const std::string& text) const {
@@ -185,13 +187,13 @@ int64_t PayEventMgr::payInPlugin(const json& product, const Plugin& plugin) {
     std::weak_ptr<int> life = _life;
     std::weak_ptr<native::PaymentPlugin> weakPlugin = plugin;
     _createOrder(*productId, plugin, [life, product, weakPlugin, token](bool ok, const json& answer) {
-        if (!life.lock() || !g_current) return;
+        if (!life.lock() || !live()) return;
         auto p = weakPlugin.lock();
         if (!p) {
             native::WaitingLayer::show(false);
             return;
         }
-        g_current->onOrderAnswer(product, p, ok, answer, token);
+        live()->onOrderAnswer(product, p, ok, answer, token);
     });
     return token;
 }
@@ -234,7 +236,7 @@ void PayEventMgr::listen(const Plugin& plugin, bool replaced, int64_t token) {
     plugin->setResultListener([life, weakPlugin, replaced, token](int code, const json& message) {
         if (!life.lock() || !HallContext::current()) return;
         auto p = weakPlugin.lock();
-        if (g_current) g_current->_resolving = false;
+        if (live()) live()->_resolving = false;
         if (isFinalPayResult(code)) theConfigMgr().writePayOrderInfo(json::object());
         theHallDataMgr().replaceOrder = replaced;
         theHallEventMgr().send(HallEventType::EVENT_IAP_PLUGIN_CALL_BACK, code, messageText(message), p, token,

@@ -19,10 +19,7 @@ using nlohmann::json;
 
 void AccountListLayer::onCreate(std::optional<std::string> token) {
     _token = std::move(token);
-    _rootNode = loadLayout("ui/ui_3/account_list_layer.csb");
-    _rootNode->setContentSize(engine::Director::getInstance()->getWinSize());
-    engine::ui::Helper::doLayout(_rootNode.get());
-    addChild(_rootNode);
+    _rootNode = loadFullWindowLayout("ui/ui_3/account_list_layer.csb");
     require<engine::ui::Widget>("bg_img");
     wire(require<engine::ui::Button>("cancel_btn"), &AccountListLayer::onCancelBtnClick);
     _list = require<engine::ui::ListView>("account_list");

@@ -1,7 +1,7 @@
 #include "hall/uibehave_3/ui/AccountSites.h"
 
 #include "hall/HallContext.h"
-#include "hall/common/HallServices.h"
+#include "hall/services/HallServices.h"
 #include "native/Config.h"
 
 namespace hall::AccountSites {

@@ -62,10 +62,7 @@ std::optional<std::string> activityRuleModule(const nlohmann::json& activityId, 
 }
 
 void ActivityLayer::onCreate() {
-    _rootNode = loadLayout(kLayout);
-    _rootNode->setContentSize(engine::Director::getInstance()->getWinSize());
-    engine::ui::Helper::doLayout(_rootNode.get());
-    addChild(_rootNode);
+    _rootNode = loadFullWindowLayout(kLayout);
     _bg = require<engine::ui::Widget>("bg_img");
     wire(require<engine::ui::Button>("close_btn"), &ActivityLayer::onCloseBtnClick);
     _activityList = require<engine::ui::ListView>("activity_list");

@@ -34,10 +34,7 @@ std::shared_ptr<AddresseeInfoLayer> AddresseeInfoLayer::self() {
 
 void AddresseeInfoLayer::onCreate(int64_t id) {
     _id = id;
-    _rootNode = loadLayout("ui/ui_3/addressee_info_layer.csb");
-    _rootNode->setContentSize(engine::Director::getInstance()->getWinSize());
-    engine::ui::Helper::doLayout(_rootNode.get());
-    addChild(_rootNode);
+    _rootNode = loadFullWindowLayout("ui/ui_3/addressee_info_layer.csb");
 
     _bg = require<engine::ui::Widget>("bg_img");
     wire(require<engine::ui::Button>("close_btn"), &AddresseeInfoLayer::onCloseBtnClick);

@@ -23,10 +23,7 @@ std::shared_ptr<AuctionOrderInfoLayer> AuctionOrderInfoLayer::createWithData(con
 
 void AuctionOrderInfoLayer::onCreate(const json& record) {
     _record = record;
-    _rootNode = loadLayout(kLayout);
-    _rootNode->setContentSize(engine::Director::getInstance()->getWinSize());
-    engine::ui::Helper::doLayout(_rootNode.get());
-    addChild(_rootNode);
+    _rootNode = loadFullWindowLayout(kLayout);
     require<engine::ui::Widget>("bg_img");
     wire(require<engine::ui::Button>("close_btn"), &AuctionOrderInfoLayer::onCloseBtnClick);
     wire(require<engine::ui::Button>("confirm_btn"), &AuctionOrderInfoLayer::onCloseBtnClick);

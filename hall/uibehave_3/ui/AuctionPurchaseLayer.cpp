@@ -44,10 +44,7 @@ std::shared_ptr<AuctionPurchaseLayer> AuctionPurchaseLayer::createWithData(const
 
 void AuctionPurchaseLayer::onCreate(const json& record) {
     _record = record;
-    _rootNode = loadLayout(kLayout);
-    _rootNode->setContentSize(engine::Director::getInstance()->getWinSize());
-    engine::ui::Helper::doLayout(_rootNode.get());
-    addChild(_rootNode);
+    _rootNode = loadFullWindowLayout(kLayout);
     _panel = require<engine::ui::Widget>("bg_img");
     showAuctionAmount(*require<engine::ui::Text>("amount_text"), *require<engine::ui::Widget>("wan_img"),
                       *require<engine::ui::Widget>("yi_img"), R::intOf(record, "AuctionPrice"));

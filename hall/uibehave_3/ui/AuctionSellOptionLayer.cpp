@@ -30,10 +30,7 @@ std::shared_ptr<AuctionSellOptionLayer> AuctionSellOptionLayer::createWithData(c
 void AuctionSellOptionLayer::onCreate(const json& record) {
     _record = record;
     _stock = R::intOf(record, "ItemCount");
-    _rootNode = loadLayout(kLayout);
-    _rootNode->setContentSize(engine::Director::getInstance()->getWinSize());
-    engine::ui::Helper::doLayout(_rootNode.get());
-    addChild(_rootNode);
+    _rootNode = loadFullWindowLayout(kLayout);
     require<engine::ui::Widget>("bg_img");
     require<engine::ui::ImageView>("item_icon")->loadTexture(auctionItemIcon(R::intOf(record, "ItemId")));
     require<engine::ui::Text>("item_name")->setString(R::textOf(record, "ItemName"));

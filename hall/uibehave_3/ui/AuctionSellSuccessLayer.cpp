@@ -21,10 +21,7 @@ std::shared_ptr<AuctionSellSuccessLayer> AuctionSellSuccessLayer::createWithData
 
 void AuctionSellSuccessLayer::onCreate(const std::string& orderCode) {
     _code = orderCode;
-    _rootNode = loadLayout(kLayout);
-    _rootNode->setContentSize(engine::Director::getInstance()->getWinSize());
-    engine::ui::Helper::doLayout(_rootNode.get());
-    addChild(_rootNode);
+    _rootNode = loadFullWindowLayout(kLayout);
     require<engine::ui::Widget>("bg_img");
     require<engine::ui::Text>("order_text")->setString(_code);
     wire(require<engine::ui::Button>("close_btn"), &AuctionSellSuccessLayer::onCloseBtnClick);

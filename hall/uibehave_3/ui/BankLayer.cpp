@@ -49,10 +49,7 @@ void logResult(const char* event, int64_t code) {
 }  // namespace
 
 void BankLayer::onCreate() {
-    _rootNode = loadLayout("ui/ui_3/bank_layer.csb");
-    _rootNode->setContentSize(engine::Director::getInstance()->getWinSize());
-    engine::ui::Helper::doLayout(_rootNode.get());
-    addChild(_rootNode);
+    _rootNode = loadFullWindowLayout("ui/ui_3/bank_layer.csb");
     _bg = require<engine::ui::Widget>("bank_bg_img");
     wire(require<engine::ui::Button>("close_btn"), &BankLayer::onCloseBtnClick);
     _accessPanel = require<engine::ui::Widget>("make_bank_panel");

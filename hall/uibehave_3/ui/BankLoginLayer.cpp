@@ -28,10 +28,7 @@
 namespace hall {
 
 void BankLoginLayer::onCreate() {
-    _rootNode = loadLayout("ui/ui_3/bank_login_layer.csb");
-    _rootNode->setContentSize(engine::Director::getInstance()->getWinSize());
-    engine::ui::Helper::doLayout(_rootNode.get());
-    addChild(_rootNode);
+    _rootNode = loadFullWindowLayout("ui/ui_3/bank_login_layer.csb");
     _bg = require<engine::ui::Widget>("login_bank_bg");
     wire(require<engine::ui::Button>("back_btn"), &BankLoginLayer::onBackBtnClick);
     require<engine::ui::Widget>("pwd_bank_bg");

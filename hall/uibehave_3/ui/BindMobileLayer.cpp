@@ -4,13 +4,13 @@
 #include "engine/base/Director.h"
 #include "engine/base/ModuleRegistry.h"
 #include "engine/event/Touch.h"
-#include "engine/platform/Device.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EditBox.h"
 #include "engine/ui/Helper.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Text.h"
 #include "hall/HallContext.h"
+#include "hall/common/FormKit.h"
 #include "hall/uibehave_3/config/ClientString.h"
 #include "hall/uibehave_3/config/HallConstants.h"
 #include "hall/uibehave_3/core/HallEventType.h"
@@ -43,11 +43,6 @@ void toastRefusal(const std::string& message) {
     ToastLayer::show(message.empty() ? ClientString::get("STRING_FAILED_TO_GET_DATA") : message);
 }
 
-bool onIos() {
-    const auto p = engine::Device::getTargetPlatform();
-    return p == engine::TargetPlatform::IPhone || p == engine::TargetPlatform::IPad;
-}
-
 }  // namespace
 
 bool bindSucceeded(const json& answer) {
@@ -59,10 +54,7 @@ bool smsSucceeded(const json& answer) {
 }
 
 void BindMobileLayer::onCreate() {
-    _rootNode = loadLayout("ui/ui_3/bind_mobile_ui.csb");
-    _rootNode->setContentSize(engine::Director::getInstance()->getWinSize());
-    engine::ui::Helper::doLayout(_rootNode.get());
-    addChild(_rootNode);
+    _rootNode = loadFullWindowLayout("ui/ui_3/bind_mobile_ui.csb");
 
     _bg = require<engine::ui::Widget>("bg_img");
     _title = require<engine::ui::ImageView>("title");
@@ -134,7 +126,7 @@ void BindMobileLayer::onMobileBoxEvent(const std::string& event) {
 }
 
 void BindMobileLayer::onCodeBoxEvent(const std::string& event) {
-    if (event == "began" && onIos() && !_lifted) {
+    if (event == "began" && FormKit::onIos() && !_lifted) {
         _lifted = true;
         _rootNode->runAction(engine::MoveBy::create(0.1f, {0, kIosLift}));
     } else if (event == "return") {

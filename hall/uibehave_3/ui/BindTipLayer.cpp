@@ -46,10 +46,7 @@ std::shared_ptr<BindTipLayer> BindTipLayer::self() {
 void BindTipLayer::onCreate(json detail, std::optional<int64_t> prizeId) {
     _detail = detail.is_object() ? std::move(detail) : json::object();
     _prizeId = prizeId;
-    _rootNode = loadLayout("ui/ui_3/bind_tip_layer.csb");
-    _rootNode->setContentSize(engine::Director::getInstance()->getWinSize());
-    engine::ui::Helper::doLayout(_rootNode.get());
-    addChild(_rootNode);
+    _rootNode = loadFullWindowLayout("ui/ui_3/bind_tip_layer.csb");
 
     _panel = require<engine::ui::Widget>("bind_tip_img");
     auto close = require<engine::ui::Button>("close_btn");

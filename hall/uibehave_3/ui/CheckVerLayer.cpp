@@ -1,7 +1,6 @@
 #include "hall/uibehave_3/ui/CheckVerLayer.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cctype>
 #include <filesystem>
 
@@ -33,8 +32,6 @@ namespace hall {
 using nlohmann::json;
 
 namespace {
-
-std::atomic<bool> g_loopbackDownloads{false};
 
 // A package is an app, not a page: it may take a while on a slow line.
 constexpr double kDownloadTimeoutSeconds = 300.0;
@@ -103,16 +100,17 @@ bool matchesAnswerHash(const json& answer, const std::string& bytes) {
 }
 
 void CheckVerLayer::allowLoopbackDownloads(bool on) {
-    g_loopbackDownloads = on;
+    if (auto* context = HallContext::current()) context->loopback().downloads = on;
 }
 
 bool CheckVerLayer::loopbackDownloadsAllowed() {
-    return g_loopbackDownloads;
+    auto* context = HallContext::current();
+    return context && context->loopback().downloads;
 }
 
 DownloadRules CheckVerLayer::downloadRules() {
     DownloadRules rules;
-    rules.loopback = g_loopbackDownloads;
+    rules.loopback = loopbackDownloadsAllowed();
     if (auto* rt = native::Runtime::current()) {
         for (int id : {ConfigUrlIndex::CONFIG_URL_AUTOUPDATE_CHECK, ConfigUrlIndex::CONFIG_URL_API_DOMAIN}) {
             const auto u = engine::parseUrl(rt->configMgr().GetUrl(id, true));
@@ -123,10 +121,7 @@ DownloadRules CheckVerLayer::downloadRules() {
 }
 
 void CheckVerLayer::onCreate() {
-    _rootNode = loadLayout("ui/ui_3/checkver_layer.csb");
-    _rootNode->setContentSize(engine::Director::getInstance()->getWinSize());
-    engine::ui::Helper::doLayout(_rootNode.get());
-    addChild(_rootNode);
+    _rootNode = loadFullWindowLayout("ui/ui_3/checkver_layer.csb");
     require<engine::ui::Widget>("bg_img");
     _checkverBtn = require<engine::ui::Button>("checkver_btn");
     _updateBtn = require<engine::ui::Button>("update_btn");

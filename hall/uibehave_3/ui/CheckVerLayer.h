@@ -43,7 +43,8 @@ public:
     static std::shared_ptr<CheckVerLayer> create() { return DialogBase::create<CheckVerLayer>(std::nullopt); }
     const char* getTypeName() const override { return "CheckVerLayer"; }
 
-    // Packages from this machine are accepted only while this is on.
+    // Packages from this machine are accepted only while this is on; the
+    // switch is the hall context's and ends with it (off without one).
     static void allowLoopbackDownloads(bool on);
     static bool loopbackDownloadsAllowed();
     // The rules of this run: the hosts of the update check and of the web API.

@@ -9,10 +9,7 @@
 namespace hall {
 
 void CloseLayer::onCreate() {
-    _rootNode = loadLayout("ui/close_layer.csb");
-    _rootNode->setContentSize(engine::Director::getInstance()->getWinSize());
-    engine::ui::Helper::doLayout(_rootNode.get());
-    addChild(_rootNode);
+    _rootNode = loadFullWindowLayout("ui/close_layer.csb");
     require<engine::ui::Widget>("bg_img");
     // The question plays no click, so its buttons are not wired through the kit.
     std::weak_ptr<CloseLayer> weak = std::static_pointer_cast<CloseLayer>(shared_from_this());

@@ -18,10 +18,7 @@ namespace hall {
 
 void DownloadProgressLayer::onCreate(int gameId) {
     _gameId = gameId;
-    _rootNode = loadLayout("ui/ui_3/download_progress_layer.csb");
-    _rootNode->setContentSize(engine::Director::getInstance()->getWinSize());
-    engine::ui::Helper::doLayout(_rootNode.get());
-    addChild(_rootNode);
+    _rootNode = loadFullWindowLayout("ui/ui_3/download_progress_layer.csb");
     require<engine::ui::Widget>("bg_img");
     require<engine::ui::Widget>("loadingbar_bg");
     _bar = require<engine::ui::LoadingBar>("loadingbar");

@@ -86,10 +86,7 @@ std::shared_ptr<ExchangeLayer> ExchangeLayer::self() {
 }
 
 void ExchangeLayer::onCreate() {
-    _rootNode = loadLayout(kLayout);
-    _rootNode->setContentSize(engine::Director::getInstance()->getWinSize());
-    engine::ui::Helper::doLayout(_rootNode.get());
-    addChild(_rootNode);
+    _rootNode = loadFullWindowLayout(kLayout);
 
     _bg = require<engine::ui::Widget>("bg_img");
     _tabBar = require<engine::ui::Widget>("btn_bg_img");

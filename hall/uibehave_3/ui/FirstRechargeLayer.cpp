@@ -35,10 +35,7 @@ using nlohmann::json;
 
 void FirstRechargeLayer::onCreate() {
     if (HallContext::current()) _offer = theConfigMgr().getFirstRechargeJson();
-    _rootNode = loadLayout(kLayout);
-    _rootNode->setContentSize(engine::Director::getInstance()->getWinSize());
-    engine::ui::Helper::doLayout(_rootNode.get());
-    addChild(_rootNode);
+    _rootNode = loadFullWindowLayout(kLayout);
 
     _bg = require<engine::ui::Widget>("bg_img");
     // Closes on the touch's release, without the click sound.

@@ -27,7 +27,7 @@
 #include "hall/uibehave_3/mgrs/AudioMgr.h"
 #include "hall/uibehave_3/mgrs/HallDataMgr.h"
 #include "hall/uibehave_3/mgrs/HallEventMgr.h"
-#include "hall/uibehave_3/ui/AppShare.h"
+#include "hall/common/AppShare.h"
 #include "hall/uibehave_3/ui/ToastLayer.h"
 #include "native/Defines.h"
 #include "native/MessageBoxLayer.h"
@@ -147,10 +147,7 @@ const json& records() {
 
 void GameBoxListLayer::onCreate(int page) {
     _page = page == 1 ? 1 : 0;
-    _rootNode = loadLayout(kLayout);
-    _rootNode->setContentSize(engine::Director::getInstance()->getWinSize());
-    engine::ui::Helper::doLayout(_rootNode.get());
-    addChild(_rootNode);
+    _rootNode = loadFullWindowLayout(kLayout);
     _bg = require<engine::ui::Widget>("bg_img");
     std::weak_ptr<GameBoxListLayer> weak = std::static_pointer_cast<GameBoxListLayer>(shared_from_this());
     auto on = [weak](const std::shared_ptr<engine::ui::Widget>& w, std::function<void(GameBoxListLayer&)> fn) {

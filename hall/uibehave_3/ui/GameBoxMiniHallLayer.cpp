@@ -28,10 +28,7 @@ std::shared_ptr<engine::Scene> runningScene() { return engine::Director::getInst
 
 void GameBoxMiniHallLayer::onCreate(int gameId) {
     _gameId = gameId;
-    _rootNode = loadLayout(kLayout);
-    _rootNode->setContentSize(engine::Director::getInstance()->getWinSize());
-    engine::ui::Helper::doLayout(_rootNode.get());
-    addChild(_rootNode);
+    _rootNode = loadFullWindowLayout(kLayout);
     require<engine::ui::Widget>("bg_img");
     wire(require<engine::ui::Button>("create_game_box_btn"), &GameBoxMiniHallLayer::onCreateBtnClick);
     wire(require<engine::ui::Button>("join_game_box_btn"), &GameBoxMiniHallLayer::onJoinBtnClick);

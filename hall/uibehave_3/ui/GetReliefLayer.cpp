@@ -25,10 +25,7 @@ namespace hall {
 using nlohmann::json;
 
 void GetReliefLayer::onCreate() {
-    _rootNode = loadLayout(kLayout);
-    _rootNode->setContentSize(engine::Director::getInstance()->getWinSize());
-    engine::ui::Helper::doLayout(_rootNode.get());
-    addChild(_rootNode);
+    _rootNode = loadFullWindowLayout(kLayout);
     std::weak_ptr<GetReliefLayer> weak = std::static_pointer_cast<GetReliefLayer>(shared_from_this());
     require<engine::ui::Button>("back_btn")->addClickEventListener([weak](engine::ui::Widget*) {
         if (auto s = weak.lock()) s->onClose();

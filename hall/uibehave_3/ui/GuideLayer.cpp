@@ -63,10 +63,7 @@ std::optional<int> guideEventOf(const nlohmann::json& entry) {
 }
 
 void GuideLayer::onCreate() {
-    _rootNode = loadLayout(kLayout);
-    _rootNode->setContentSize(engine::Director::getInstance()->getWinSize());
-    engine::ui::Helper::doLayout(_rootNode.get());
-    addChild(_rootNode);
+    _rootNode = loadFullWindowLayout(kLayout);
     nlohmann::json config = nlohmann::json::object();
     if (HallContext::current()) config = GameClientLibUtil::readJsonToTable(theHallServices(), kRuleFile);
     buildPages(config);

@@ -34,6 +34,7 @@
 #include "hall/uibehave_3/core/ScreenContracts.h"
 #include "hall/uibehave_3/core/VeskAppHelper.h"
 #include "hall/uibehave_3/core/VeskClientLogic.h"
+#include "hall/uibehave_3/core/WebAnswerArgs.h"
 #include "hall/uibehave_3/mgrs/AudioMgr.h"
 #include "hall/uibehave_3/mgrs/HallDataMgr.h"
 #include "hall/uibehave_3/mgrs/HallEventMgr.h"
@@ -59,14 +60,6 @@ constexpr const char* kBottomBarModule = "hall.uibehave_3.ui.plugin.PluginBottom
 constexpr const char* kRechargeModule = "hall.uibehave_3.ui.RechargeScene";
 constexpr const char* kMoreGameModule = "hall.uibehave_3.ui.MoreGameLayer";
 constexpr const char* kGameBoxHallModule = "hall.uibehave_3.ui.GameBoxHallScene";
-
-int64_t intArg(const HallEventArgs& args, size_t i) {
-    if (!args.has(i)) return 0;
-    const std::any& v = args.values()[i];
-    if (const auto* p = std::any_cast<int64_t>(&v)) return *p;
-    if (const auto* p = std::any_cast<int>(&v)) return *p;
-    return 0;
-}
 
 std::shared_ptr<engine::Node> makeModule(const std::string& name, const engine::ModuleArgs& args = {},
                                          bool asked = false) {
@@ -157,11 +150,20 @@ void HallScene::onCreate() {
         return;
     }
     _kit.useLayout(root, kLayout);
-    root->setContentSize(engine::Director::getInstance()->getWinSize());
-    engine::ui::Helper::doLayout(root.get());
-    addChild(root);
+    _kit.addFullWindow(root);
     _rootUI = root;
+    showBackground();
+    buildUpperPanel(*root);
+    buildGameList(*root);
+    // No tap reaches the hall until the entry animation has ended; the back
+    // key still does.
+    _maskLayer = DialogBase::create(engine::Color4B{0, 0, 0, 0});
+    _maskLayer->setKeyboardEnabled(false);
+    addChild(_maskLayer);
+}
 
+// The moving background, or the still picture when animations are off.
+void HallScene::showBackground() {
     const bool showAnimation = native::Runtime::current() &&
                                native::theConfigMgr().GetBoolConfig(ConfigBoolValues::CONFIG_BOOL_SHOW_ANIMATION);
     playTimeline(require<engine::Node>("game_box_ani"));
@@ -176,14 +178,18 @@ void HallScene::onCreate() {
         if (engine::FileUtils::getInstance().isFileExist("images/addin/hall/bg.png"))
             bgImg->loadTexture("images/addin/hall/bg.png");
     }
+}
 
+// The head, the back button, the top bar and the two amounts with their
+// shop buttons.
+void HallScene::buildUpperPanel(engine::Node& root) {
     _upperPanel = require<engine::ui::Widget>("upper_panel");
     _wealthPanel = require<engine::ui::Widget>("wealth_panel");
     _vbPanel = require<engine::ui::Widget>("vb_panel");
     require<engine::ui::Widget>("above_btn_panel");
 
     _headPanel = HeadInfoLayer::create();
-    replacePlaceholder(root.get(), "head_info_node", _headPanel, _upperPanel.get());
+    replacePlaceholder(&root, "head_info_node", _headPanel, _upperPanel.get());
     if (!_headPanel) _headPanel = HeadInfoLayer::create();
 
     _backBtn = require<engine::ui::Button>("back_btn");
@@ -200,9 +206,9 @@ void HallScene::onCreate() {
         topBar->setRotationSkewX(180);
         topBar->setRotationSkewY(180);
         topBar->setAnchorPoint(engine::Vec2(0, 0));
-        replacePlaceholder(root.get(), "top_btns_node", topBar, _upperPanel.get());
+        replacePlaceholder(&root, "top_btns_node", topBar, _upperPanel.get());
     } else {
-        replacePlaceholder(root.get(), "top_btns_node", nullptr, nullptr);
+        replacePlaceholder(&root, "top_btns_node", nullptr, nullptr);
     }
 
     auto amountNodes = [this](const std::shared_ptr<engine::Node>& panel, std::shared_ptr<engine::Node>& wan,
@@ -229,7 +235,11 @@ void HallScene::onCreate() {
         wire(add, &HallScene::onAddVbBtnClickEvent);
         add->setVisible(true);
     }
+}
 
+// The speaker banner, the game list's templates, the bottom bar and the
+// game-box button.
+void HallScene::buildGameList(engine::Node& root) {
     _trumpetPanel = require<engine::ui::Widget>("trumpet_panel");
     if (auto trumpet = TrumpetLayer::create()) _trumpetPanel->addChild(trumpet);
     _trumpetPanel->setVisible(!native::Runtime::current() ||
@@ -249,9 +259,9 @@ void HallScene::onCreate() {
     _origUpPanelPos = _upperPanel->getPosition();
     _origBelowPanelPos = _belowPanel->getPosition();
     if (auto bottomBar = makeModule(kBottomBarModule, {0})) {
-        replacePlaceholder(root.get(), "bottom_btns_node", bottomBar, _belowPanel.get());
+        replacePlaceholder(&root, "bottom_btns_node", bottomBar, _belowPanel.get());
     } else {
-        replacePlaceholder(root.get(), "bottom_btns_node", nullptr, nullptr);
+        replacePlaceholder(&root, "bottom_btns_node", nullptr, nullptr);
     }
 
     _gameBoxBtn = require<engine::ui::Button>("gamebox_btn");
@@ -264,12 +274,6 @@ void HallScene::onCreate() {
     } else {
         wire(_gameBoxBtn, &HallScene::onGameBoxBtnClick);
     }
-
-    // No tap reaches the hall until the entry animation has ended; the back
-    // key still does.
-    _maskLayer = DialogBase::create(engine::Color4B{0, 0, 0, 0});
-    _maskLayer->setKeyboardEnabled(false);
-    addChild(_maskLayer);
 }
 
 // ---- game panel and navigation -------------------------------------------

@@ -118,6 +118,10 @@ public:
     engine::ui::PageView* adsPage() const { return _adsPage.get(); }
 
 private:
+    // The parts of onCreate, in its order.
+    void showBackground();
+    void buildUpperPanel(engine::Node& root);
+    void buildGameList(engine::Node& root);
     // The room list of one game, when that module is there.
     std::shared_ptr<engine::Node> makeRoomList(int gameId, const NodePtr& node);
     void emptyGamePanel();

@@ -28,10 +28,7 @@ std::string messageOf(const json& answer) {
 }  // namespace
 
 void InvateCodeLayer::onCreate() {
-    _rootNode = loadLayout(kLayout);
-    _rootNode->setContentSize(engine::Director::getInstance()->getWinSize());
-    engine::ui::Helper::doLayout(_rootNode.get());
-    addChild(_rootNode);
+    _rootNode = loadFullWindowLayout(kLayout);
     _bg = require<engine::ui::Widget>("bg_img");
     require<engine::ui::Widget>("page_bg");
     _codeBox = FormKit::replaceTextField(require<engine::ui::TextField>("code_textfield"));

@@ -51,10 +51,7 @@ void toastKey(const char* key) {
 }  // namespace
 
 void LoginLayer::onCreate() {
-    _rootNode = loadLayout("ui/ui_3/login_layer.csb");
-    _rootNode->setContentSize(engine::Director::getInstance()->getWinSize());
-    engine::ui::Helper::doLayout(_rootNode.get());
-    addChild(_rootNode);
+    _rootNode = loadFullWindowLayout("ui/ui_3/login_layer.csb");
 
     _bg = require<engine::ui::Widget>("bg_img");
     _accountTab = require<engine::ui::Button>("account_login_btn");

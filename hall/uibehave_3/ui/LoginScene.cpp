@@ -51,10 +51,7 @@ void logPress(const char* eventId) {
 void LoginScene::onCreate(bool isSwitchAccount) {
     _isSwithAccount = isSwitchAccount;
     setName("LoginScene");
-    _rootNode = loadLayout("ui/login_ui.csb");
-    _rootNode->setContentSize(engine::Director::getInstance()->getWinSize());
-    engine::ui::Helper::doLayout(_rootNode.get());
-    addChild(_rootNode);
+    _rootNode = loadFullWindowLayout("ui/login_ui.csb");
 
     _bgAni = require<engine::Node>("bg_ani");
     _beautyAni = require<engine::Node>("beauty_ani");

@@ -28,10 +28,7 @@ constexpr int kWaitingZ = 10;
 }  // namespace
 
 void LoginVerifyLayer::onCreate() {
-    _rootNode = loadLayout("ui/ui_3/login_get_sms_verify.csb");
-    _rootNode->setContentSize(engine::Director::getInstance()->getWinSize());
-    engine::ui::Helper::doLayout(_rootNode.get());
-    addChild(_rootNode);
+    _rootNode = loadFullWindowLayout("ui/ui_3/login_get_sms_verify.csb");
     _bg = require<engine::ui::Widget>("bg_img");
     _bgPanel = require<engine::ui::Widget>("bg_panel");
     _codeImg = require<engine::ui::Widget>("verify_code_img");

@@ -130,9 +130,7 @@ void LotteryLayer::loadUI() {
         engine::cclog(" LotteryLayer::init: rootNode is nil.");
         return;
     }
-    _rootNode->setContentSize(engine::Director::getInstance()->getWinSize());
-    engine::ui::Helper::doLayout(_rootNode.get());
-    addChild(_rootNode);
+    _kit.addFullWindow(_rootNode);
 
     _bg = require<engine::ui::Widget>("lottery_bg");
     _closeBtn = require<engine::ui::Button>("close_btn");

@@ -19,7 +19,7 @@
 #include "engine/ui/Text.h"
 #include "hall/HallContext.h"
 #include "hall/common/GameClientLibUtil.h"
-#include "hall/common/HallServices.h"
+#include "hall/services/HallServices.h"
 #include "hall/common/ScreenHelpers.h"
 #include "hall/uibehave_3/config/ClientString.h"
 #include "hall/uibehave_3/core/HallEventType.h"
@@ -56,10 +56,7 @@ void MailDetailLayer::onCreate(json mail) {
 }
 
 void MailDetailLayer::loadUI() {
-    _rootNode = loadLayout(kLayout);
-    _rootNode->setContentSize(engine::Director::getInstance()->getWinSize());
-    engine::ui::Helper::doLayout(_rootNode.get());
-    addChild(_rootNode);
+    _rootNode = loadFullWindowLayout(kLayout);
     _bg = require<engine::ui::Widget>("bg_img");
     require<engine::ui::Text>("title_text")->setString(GameClientLibUtil::getShortName(R::textField(_mail, "Title"), 32, 30));
     const json created = _mail.value("CreateTime", json());

@@ -34,10 +34,7 @@ void loadPicture(const std::shared_ptr<engine::ui::ImageView>& image, const std:
 
 void MatchInfoLayer::onCreate(std::shared_ptr<MatchRoomDaemon> daemon) {
     _matchRoomDaemon = std::move(daemon);
-    _rootNode = loadLayout("ui/ui_3/match_info_layer.csb");
-    _rootNode->setContentSize(engine::Director::getInstance()->getWinSize());
-    engine::ui::Helper::doLayout(_rootNode.get());
-    addChild(_rootNode);
+    _rootNode = loadFullWindowLayout("ui/ui_3/match_info_layer.csb");
 
     auto close = require<engine::ui::Button>("close_btn");
     wire(close, &MatchInfoLayer::onClose);

@@ -36,10 +36,7 @@ bool followsInstance(const std::shared_ptr<MatchRoomDaemon>& daemon) {
 
 void MatchPrepareLayer::onCreate(std::shared_ptr<MatchRoomDaemon> daemon) {
     _matchRoomDaemon = std::move(daemon);
-    _rootNode = loadLayout("ui/ui_3/match_prepare_layer.csb");
-    _rootNode->setContentSize(engine::Director::getInstance()->getWinSize());
-    engine::ui::Helper::doLayout(_rootNode.get());
-    addChild(_rootNode);
+    _rootNode = loadFullWindowLayout("ui/ui_3/match_prepare_layer.csb");
     wire(require<engine::ui::Button>("close_btn"), &MatchPrepareLayer::onWaitMomentBtnClick);
     wire(require<engine::ui::Button>("just_join_btn"), &MatchPrepareLayer::onJustJoinBtnClick);
     wire(require<engine::ui::Button>("wait_moment_btn"), &MatchPrepareLayer::onWaitMomentBtnClick);

@@ -83,10 +83,7 @@ void MatchScene::build() {
     GameClientLibUtil::registerKeyBackEvent(shared_from_this(), [weak](engine::Event* e) {
         if (auto self = weak.lock()) self->onKeyBack(e);
     });
-    auto root = _kit.loadLayout("ui/ui_3/match_layer.csb");
-    root->setContentSize(engine::Director::getInstance()->getWinSize());
-    engine::ui::Helper::doLayout(root.get());
-    addChild(root);
+    auto root = _kit.loadFullWindowLayout("ui/ui_3/match_layer.csb");
 
     _backBtn = _kit.require<engine::ui::Button>("back_btn");
     _kit.wire(_backBtn, &MatchScene::onBackBtnClick);

@@ -15,7 +15,7 @@
 #include "engine/ui/Text.h"
 #include "hall/HallContext.h"
 #include "hall/common/GameClientLibUtil.h"
-#include "hall/common/HallServices.h"
+#include "hall/services/HallServices.h"
 #include "hall/common/ScreenHelpers.h"
 #include "hall/uibehave_3/config/ClientString.h"
 #include "hall/uibehave_3/config/ConfigMgr.h"
@@ -67,10 +67,7 @@ void MessageLayer::onCreate() {
 }
 
 void MessageLayer::loadUI() {
-    _rootNode = loadLayout(kLayout);
-    _rootNode->setContentSize(engine::Director::getInstance()->getWinSize());
-    engine::ui::Helper::doLayout(_rootNode.get());
-    addChild(_rootNode);
+    _rootNode = loadFullWindowLayout(kLayout);
     _bg = require<engine::ui::Widget>("message_layer_bg");
     wire(require<engine::ui::Button>("back_btn"), &MessageLayer::onBackBtnClick);
     _systemTab = require<engine::ui::Widget>("system_msg_label");

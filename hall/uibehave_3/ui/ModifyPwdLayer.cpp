@@ -32,10 +32,7 @@ constexpr const char* kPage = "modify_pwd_layer";
 }
 
 void ModifyPwdLayer::onCreate() {
-    _rootNode = loadLayout("ui/ui_3/modify_pwd_ui.csb");
-    _rootNode->setContentSize(engine::Director::getInstance()->getWinSize());
-    engine::ui::Helper::doLayout(_rootNode.get());
-    addChild(_rootNode);
+    _rootNode = loadFullWindowLayout("ui/ui_3/modify_pwd_ui.csb");
     _bg = require<engine::ui::Widget>("bg_img");
     wire(require<engine::ui::Button>("close_btn"), &ModifyPwdLayer::onCloseBtnClick);
     _saveBtn = require<engine::ui::Button>("save_btn");

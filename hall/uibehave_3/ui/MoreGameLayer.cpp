@@ -58,10 +58,7 @@ size_t MoreGameLayer::getGameTreeNums() {
 }
 
 void MoreGameLayer::build() {
-    _rootNode = _kit.loadLayout("ui/ui_3/more_game_layer.csb");
-    _rootNode->setContentSize(engine::Director::getInstance()->getWinSize());
-    engine::ui::Helper::doLayout(_rootNode.get());
-    addChild(_rootNode);
+    _rootNode = _kit.loadFullWindowLayout("ui/ui_3/more_game_layer.csb");
     auto panel = _kit.require<engine::ui::Widget>("panel");
     _moreGameScrollView = _kit.require<engine::ui::ScrollView>("more_game_ScrollView");
     _moreGameScrollView->setScrollBarEnabled(false);

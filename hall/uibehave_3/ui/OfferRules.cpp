@@ -5,7 +5,7 @@
 #include <tuple>
 
 #include "hall/common/GameClientLibUtil.h"
-#include "hall/common/HallServices.h"
+#include "hall/services/HallServices.h"
 #include "hall/uibehave_3/config/ClientString.h"
 #include "hall/uibehave_3/config/HallConstants.h"
 

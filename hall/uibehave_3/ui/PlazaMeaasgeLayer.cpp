@@ -7,7 +7,6 @@
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
 #include "engine/base/ModuleRegistry.h"
-#include "engine/platform/Device.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EditBox.h"
 #include "engine/ui/Helper.h"
@@ -20,6 +19,7 @@
 #include "hall/common/ScreenHelpers.h"
 #include "hall/uibehave_3/config/ClientString.h"
 #include "hall/uibehave_3/config/HallConstants.h"
+#include "hall/uibehave_3/core/WebAnswerArgs.h"
 #include "hall/uibehave_3/mgrs/HallDataMgr.h"
 #include "hall/uibehave_3/mgrs/HallEventMgr.h"
 #include "hall/uibehave_3/ui/ToastLayer.h"
@@ -32,19 +32,6 @@ namespace hall {
 namespace {
 
 constexpr const char* kSendTimer = "speaker_send_wait";
-
-int64_t intArg(const HallEventArgs& args, size_t i) {
-    if (!args.has(i)) return 0;
-    const auto& v = args.values()[i];
-    if (const auto* p = std::any_cast<int64_t>(&v)) return *p;
-    if (const auto* p = std::any_cast<int>(&v)) return *p;
-    return args.get<int64_t>(i);  // names the wrong type
-}
-
-bool onIos() {
-    const auto p = engine::Device::getTargetPlatform();
-    return p == engine::TargetPlatform::IPhone || p == engine::TargetPlatform::IPad;
-}
 
 }  // namespace
 
@@ -91,10 +78,7 @@ std::string splitItemUseText(const std::string& text) {
 }
 
 void PlazaMessageLayer::onCreate() {
-    _rootNode = loadLayout(kLayout);
-    _rootNode->setContentSize(engine::Director::getInstance()->getWinSize());
-    engine::ui::Helper::doLayout(_rootNode.get());
-    addChild(_rootNode);
+    _rootNode = loadFullWindowLayout(kLayout);
     _bg = require<engine::ui::Widget>("message_bg_img");
     wire(require<engine::ui::Button>("back_btn"), &PlazaMessageLayer::onBackBtnClick);
     _messagePanel = require<engine::ui::Widget>("message_panel");
@@ -123,9 +107,9 @@ void PlazaMessageLayer::onCreate() {
         auto self = weak.lock();
         if (!self || !box) return;
         const float rise = engine::Director::getInstance()->getVisibleSize().height / 2;
-        if (ev == "began" && onIos()) {
+        if (ev == "began" && FormKit::onIos()) {
             self->_rootNode->runAction(engine::MoveBy::create(0.1f, engine::Vec2(0, rise)));
-        } else if (ev == "ended" && onIos()) {
+        } else if (ev == "ended" && FormKit::onIos()) {
             self->_rootNode->runAction(engine::MoveBy::create(0.1f, engine::Vec2(0, -rise)));
         } else if (ev == "return") {
             self->_textCount->setString(std::to_string(FormKit::displayWidth(box->getText()) / 2));

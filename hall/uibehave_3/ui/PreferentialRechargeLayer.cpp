@@ -34,10 +34,7 @@ using nlohmann::json;
 
 void PreferentialRechargeLayer::onCreate(json offer) {
     _offer = std::move(offer);
-    _rootNode = loadLayout(kLayout);
-    _rootNode->setContentSize(engine::Director::getInstance()->getWinSize());
-    engine::ui::Helper::doLayout(_rootNode.get());
-    addChild(_rootNode);
+    _rootNode = loadFullWindowLayout(kLayout);
     _panel = require<engine::ui::Widget>("offer_panel");
     wire(require<engine::ui::Button>("close_btn"), &PreferentialRechargeLayer::onCloseBtnClick);
     _bg = require<engine::ui::ImageView>("bg_img");

@@ -49,10 +49,7 @@ void PrizeDetailLayer::onCreate(std::optional<int64_t> prizeId, int64_t template
         theHallDataMgr().PrizeId = prizeId;
         theHallDataMgr().PrizeTempId = templateId;
     }
-    _rootNode = loadLayout("ui/ui_3/prize_details_layer.csb");
-    _rootNode->setContentSize(engine::Director::getInstance()->getWinSize());
-    engine::ui::Helper::doLayout(_rootNode.get());
-    addChild(_rootNode);
+    _rootNode = loadFullWindowLayout("ui/ui_3/prize_details_layer.csb");
 
     _bg = require<engine::ui::Widget>("prize_bg_img");
     wire(require<engine::ui::Button>("close_btn"), &PrizeDetailLayer::onCloseBtnClick);

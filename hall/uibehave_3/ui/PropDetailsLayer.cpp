@@ -85,10 +85,7 @@ void PropDetailsLayer::showRechargeSceneWithVB() {
 
 void PropDetailsLayer::onCreate(const native::ItemPrototype& item) {
     _itemInfo = item;
-    _rootNode = loadLayout(kLayout);
-    _rootNode->setContentSize(engine::Director::getInstance()->getWinSize());
-    engine::ui::Helper::doLayout(_rootNode.get());
-    addChild(_rootNode);
+    _rootNode = loadFullWindowLayout(kLayout);
 
     require<engine::ui::ImageView>("props_bg_img");
     _bgPanel = require<engine::ui::Widget>("bg_panel");

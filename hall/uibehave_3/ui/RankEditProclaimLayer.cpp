@@ -18,10 +18,7 @@ namespace hall {
 using nlohmann::json;
 
 void RankEditProclaimLayer::onCreate() {
-    _rootNode = loadLayout(kLayout);
-    _rootNode->setContentSize(engine::Director::getInstance()->getWinSize());
-    engine::ui::Helper::doLayout(_rootNode.get());
-    addChild(_rootNode);
+    _rootNode = loadFullWindowLayout(kLayout);
     require<engine::ui::Widget>("bg_img");
     require<engine::ui::Widget>("edit_bg");
     _editBox = FormKit::replaceTextField(require<engine::ui::TextField>("edit_field"));

@@ -159,10 +159,7 @@ json& RankListLayer::cache(List list) const {
 }
 
 void RankListLayer::onCreate() {
-    _rootNode = loadLayout(kLayout);
-    _rootNode->setContentSize(engine::Director::getInstance()->getWinSize());
-    engine::ui::Helper::doLayout(_rootNode.get());
-    addChild(_rootNode);
+    _rootNode = loadFullWindowLayout(kLayout);
     _bg = require<engine::ui::Widget>("bg_img");
     wire(require<engine::ui::Button>("back_btn"), &RankListLayer::onBackBtnClick);
 

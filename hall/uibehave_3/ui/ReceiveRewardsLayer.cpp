@@ -39,10 +39,7 @@ std::string wealthText(const nlohmann::json& entry) {
 
 void ReceiveRewardsLayer::onCreate(nlohmann::json rewards) {
     _rewards = std::move(rewards);
-    _rootNode = loadLayout("ui/ui_3/receive_rewards_layer.csb");
-    _rootNode->setContentSize(engine::Director::getInstance()->getWinSize());
-    engine::ui::Helper::doLayout(_rootNode.get());
-    addChild(_rootNode);
+    _rootNode = loadFullWindowLayout("ui/ui_3/receive_rewards_layer.csb");
     _bg = require<engine::ui::Layout>("receive_rewards_panel");
     _rewardsScrollView = require<engine::ui::ScrollView>("rewards_scrollview");
     _rewardsScrollView->setScrollBarEnabled(false);

@@ -77,10 +77,7 @@ std::shared_ptr<RechargeLayer> RechargeLayer::create() {
 }
 
 void RechargeLayer::onCreate() {
-    _rootNode = loadLayout(kLayout);
-    _rootNode->setContentSize(engine::Director::getInstance()->getWinSize());
-    engine::ui::Helper::doLayout(_rootNode.get());
-    addChild(_rootNode);
+    _rootNode = loadFullWindowLayout(kLayout);
     _bg = require<engine::ui::Widget>("bg_panel");
     _listPanel = require<engine::ui::Widget>("list_panel");
     wire(require<engine::ui::Button>("close_btn"), &RechargeLayer::onCloseBtnClick);

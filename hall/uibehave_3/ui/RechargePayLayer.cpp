@@ -61,10 +61,7 @@ void RechargePayLayer::onCreate(json package, bool tip, json wanted, PayStarted 
     _tip = tip;
     _wanted = std::move(wanted);
     _started = std::move(started);
-    _rootNode = loadLayout(kLayout);
-    _rootNode->setContentSize(engine::Director::getInstance()->getWinSize());
-    engine::ui::Helper::doLayout(_rootNode.get());
-    addChild(_rootNode);
+    _rootNode = loadFullWindowLayout(kLayout);
     if (layoutErrorCount() > 0 && _rootNode->getChildrenCount() == 0) return;  // nothing to show
 
     _bg = require<engine::ui::Widget>("pay_bg");

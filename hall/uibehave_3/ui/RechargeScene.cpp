@@ -49,10 +49,7 @@ const char* tabName(RechargeScene::Tab tab) {
 }  // namespace
 
 void RechargeScene::onCreate() {
-    _rootNode = loadLayout(kLayout);
-    _rootNode->setContentSize(engine::Director::getInstance()->getWinSize());
-    engine::ui::Helper::doLayout(_rootNode.get());
-    addChild(_rootNode);
+    _rootNode = loadFullWindowLayout(kLayout);
     wire(require<engine::ui::Button>("back_btn"), &RechargeScene::onBackBtnClick);
 
     _bars.find(_kit, _rootNode, kLayout);

@@ -30,10 +30,7 @@
 namespace hall {
 
 void RenameLayer::onCreate() {
-    _rootNode = loadLayout("ui/ui_3/rename_layer.csb");
-    _rootNode->setContentSize(engine::Director::getInstance()->getWinSize());
-    engine::ui::Helper::doLayout(_rootNode.get());
-    addChild(_rootNode);
+    _rootNode = loadFullWindowLayout("ui/ui_3/rename_layer.csb");
     _bg = require<engine::ui::Widget>("bg_img");
     require<engine::ui::Widget>("nickname_bg_img");
     _nameBox = AccountDialogKit::makeBox(require<engine::ui::TextField>("nickname_textfield"),

@@ -72,9 +72,7 @@ void RoomScene::build() {
     // Without its layout the list still opens, empty, with stand-ins for its
     // controls, so that the back key can close it.
     if (_kit.errorCount() > 0) engine::cclog(" RoomScene::init: pLayerUI is nil.");
-    root->setContentSize(engine::Director::getInstance()->getWinSize());
-    engine::ui::Helper::doLayout(root.get());
-    addChild(root);
+    _kit.addFullWindow(root);
 
     _quickStartBtn = _kit.require<engine::ui::Button>("fast_start_btn");
     std::weak_ptr<RoomScene> weak = std::static_pointer_cast<RoomScene>(shared_from_this());

@@ -119,10 +119,7 @@ SettingLayer::SwitchGroup SettingLayer::findGroup(const std::string& holder) {
 }
 
 void SettingLayer::onCreate() {
-    _rootNode = loadLayout("ui/ui_3/setting_layer.csb");
-    _rootNode->setContentSize(engine::Director::getInstance()->getWinSize());
-    engine::ui::Helper::doLayout(_rootNode.get());
-    addChild(_rootNode);
+    _rootNode = loadFullWindowLayout("ui/ui_3/setting_layer.csb");
     _bg = require<engine::ui::Widget>("bg_img");
 
     auto* rt = native::Runtime::current();

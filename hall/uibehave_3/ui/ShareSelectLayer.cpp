@@ -10,10 +10,7 @@
 namespace hall {
 
 void ShareSelectLayer::onCreate() {
-    _rootNode = loadLayout("ui/ui_3/share_layer.csb");
-    _rootNode->setContentSize(engine::Director::getInstance()->getWinSize());
-    engine::ui::Helper::doLayout(_rootNode.get());
-    addChild(_rootNode);
+    _rootNode = loadFullWindowLayout("ui/ui_3/share_layer.csb");
     _bg = require<engine::ui::Widget>("bg_img");
     wire(require<engine::ui::Button>("close_btn"), &ShareSelectLayer::onCloseBtnClick);
     wire(require<engine::ui::Button>("wechat_btn"), &ShareSelectLayer::onWechatBtnClick);

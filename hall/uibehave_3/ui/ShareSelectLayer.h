@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "hall/common/DialogBase.h"
-#include "hall/uibehave_3/ui/AppShare.h"
+#include "hall/common/AppShare.h"
 
 namespace engine::ui {
 class Button;

@@ -82,9 +82,7 @@ void SignInLayer::onCreate() {
         _rootNode.reset();
         return;
     }
-    _rootNode->setContentSize(engine::Director::getInstance()->getWinSize());
-    engine::ui::Helper::doLayout(_rootNode.get());
-    addChild(_rootNode);
+    _kit.addFullWindow(_rootNode);
     _bg = require<engine::ui::Widget>("signin_bg_img");
     auto back = require<engine::ui::Button>("back_btn");
     back->setLocalZOrder(kBackBtnZ);

@@ -7,7 +7,7 @@
 
 #include "engine/text/Clock.h"
 #include "hall/common/GameClientLibUtil.h"
-#include "hall/common/HallServices.h"
+#include "hall/services/HallServices.h"
 #include "hall/uibehave_3/config/ClientString.h"
 #include "native/Defines.h"
 

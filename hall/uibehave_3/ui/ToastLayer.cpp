@@ -14,15 +14,6 @@
 
 namespace hall {
 
-namespace {
-// The class keeps the latest text it was given.
-std::string g_lastText;
-// Which toast put the shared record's text up: only that one takes it down,
-// so a toast that ends never clears the text of another still on screen.
-uint64_t g_recordOwner = 0;
-uint64_t g_nextSerial = 0;
-}  // namespace
-
 ToastLayer::Box ToastLayer::measure(const std::string& text, float screenWidth) {
     auto label = engine::ui::Text::create(text, "", kFontSize);
     const auto one = label->getAutoRenderSize();
@@ -47,23 +38,31 @@ std::shared_ptr<ToastLayer> ToastLayer::create(const std::optional<std::string>&
     auto& record = theHallDataMgr().toastMsg;
     if (text == record) return nullptr;
     auto* director = engine::Director::getInstance();
-    g_lastText = text.value_or("");
-    record = g_lastText;
+    // The class keeps the latest text it was given; which toast put the
+    // shared record's text up is kept too: only that one takes it down, so a
+    // toast that ends never clears the text of another still on screen.
+    auto& state = HallContext::current()->toastState();
+    state.lastText = text.value_or("");
+    record = state.lastText;
 
     auto toast = std::make_shared<ToastLayer>();
     toast->init();
-    toast->_text = g_lastText;
-    toast->_serial = ++g_nextSerial;
-    g_recordOwner = toast->_serial;
+    toast->setLocalZOrder(kZOrder);
+    toast->_text = state.lastText;
+    toast->_serial = ++state.nextSerial;
+    state.recordOwner = toast->_serial;
     const auto win = director->getWinSize();
-    toast->_box = measure(g_lastText, win.width);
+    toast->_box = measure(toast->_text, win.width);
     const auto [boxW, textH] = toast->_box;
 
-    auto label = engine::ui::Text::create(g_lastText, "", kFontSize);
+    auto label = engine::ui::Text::create(toast->_text, "", kFontSize);
     label->setTextColor(engine::Color4B(kTextColor, 255));
     label->ignoreContentAdaptWithSize(false);
     label->setTextAreaSize(engine::Size(boxW, textH));
     label->setContentSize(engine::Size(boxW, textH));
+    // The lines sit in the middle of the banner, not against its top-left corner.
+    label->setTextHorizontalAlignment(engine::ui::TextHAlignment::CENTER);
+    label->setTextVerticalAlignment(engine::ui::TextVAlignment::CENTER);
     label->setName("toast_text");
     auto bg = engine::ui::ImageView::create(kBackground);
     bg->setScale9Enabled(true);
@@ -83,16 +82,21 @@ std::shared_ptr<ToastLayer> ToastLayer::create(const std::optional<std::string>&
                                               engine::DelayTime::create(seconds),
                                               engine::MoveBy::create(kSlideOut, engine::Vec2(0, slide)),
                                               // Cleared before the removal: removing stops this sequence.
-                                              engine::CallFunc::create([serial] {
-                                                  if (g_recordOwner != serial || !HallContext::current()) return;
-                                                  g_recordOwner = 0;
+                                              // A toast of an earlier context leaves the record alone.
+                                              engine::CallFunc::create([serial, life = std::weak_ptr(state.life)] {
+                                                  auto* context = HallContext::current();
+                                                  if (!context || life.expired() ||
+                                                      context->toastState().recordOwner != serial)
+                                                      return;
+                                                  context->toastState().recordOwner = 0;
                                                   theHallDataMgr().toastMsg.reset();
                                               }),
                                               engine::RemoveSelf::create()));
     return toast;
 }
 
-// Callers add the toast at kZOrder themselves; show() does both.
+// The toast carries its z-order (kZOrder); callers add it to the running scene
+// at that order themselves, show() does both.
 VESK_REGISTER_MODULE("hall.uibehave_3.ui.ToastLayer", engine::Node, [](const engine::ModuleArgs& a) {
     return ToastLayer::create(engine::moduleArg<std::string>(a, 0), engine::moduleArg<float>(a, 1, 3.0f));
 });

@@ -14,6 +14,7 @@
 #include "engine/ui/Text.h"
 #include "hall/HallContext.h"
 #include "hall/common/ScreenHelpers.h"
+#include "hall/uibehave_3/core/WebAnswerArgs.h"
 #include "hall/uibehave_3/mgrs/HallDataMgr.h"
 #include "hall/uibehave_3/mgrs/HallEventMgr.h"
 #include "native/Defines.h"
@@ -51,19 +52,6 @@ std::string trumpetMarkup(const std::string& text, float fontSize) {
     return "<font color=\"#FFFFFF\" size=\"" + std::to_string(static_cast<int>(fontSize)) + "\"> " +
            escapeRichText(text) + " </font>";
 }
-
-namespace {
-
-int64_t intArg(const HallEventArgs& args, size_t i) {
-    if (!args.has(i)) return 0;
-    const auto& v = args.values()[i];
-    if (const auto* p = std::any_cast<int64_t>(&v)) return *p;
-    if (const auto* p = std::any_cast<int>(&v)) return *p;
-    if (const auto* p = std::any_cast<uint32_t>(&v)) return *p;
-    return args.get<int64_t>(i);  // names the wrong type
-}
-
-}  // namespace
 
 std::shared_ptr<TrumpetLayer> TrumpetLayer::create() {
     auto layer = std::make_shared<TrumpetLayer>();

@@ -39,10 +39,7 @@ constexpr const char* kPage = "upgrade_account_layer";
 }
 
 void UpGradeAccountLayer::onCreate() {
-    _rootNode = loadLayout("ui/ui_3/upgrade_account_ui.csb");
-    _rootNode->setContentSize(engine::Director::getInstance()->getWinSize());
-    engine::ui::Helper::doLayout(_rootNode.get());
-    addChild(_rootNode);
+    _rootNode = loadFullWindowLayout("ui/ui_3/upgrade_account_ui.csb");
     _bg = require<engine::ui::Widget>("bg_img");
     std::weak_ptr<UpGradeAccountLayer> weak = std::static_pointer_cast<UpGradeAccountLayer>(shared_from_this());
     auto silent = [weak](const std::shared_ptr<engine::ui::Widget>& w, void (UpGradeAccountLayer::*fn)()) {

@@ -48,10 +48,7 @@ std::shared_ptr<engine::Node> createSpriteFromBase64(const std::string& base64) 
 }
 
 void UpGradeAccountVerifyLayer::onCreate() {
-    _rootNode = loadLayout("ui/ui_3/upgrade_account_verify.csb");
-    _rootNode->setContentSize(engine::Director::getInstance()->getWinSize());
-    engine::ui::Helper::doLayout(_rootNode.get());
-    addChild(_rootNode);
+    _rootNode = loadFullWindowLayout("ui/ui_3/upgrade_account_verify.csb");
     _bg = require<engine::ui::Widget>("bg_img");
     _bgPanel = require<engine::ui::Widget>("bg_panel");
     _codeImg = require<engine::ui::Widget>("verify_code_img");

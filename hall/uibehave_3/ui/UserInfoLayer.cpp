@@ -65,13 +65,26 @@ std::shared_ptr<engine::Node> runningScene() {
 }  // namespace
 
 void UserInfoLayer::onCreate() {
-    using namespace native::UserDefine;
-    _rootNode = loadLayout("ui/ui_3/user_info_layer.csb");
-    _rootNode->setContentSize(engine::Director::getInstance()->getWinSize());
-    engine::ui::Helper::doLayout(_rootNode.get());
-    addChild(_rootNode);
+    _rootNode = loadFullWindowLayout("ui/ui_3/user_info_layer.csb");
+    findFrameAndTabs();
+    findUserCard();
+    if (engine::Device::getTargetPlatform() != engine::TargetPlatform::Windows) {
+        _userPlugin = native::theSdkAgent().getUserPlugin();
+        if (_userPlugin) _pluginName = _userPlugin->getPluginName();
+    }
+    showGender();
+    // Real-name authentication only while not authorised.
+    _antiAddictionBtn->setEnabled(native::theMyself().GetGuardianType() ==
+                                  native::UserDefine::GUARDIAN_TYPE_NOT_AUTHORIZED);
+    applyAccountRole();
+    showShortcuts();
+    findPackagePage();
+    applySwitches();
+    onPageBtnClick(false);
+}
 
-    // 1. Frame and tabs.
+// The frame and the two tabs.
+void UserInfoLayer::findFrameAndTabs() {
     _bg = require<engine::ui::Widget>("bg_panel");
     wire(require<engine::ui::Button>("close_btn"), &UserInfoLayer::onCloseBtnClick);
     _userCenterLabel = require<engine::ui::Widget>("user_center_label");
@@ -88,7 +101,12 @@ void UserInfoLayer::onCreate() {
             if (auto self = weak.lock()) self->onPageBtnClick(package);
         });
     }
+}
 
+// The user card: head, name, id, phone, gender, account and amounts, with
+// their buttons.
+void UserInfoLayer::findUserCard() {
+    std::weak_ptr<UserInfoLayer> weak = std::static_pointer_cast<UserInfoLayer>(shared_from_this());
     _headImg = require<engine::ui::ImageView>("head_img");
     _headImg->setTouchEnabled(true);
     wire(_headImg, &UserInfoLayer::onHeadClick);
@@ -132,13 +150,10 @@ void UserInfoLayer::onCreate() {
     clickAfterLog(_addDiamondBtn, &UserInfoLayer::onAddDiamondBtnClick);
     clickAfterLog(_addTicketBtn, &UserInfoLayer::onAddTicketBtnClick);
     wire(_addVbBtn, &UserInfoLayer::onAddVbBtnClick);
+}
 
-    if (engine::Device::getTargetPlatform() != engine::TargetPlatform::Windows) {
-        _userPlugin = native::theSdkAgent().getUserPlugin();
-        if (_userPlugin) _pluginName = _userPlugin->getPluginName();
-    }
-
-    // 2. Gender.
+void UserInfoLayer::showGender() {
+    std::weak_ptr<UserInfoLayer> weak = std::static_pointer_cast<UserInfoLayer>(shared_from_this());
     const auto boxes = AccountRules::genderBoxes(native::theMyself().GetGenderType());
     _maleBox->setSelected(boxes.maleSelected);
     _maleBox->setEnabled(boxes.maleEnabled);
@@ -151,12 +166,10 @@ void UserInfoLayer::onCreate() {
             if (auto self = weak.lock()) self->onGenderClick(male);
         });
     }
+}
 
-    // 3. Real-name authentication only while not authorised.
-    _antiAddictionBtn->setEnabled(native::theMyself().GetGuardianType() == GUARDIAN_TYPE_NOT_AUTHORIZED);
-    // 4. Account button.
-    applyAccountRole();
-    // 5. Shortcuts.
+// The shop's shortcuts beside the amounts.
+void UserInfoLayer::showShortcuts() {
     auto& cfg = native::theConfigMgr();
     const bool recharge = cfg.GetBoolConfig(ConfigBoolValues::CONFIG_BOOL_SHOW_RECHARGE);
     _addWealthBtn->setVisible(recharge);
@@ -165,8 +178,11 @@ void UserInfoLayer::onCreate() {
     _addDiamondBtn->setVisible(recharge && !diamondHidden);
     _addTicketBtn->setVisible(recharge && !cfg.HasSwitchOption(HallConstants::SWITCH_OPT_EXCHANGE_HIDE));
     if (diamondHidden) _diamondBg->setVisible(false);
+}
 
-    // 6. Package page.
+// The package page: the item list, its template and the item's details.
+void UserInfoLayer::findPackagePage() {
+    std::weak_ptr<UserInfoLayer> weak = std::static_pointer_cast<UserInfoLayer>(shared_from_this());
     _itemList = require<engine::ui::ScrollView>("item_list");
     _itemList->setScrollBarEnabled(false);
     if (auto tpl = require<engine::ui::Widget>("item_example")) {
@@ -191,14 +207,16 @@ void UserInfoLayer::onCreate() {
     });
     _packetPanel->setPosition(_userInfoPanel->getPosition());
     _packetPanel->setVisible(false);
+}
 
-    // 7. Rename.
+// Renaming (not for a WeChat login), then the server's switches, last.
+void UserInfoLayer::applySwitches() {
     _renameBtn->setVisible(true);
     if (wechatLogin()) {
         _renameBtn->setEnabled(false);
         _settingIcon->setVisible(false);
     }
-    // 8. Server switches last.
+    auto& cfg = native::theConfigMgr();
     if (cfg.HasSwitchOption(HallConstants::SWITCH_OPT_RENAMW_HIDE)) _renameBtn->setVisible(false);
     if (cfg.HasSwitchOption(HallConstants::SWITCH_OPT_ANTI_ADDITION_HIDE)) _antiAddictionBtn->setVisible(false);
     if (cfg.HasSwitchOption(HallConstants::SWITCH_OPT_BIND_PHONE_HIDE)) {
@@ -206,9 +224,6 @@ void UserInfoLayer::onCreate() {
         _phoneBg->setVisible(false);
     }
     if (cfg.HasSwitchOption(HallConstants::SWITCH_OPT_MDF_PW_UPGRADE_ACC_HIDE)) _updateAccountBtn->setVisible(false);
-
-    // 9.
-    onPageBtnClick(false);
 }
 
 bool UserInfoLayer::wechatLogin() const {

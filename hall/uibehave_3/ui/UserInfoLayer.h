@@ -70,6 +70,13 @@ public:
 private:
     void close(bool click);
     void applyAccountRole();
+    // The parts of onCreate, in its order.
+    void findFrameAndTabs();
+    void findUserCard();
+    void showGender();
+    void showShortcuts();
+    void findPackagePage();
+    void applySwitches();
     void loadHead();
     void initDetailPanel(const native::UserItem& item, const native::ItemPrototype& proto);
     std::shared_ptr<engine::Node> cellOf(int itemId) const;

@@ -13,10 +13,7 @@
 namespace hall {
 
 void WebViewLayer::onCreate() {
-    _rootNode = loadLayout("ui/ui_3/webview_layer.csb");
-    _rootNode->setContentSize(engine::Director::getInstance()->getWinSize());
-    engine::ui::Helper::doLayout(_rootNode.get());
-    addChild(_rootNode);
+    _rootNode = loadFullWindowLayout("ui/ui_3/webview_layer.csb");
     _btnsPanel = require<engine::ui::Layout>("btns_panel");
     _webPanel = require<engine::ui::Layout>("web_panel");
     _closeBtn = require<engine::ui::Button>("close_btn");

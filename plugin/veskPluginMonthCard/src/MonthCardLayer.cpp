@@ -72,10 +72,7 @@ const hall::HallServices* services() {
 }  // namespace
 
 void MonthCardLayer::onCreate() {
-    _rootNode = loadLayout(kLayout);
-    _rootNode->setContentSize(engine::Director::getInstance()->getWinSize());
-    engine::ui::Helper::doLayout(_rootNode.get());
-    addChild(_rootNode);
+    _rootNode = loadFullWindowLayout(kLayout);
     _bgPanel = require<engine::ui::Widget>("bg_panel");
     wire(require<engine::ui::Button>("close_btn"), &MonthCardLayer::onCloseBtnClick);
     auto ani = require<engine::Node>("ani_2");

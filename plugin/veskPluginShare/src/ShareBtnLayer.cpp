@@ -6,7 +6,7 @@
 #include "hall/uibehave_3/config/AnalyticsEventDefineConstants.h"
 #include "hall/uibehave_3/config/ClientString.h"
 #include "hall/uibehave_3/config/ConfigMgr.h"
-#include "hall/uibehave_3/ui/AppShare.h"
+#include "hall/common/AppShare.h"
 #include "hall/uibehave_3/ui/ShareSelectLayer.h"
 #include "hall/uibehave_3/ui/ToastLayer.h"
 #include "native/ConfigMgr.h"

@@ -1,15 +1,29 @@
 #pragma once
 
+#include <cstdint>
 #include <ctime>
 #include <functional>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "hall/common/GameClientLibUtil.h"
-
 namespace hall {
+
+class HallServices;
+
+namespace GameClientLibUtil {
+// What the item lookup of the object manager gives for a prototype id.
+struct ItemPrototypeInfo {
+    int imageId = 0;
+    std::string name;
+};
+
+// A JSON resource read through the hall's services; a missing or broken one
+// is logged and reads as an empty table, so a screen shows nothing configured.
+nlohmann::json readJsonToTable(const HallServices& services, const std::string& path);
+}  // namespace GameClientLibUtil
 
 // What the hall core needs of the engine and the native runtime, gathered in
 // one place so the core can be driven in tests and ported by swapping this

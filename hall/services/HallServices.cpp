@@ -1,13 +1,31 @@
-#include "hall/common/HallServices.h"
+#include "hall/services/HallServices.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 
+#include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/text/Codecs.h"
 #include "native/Runtime.h"
 
 namespace hall {
+
+nlohmann::json GameClientLibUtil::readJsonToTable(const HallServices& services, const std::string& path) {
+    const std::string full = services.fullPathForFilename(path);
+    const std::optional<std::string> text = services.readResource(path);
+    if (!text || text->empty()) {
+        engine::cclog(full + "open field");
+        return nlohmann::json::object();
+    }
+    // A broken resource must not stop the hall: the screen shows nothing configured.
+    std::optional<nlohmann::json> doc = engine::parseJson(*text);
+    if (!doc) {
+        engine::cclog(full + " is not valid JSON; using an empty table");
+        return nlohmann::json::object();
+    }
+    return std::move(*doc);
+}
 
 namespace fs = std::filesystem;
 

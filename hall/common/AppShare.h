@@ -21,7 +21,8 @@ public:
 
     static nlohmann::json defaultRecord();
     // The maker's home page, linked by the default record: the public setting
-    // "Public.HomePageUrl", set at start-up; empty puts back the built-in address.
+    // "Public.HomePageUrl", which the hall context reads when it is made; empty
+    // puts back the built-in address. Kept by the context, so it ends with it.
     static void setHomePageUrl(std::string url);
     static std::string homePageUrl();
 };

@@ -1,4 +1,4 @@
-#include "hall/common/EngineServices.h"
+#include "hall/services/EngineServices.h"
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/platform/FileUtils.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "hall/common/AudioBackend.h"
-#include "hall/common/HallServices.h"
+#include "hall/services/AudioBackend.h"
+#include "hall/services/HallServices.h"
 
 namespace hall {
 

@@ -1,4 +1,4 @@
-#include "hall/uibehave_3/ui/AppShare.h"
+#include "hall/common/AppShare.h"
 
 #include <map>
 
@@ -15,7 +15,6 @@ namespace {
 const char* const kClientName = "Vesk游戏中心";
 const char* const kDefaultImage = "images/addin/game/logo/icon.png";
 const char* const kBuiltInHomePage = "https://www.example.com";
-std::string g_homePage = kBuiltInHomePage;
 
 std::shared_ptr<native::SharePlugin> sharePlugin() {
     if (engine::Device::getTargetPlatform() == engine::TargetPlatform::Windows) return nullptr;
@@ -34,17 +33,19 @@ std::string textOf(const json& v) {
 }  // namespace
 
 void AppShare::setHomePageUrl(std::string url) {
-    g_homePage = url.empty() ? std::string(kBuiltInHomePage) : std::move(url);
+    if (auto* context = HallContext::current()) context->setHomePageUrl(std::move(url));
 }
 
 std::string AppShare::homePageUrl() {
-    return g_homePage;
+    auto* context = HallContext::current();
+    return context && !context->homePageUrl().empty() ? context->homePageUrl() : std::string(kBuiltInHomePage);
 }
 
 json AppShare::defaultRecord() {
     json r = json::object();
     for (const char* k : {"title", "description", "text", "content"}) r[k] = kClientName;
-    for (const char* k : {"titleUrl", "imageUrl", "site", "siteUrl", "url"}) r[k] = g_homePage;
+    const std::string home = homePageUrl();
+    for (const char* k : {"titleUrl", "imageUrl", "site", "siteUrl", "url"}) r[k] = home;
     r["imagePath"] = fullPath(kDefaultImage);
     return r;
 }
