@@ -41,36 +41,11 @@
 #include "native/Records.h"
 #include "native/Runtime.h"
 #include "support/AppStartTest.h"
+#include "support/CallerArgs.h"
 
 namespace {
 
 using engine::ModuleArgs;
-
-// The arguments each screen's callers pass; a screen not listed is made
-// with none.
-const std::map<std::string, ModuleArgs>& callerArgs() {
-    static const std::map<std::string, ModuleArgs> args{
-        {"hall.uibehave_3.ui.ReceiveRewardsLayer",
-         {std::optional<engine::Color4B>{},
-          nlohmann::json::array({{{"img", "items/img/002.png"}, {"wealth", 3}, {"name", "horn"}}})}},
-        {"hall.uibehave_3.ui.ToastLayer", {std::string("hello"), 3.0f}},
-        {"hall.uibehave_3.ui.DownloadProgressLayer", {engine::Color4B(0, 0, 0, 0), 528}},
-        {"hall.uibehave_3.ui.PropDetailsLayer",
-         {native::ItemPrototype{2, "大喇叭", "全服广播一条消息", 2, 0, true, 2000, 2, 1002, true, 1}}},
-        {"hall.uibehave_3.ui.GameBoxMiniHallLayer", {225}},
-        {"hall.uibehave_3.ui.PreferentialRechargeLayer",
-         {nlohmann::json{{"sortId", 1},
-                         {"img", "images/PreRecharge3/offer1.png"},
-                         {"id", 401},
-                         {"name", "特惠礼包"},
-                         {"price", 1},
-                         {"wealth", 20000}}}},
-        // The exchange dialogs of the first prize of the simulated world.
-        {"hall.uibehave_3.ui.PrizeDetailLayer", {int64_t{0}, int64_t{1}}},
-        {"hall.uibehave_3.ui.AddresseeInfoLayer", {int64_t{1}}},
-    };
-    return args;
-}
 
 // Controls that do nothing on a tap, each with its reason. Paths are the
 // screen's module, a blank, and the control's names from the screen's root.
@@ -343,8 +318,8 @@ protected:
             const auto it = map.find(kMatchRoom);
             return {it == map.end() ? nullptr : std::dynamic_pointer_cast<hall::MatchRoomDaemon>(it->second)};
         }
-        const auto it = callerArgs().find(name);
-        return it == callerArgs().end() ? ModuleArgs{} : it->second;
+        const auto it = testsupport::callerArgs().find(name);
+        return it == testsupport::callerArgs().end() ? ModuleArgs{} : it->second;
     }
 
     // Each control of a fresh `name`, tapped from a fresh one, with what its

@@ -12,55 +12,16 @@
 #include "engine/base/ModuleRegistry.h"
 #include "engine/platform/FileUtils.h"
 #include "hall/common/ScreenKit.h"
-#include "hall/uibehave_3/mgrs/MatchRoomDaemon.h"
 #include "native/Records.h"
+#include "support/CallerArgs.h"
 
 namespace hall::test {
 namespace {
-
-// The arguments each screen's callers pass; a screen not listed is made
-// with none, so a new screen is covered from the day it is registered.
-const std::map<std::string, engine::ModuleArgs>& callerArgs() {
-    static const std::map<std::string, engine::ModuleArgs> args{
-        {"hall.uibehave_3.ui.ReceiveRewardsLayer",
-         {std::optional<engine::Color4B>{},
-          nlohmann::json::array({{{"img", "items/img/002.png"}, {"wealth", 3}, {"name", "horn"}}})}},
-        {"hall.uibehave_3.ui.ToastLayer", {std::string("hello"), 3.0f}},
-        {"hall.uibehave_3.ui.DownloadProgressLayer", {engine::Color4B(0, 0, 0, 0), 528}},
-        {"hall.uibehave_3.ui.PropDetailsLayer",
-         {native::ItemPrototype{2, "大喇叭", "全服广播一条消息", 2, 0, true, 2000, 2, 1002, true, 1}}},
-        {"hall.uibehave_3.ui.GameBoxMiniHallLayer", {225}},
-        {"hall.uibehave_3.ui.PreferentialRechargeLayer",
-         {nlohmann::json{{"sortId", 1}, {"img", "images/PreRecharge3/offer1.png"}, {"id", 401}, {"name", "特惠礼包"},
-                         {"price", 1}, {"wealth", 20000}}}},
-        {"hall.uibehave_3.ui.MatchInfoLayer", {std::shared_ptr<MatchRoomDaemon>()}},
-        {"hall.uibehave_3.ui.MatchPrepareLayer", {std::shared_ptr<MatchRoomDaemon>()}},
-        {"hall.uibehave_3.ui.MatchTimerLayer", {std::shared_ptr<MatchRoomDaemon>()}},
-        // The card game's interactive item, by its id.
-        {"baohuang.views.item.ItemAniBase", {1011}},
-    };
-    return args;
-}
 
 // Registered screens this test does not make, each with its reason.
 const std::map<std::string, std::string>& notMade() {
     static const std::map<std::string, std::string> reasons{};
     return reasons;
-}
-
-// Every package's screens: the modules made as nodes or scenes (the web API
-// tables, the card game's models and the rule lists are modules too, but no
-// screens).
-std::vector<std::string> registeredScreens() {
-    auto& registry = engine::ModuleRegistry::instance();
-    std::vector<std::string> out;
-    for (const auto& name : registry.names()) {
-        const auto type = registry.typeOf(name);
-        const bool screen = type && (*type == std::type_index(typeid(engine::Node)) ||
-                                     *type == std::type_index(typeid(engine::Scene)));
-        if (screen) out.push_back(name);
-    }
-    return out;
 }
 
 // A table visit (the card game's screens read its core) on the project's own
@@ -92,8 +53,8 @@ protected:
     std::string faultsOf(const std::string& name) {
         clearLayoutErrors();
         auto& registry = engine::ModuleRegistry::instance();
-        const auto it = callerArgs().find(name);
-        const engine::ModuleArgs args = it == callerArgs().end() ? engine::ModuleArgs{} : it->second;
+        const auto it = testsupport::callerArgs().find(name);
+        const engine::ModuleArgs args = it == testsupport::callerArgs().end() ? engine::ModuleArgs{} : it->second;
         const auto type = registry.typeOf(name);
         if (!type) return "not registered";
         std::string faults;
@@ -129,7 +90,7 @@ protected:
 };
 
 TEST_F(ScreenModulesTest, EveryRegisteredScreenOfEveryPackageLoadsItsLayoutWithoutAFault) {
-    const auto names = registeredScreens();
+    const auto names = testsupport::registeredScreens();
     for (const char* expected :
          {"hall.uibehave_3.ui.ShareSelectLayer", "hall.uibehave_3.ui.ToastLayer", "hall.uibehave_3.ui.WebLayer2",
           "baohuang.views.GameInfoLayer", "baohuang.views.GameChatLayer", "plugin.veskPluginShop.src.ShopBtnLayer",
