@@ -808,7 +808,7 @@ void MatchRoomDaemon::addMatchTimer() {
     if (ga.IsStarted() && running && running->GetId() == roomId()) return;
     if (!_matchTimerName) return;
     auto scene = targetScene();
-    if (_timerLayer && scene && scene->getChildByName(*_matchTimerName)) return;
+    if (!_timerLayer.expired() && scene && scene->getChildByName(*_matchTimerName)) return;
     auto layer = createScreen(kTimerLayerModule, "countdown");
     if (!layer || !scene) return;
     layer->setName(*_matchTimerName);

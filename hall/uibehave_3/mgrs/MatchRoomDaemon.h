@@ -162,7 +162,9 @@ private:
     int _sort = 0;
     std::shared_ptr<native::MatchInstance> _currentInstance;
     std::optional<std::string> _matchTimerName;
-    std::shared_ptr<engine::Node> _timerLayer;
+    // The scene owns the countdown; the countdown holds its daemon, so the
+    // daemon only watches it (a strong hold would keep both alive forever).
+    std::weak_ptr<engine::Node> _timerLayer;
     int64_t _matcherCount = 0;
     // The instance whose entry was confirmed (-1: the room's, without one).
     std::optional<int> _confirmedInstance;
