@@ -90,6 +90,183 @@ std::string describe(const HandIndex& h, const Indices& cand) {
     return s;
 }
 
+// The hints in offer order, each set of cards once: the same cards found by
+// two readings (two wildcards standing in for every missing face) are
+// offered once. The sets are kept as bit masks of the running indices; a
+// candidate that cannot be one (an index past 64, or twice) is kept sorted.
+class HintSet {
+public:
+    explicit HintSet(std::vector<Indices>& hints) : hints_(hints) {}
+
+    void add(const Indices& cand) {
+        uint64_t mask = 0;
+        bool maskable = true;
+        for (int i : cand) {
+            const uint64_t bit = i >= 1 && i <= 64 ? uint64_t{1} << (i - 1) : 0;
+            if (!bit || (mask & bit)) {
+                maskable = false;
+                break;
+            }
+            mask |= bit;
+        }
+        if (maskable) {
+            if (seenMasks_.insert(mask).second) hints_.push_back(cand);
+            return;
+        }
+        Indices key = cand;
+        std::sort(key.begin(), key.end());
+        if (seen_.insert(std::move(key)).second) hints_.push_back(cand);
+    }
+
+private:
+    std::vector<Indices>& hints_;
+    std::unordered_set<uint64_t> seenMasks_;
+    std::set<Indices> seen_;
+};
+
+// Whether a candidate of running indices beats a reference read once. The
+// hand is flattened once and each candidate's cards gathered into one
+// reused buffer.
+class Beats {
+public:
+    Beats(const CardViewExLogic::Groups& hand, int level) : level_(level) {
+        for (const auto& g : hand) flat_.insert(flat_.end(), g.begin(), g.end());
+    }
+
+    bool operator()(const Indices& cand, const CardViewExLogic::Against& against) {
+        codes_.clear();
+        for (int i : cand)
+            if (i >= 1 && i <= static_cast<int>(flat_.size())) codes_.push_back(flat_[static_cast<size_t>(i - 1)]);
+        auto r = CardViewExLogic::cmpAgainst(codes_, against, level_);
+        return r && *r > 0;
+    }
+
+private:
+    int level_;
+    Cards flat_;
+    Cards codes_;
+};
+
+// The plays that beat any play of another type, strongest last: the small
+// bombs, the straight flushes, the bombs of six or more, the four jokers.
+void addStrongTail(HintSet& hints, const std::vector<Indices>& bombs, const std::vector<Indices>& ths,
+                   const std::optional<Indices>& kings) {
+    size_t c = 0;  // 1-based position of the weakest bomb of 6 or more
+    for (size_t i = bombs.size(); i >= 1; --i) {
+        if (bombs[i - 1].size() >= 6) {
+            c = i;
+            break;
+        }
+        hints.add(bombs[i - 1]);
+    }
+    for (auto it = ths.rbegin(); it != ths.rend(); ++it) hints.add(*it);
+    for (size_t i = c; i >= 1; --i) hints.add(bombs[i - 1]);
+    if (kings) hints.add(*kings);
+}
+
+// The selection to arrange: indices within the hand, each once.
+Indices validSelection(const Indices& selection, int size) {
+    Indices sel;
+    std::set<int> seenIdx;
+    for (int i : selection) {
+        if (i < 1 || i > size || !seenIdx.insert(i).second) {
+            engine::cclogf("CardViewExLogic: arrange skips index %d (hand of %d cards)", i, size);
+            continue;
+        }
+        sel.push_back(i);
+    }
+    return sel;
+}
+
+// A bomb found by arranging, with the rank it is ordered by.
+struct ArrangedBomb {
+    Indices cards;
+    int rank;
+};
+
+// The arrangement of one selection: the cards it has grouped so far.
+struct Arrangement {
+    const CardViewExLogic& hand;
+    const Indices& sel;
+    int level;
+    std::set<int> used;
+
+    uint8_t code(int idx) const { return *hand.getByidx(idx); }
+
+    // Straight flushes, from the ace down, each with at most `allowance`
+    // wildcards in its missing places.
+    std::vector<Indices> straightFlushes(size_t allowance) {
+        std::vector<Indices> found;
+        for (int t = 14; t >= 5; --t) {
+            for (int suit : kSuits) {
+                std::set<int> taken;
+                std::array<int, 5> slot{};
+                size_t empty = 0;
+                for (int k = 0; k < 5; ++k) {
+                    const int want = suit + seqFace(t - k);
+                    for (int i : sel)
+                        if (code(i) == want && !used.count(i) && !taken.count(i)) {
+                            slot[static_cast<size_t>(k)] = i;
+                            taken.insert(i);
+                            break;
+                        }
+                    if (!slot[static_cast<size_t>(k)]) ++empty;
+                }
+                const Indices avail = hand.suits(sel, used, level, taken);
+                if (empty > std::min(allowance, avail.size())) continue;
+                Indices group;
+                size_t w = 0;
+                for (int k = 4; k >= 0; --k)
+                    group.push_back(slot[static_cast<size_t>(k)] ? slot[static_cast<size_t>(k)] : avail[w++]);
+                used.insert(group.begin(), group.end());
+                found.push_back(std::move(group));
+            }
+        }
+        return found;
+    }
+
+    // Bombs, largest and strongest first; the level rank's wildcards count
+    // among its own cards and the ones left over join the first bomb.
+    std::vector<ArrangedBomb> bombs() {
+        std::vector<ArrangedBomb> found;
+        for (int f : {1, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2}) {
+            Indices cards;
+            for (int i : sel)
+                if (cards.size() < 8 && face(code(i)) == f && !used.count(i)) cards.push_back(i);
+            const std::set<int> taken(cards.begin(), cards.end());
+            if (cards.size() < 4 && !cards.empty()) {
+                const Indices avail = hand.suits(sel, used, level, taken);
+                const size_t need = 4 - cards.size();
+                if (avail.size() >= need)
+                    cards.insert(cards.end(), avail.begin(), avail.begin() + static_cast<std::ptrdiff_t>(need));
+            }
+            if (cards.size() >= 4) {
+                used.insert(cards.begin(), cards.end());
+                const int rank = f == level ? f + 16 : (f == 1 ? 17 : f);
+                found.push_back({std::move(cards), rank});
+            }
+            if (sel.size() - used.size() < 4) break;
+        }
+        std::stable_sort(found.begin(), found.end(), [](const ArrangedBomb& a, const ArrangedBomb& b) {
+            if (a.cards.size() != b.cards.size()) return a.cards.size() > b.cards.size();
+            return a.rank > b.rank;
+        });
+        if (!found.empty())
+            for (int w : hand.suits(sel, used, level, {})) {
+                found.front().cards.push_back(w);
+                used.insert(w);
+            }
+        return found;
+    }
+
+    Cards codesOf(const Indices& idx) const {
+        Cards out;
+        for (int i : idx) out.push_back(code(i));
+        return out;
+    }
+};
+
+
 }  // namespace
 
 void CardViewExLogic::logCandidates(const char* title, const std::vector<Indices>& list) const {
@@ -262,7 +439,6 @@ void CardViewExLogic::preHint(const std::optional<Cards>& reference, int level, 
     if (!reference) return;
     hintDatas = std::vector<Indices>{};
     hintIdx = 1;
-    auto& hints = *hintDatas;
     if (debugLogging()) {
         std::string s;
         for (uint8_t c : *reference) s += " " + std::to_string(c);
@@ -273,72 +449,22 @@ void CardViewExLogic::preHint(const std::optional<Cards>& reference, int level, 
     const std::vector<Indices> ths = preths(level);
     const std::vector<Indices> bombs = prebombs(level);
     const std::optional<Indices> kings = pre4king();
-
-    // A hint is a set of cards: the same cards found by two readings (two
-    // wildcards standing in for every missing face) are offered once.
-    // The sets are kept as bit masks of the running indices; a candidate
-    // that cannot be one (an index past 64, or twice) is kept sorted.
-    std::unordered_set<uint64_t> seenMasks;
-    std::set<Indices> seen;
-    auto add = [&](const Indices& cand) {
-        uint64_t mask = 0;
-        bool maskable = true;
-        for (int i : cand) {
-            const uint64_t bit = i >= 1 && i <= 64 ? uint64_t{1} << (i - 1) : 0;
-            if (!bit || (mask & bit)) {
-                maskable = false;
-                break;
-            }
-            mask |= bit;
-        }
-        if (maskable) {
-            if (seenMasks.insert(mask).second) hints.push_back(cand);
-            return;
-        }
-        Indices key = cand;
-        std::sort(key.begin(), key.end());
-        if (seen.insert(std::move(key)).second) hints.push_back(cand);
-    };
-    auto addKings = [&] {
-        if (kings) add(*kings);
-    };
-    auto strongTail = [&] {
-        size_t c = 0;  // 1-based position of the weakest bomb of 6 or more
-        for (size_t i = bombs.size(); i >= 1; --i) {
-            if (bombs[i - 1].size() >= 6) {
-                c = i;
-                break;
-            }
-            add(bombs[i - 1]);
-        }
-        for (auto it = ths.rbegin(); it != ths.rend(); ++it) add(*it);
-        for (size_t i = c; i >= 1; --i) add(bombs[i - 1]);
-        addKings();
-    };
+    HintSet hints(*hintDatas);
+    auto strongTail = [&] { addStrongTail(hints, bombs, ths, kings); };
+    // The reference is read once for the whole list.
     const Typed ref = classify(*reference, level);
-    // The reference is read once for the whole list, the hand flattened once
-    // and each candidate's cards gathered into one reused buffer.
-    Cards flat;
-    for (const auto& g : cardDatas) flat.insert(flat.end(), g.begin(), g.end());
-    Cards codes;
-    auto beats = [&](const Indices& cand, const Against& against) {
-        codes.clear();
-        for (int i : cand)
-            if (i >= 1 && i <= static_cast<int>(flat.size())) codes.push_back(flat[static_cast<size_t>(i - 1)]);
-        auto r = cmpAgainst(codes, against, level);
-        return r && *r > 0;
-    };
+    Beats beats(cardDatas, level);
     auto beating = [&](const std::vector<Indices>& list, int type, const Cards& reference) {
         const Against against = readReference(reference, type, level);
         for (const auto& cand : list)
-            if (beats(cand, against)) add(cand);
+            if (beats(cand, against)) hints.add(cand);
     };
 
     switch (ref.type) {
         case Card_0:
             for (const auto& list :
                  {pre1(level), pre2(level), pre222(level), pre3(level), pre32(level), pre33(level), preSz(level)})
-                for (const auto& cand : list) add(cand);
+                for (const auto& cand : list) hints.add(cand);
             strongTail();
             break;
         case Card_1:
@@ -349,21 +475,21 @@ void CardViewExLogic::preHint(const std::optional<Cards>& reference, int level, 
             {
                 const Against against = readReference(ref.play, Card_Ths, level);
                 for (auto it = ths.rbegin(); it != ths.rend(); ++it)
-                    if (beats(*it, against)) add(*it);
+                    if (beats(*it, against)) hints.add(*it);
             }
             for (auto it = bombs.rbegin(); it != bombs.rend(); ++it)
-                if (it->size() >= 6) add(*it);
-            addKings();
+                if (it->size() >= 6) hints.add(*it);
+            if (kings) hints.add(*kings);
             break;
         case Card_Bomb:
             {
                 const Against against = readReference(ref.play, Card_Bomb, level);
                 for (auto it = bombs.rbegin(); it != bombs.rend(); ++it)
-                    if (beats(*it, against)) add(*it);
+                    if (beats(*it, against)) hints.add(*it);
             }
             if (ref.play.size() <= 5)
-                for (auto it = ths.rbegin(); it != ths.rend(); ++it) add(*it);
-            addKings();
+                for (auto it = ths.rbegin(); it != ths.rend(); ++it) hints.add(*it);
+            if (kings) hints.add(*kings);
             break;
         case Card_Sz:
             beating(preSz(level), Card_Sz, ref.play);
@@ -399,7 +525,7 @@ void CardViewExLogic::preHint(const std::optional<Cards>& reference, int level, 
         default:
             break;
     }
-    logCandidates("hints", hints);
+    logCandidates("hints", *hintDatas);
 }
 
 Indices CardViewExLogic::nextHint(const std::optional<Cards>& reference, int level, int typeHint) {
@@ -430,119 +556,40 @@ int CardViewExLogic::overlappedCard(const Indices& list) {
 
 void CardViewExLogic::arrange(const Indices& selection, int level) {
     resetHint();
-    const int size = getCardSize();
-    Indices sel;
-    {
-        std::set<int> seenIdx;
-        for (int i : selection) {
-            if (i < 1 || i > size || !seenIdx.insert(i).second) {
-                engine::cclogf("CardViewExLogic: arrange skips index %d (hand of %d cards)", i, size);
-                continue;
-            }
-            sel.push_back(i);
-        }
-    }
+    const Indices sel = validSelection(selection, getCardSize());
     if (sel.empty()) return;
-    auto code = [&](int idx) { return *getByidx(idx); };
-    std::set<int> used;
+    Arrangement a{*this, sel, level, {}};
 
     // Four jokers.
     Indices kings;
     for (int i : sel)
-        if (code(i) == 94 || code(i) == 95) kings.push_back(i);
+        if (a.code(i) == 94 || a.code(i) == 95) kings.push_back(i);
     if (kings.size() == 4)
-        used.insert(kings.begin(), kings.end());
+        a.used.insert(kings.begin(), kings.end());
     else
         kings.clear();
 
     // Straight flushes, first with at most one wildcard each, then two.
-    auto thsAll = [&](size_t allowance) {
-        std::vector<Indices> found;
-        for (int t = 14; t >= 5; --t) {
-            for (int suit : kSuits) {
-                std::set<int> taken;
-                std::array<int, 5> slot{};
-                size_t empty = 0;
-                for (int k = 0; k < 5; ++k) {
-                    const int want = suit + seqFace(t - k);
-                    for (int i : sel)
-                        if (code(i) == want && !used.count(i) && !taken.count(i)) {
-                            slot[static_cast<size_t>(k)] = i;
-                            taken.insert(i);
-                            break;
-                        }
-                    if (!slot[static_cast<size_t>(k)]) ++empty;
-                }
-                const Indices avail = suits(sel, used, level, taken);
-                if (empty > std::min(allowance, avail.size())) continue;
-                Indices group;
-                size_t w = 0;
-                for (int k = 4; k >= 0; --k)
-                    group.push_back(slot[static_cast<size_t>(k)] ? slot[static_cast<size_t>(k)] : avail[w++]);
-                used.insert(group.begin(), group.end());
-                found.push_back(std::move(group));
-            }
-        }
-        return found;
-    };
-    const std::vector<Indices> ths1 = thsAll(1);
-    const std::vector<Indices> ths2 = thsAll(2);
+    const std::vector<Indices> ths1 = a.straightFlushes(1);
+    const std::vector<Indices> ths2 = a.straightFlushes(2);
+    const std::vector<ArrangedBomb> bombs = a.bombs();
 
-    // Bombs. The level rank's wildcards count among its own cards.
-    struct Bomb {
-        Indices cards;
-        int rank;
-    };
-    std::vector<Bomb> bombs;
-    for (int f : {1, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2}) {
-        Indices cards;
-        for (int i : sel)
-            if (cards.size() < 8 && face(code(i)) == f && !used.count(i)) cards.push_back(i);
-        const std::set<int> taken(cards.begin(), cards.end());
-        if (cards.size() < 4 && !cards.empty()) {
-            const Indices avail = suits(sel, used, level, taken);
-            const size_t need = 4 - cards.size();
-            if (avail.size() >= need)
-                cards.insert(cards.end(), avail.begin(), avail.begin() + static_cast<std::ptrdiff_t>(need));
-        }
-        if (cards.size() >= 4) {
-            used.insert(cards.begin(), cards.end());
-            const int rank = f == level ? f + 16 : (f == 1 ? 17 : f);
-            bombs.push_back({std::move(cards), rank});
-        }
-        if (sel.size() - used.size() < 4) break;
-    }
-    std::stable_sort(bombs.begin(), bombs.end(), [](const Bomb& a, const Bomb& b) {
-        if (a.cards.size() != b.cards.size()) return a.cards.size() > b.cards.size();
-        return a.rank > b.rank;
-    });
-    if (!bombs.empty())
-        for (int w : suits(sel, used, level, {})) {
-            bombs.front().cards.push_back(w);
-            used.insert(w);
-        }
-
-    auto codesOf = [&](const Indices& idx) {
-        Cards out;
-        for (int i : idx) out.push_back(code(i));
-        return out;
-    };
-    if (used.size() == sel.size()) {
+    if (a.used.size() == sel.size()) {
         Groups front;
-        if (!kings.empty()) front.push_back(codesOf(kings));
+        if (!kings.empty()) front.push_back(a.codesOf(kings));
         for (const auto& b : bombs)
-            if (b.cards.size() >= 6) front.push_back(codesOf(b.cards));
-        for (const auto& g : ths2) front.push_back(codesOf(g));
-        for (const auto& g : ths1) front.push_back(codesOf(g));
+            if (b.cards.size() >= 6) front.push_back(a.codesOf(b.cards));
+        for (const auto& g : ths2) front.push_back(a.codesOf(g));
+        for (const auto& g : ths1) front.push_back(a.codesOf(g));
         for (const auto& b : bombs)
-            if (b.cards.size() < 6) front.push_back(codesOf(b.cards));
+            if (b.cards.size() < 6) front.push_back(a.codesOf(b.cards));
         rmByIndices(sel);
         front.insert(front.end(), cardDatas.begin(), cardDatas.end());
         cardDatas = std::move(front);
     } else {
-        Cards group = codesOf(sel);
+        Cards group = a.codesOf(sel);
         std::stable_sort(group.begin(), group.end(),
-                         [level](uint8_t a, uint8_t b) { return rankKey(a, level) < rankKey(b, level); });
+                         [level](uint8_t x, uint8_t y) { return rankKey(x, level) < rankKey(y, level); });
         rmByIndices(sel);
         cardDatas.push_back(std::move(group));
     }

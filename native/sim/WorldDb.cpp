@@ -496,6 +496,10 @@ bool WorldDb::writeUser(const json& u) {
         for (const Field& f : kBalanceFields) bindJson(s.s, at++, fieldOf(u, f));
         if (!done(s.s)) return fail("cannot write a balance");
     }
+    return writeUserLists(id, u);
+}
+
+bool WorldDb::writeUserLists(int64_t id, const json& u) {
     // The lists are written whole: few rows a user.
     for (const char* sql :
          {"DELETE FROM items WHERE user_id = ?1", "DELETE FROM equipped WHERE user_id = ?1",

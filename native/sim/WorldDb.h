@@ -84,6 +84,8 @@ private:
     sqlite3_stmt* prepared(const char* sql);
     bool exec(const char* sql);
     bool fail(const char* what);
+    // A user's item, equipped, token, box and web-record rows, replaced whole.
+    bool writeUserLists(int64_t id, const nlohmann::json& user);
 
     sqlite3* _db;
     std::string _path;

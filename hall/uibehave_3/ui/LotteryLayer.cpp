@@ -175,24 +175,7 @@ void LotteryLayer::loadUI() {
     _winList->removeAllItems();
 
     _wheel = require<engine::Node>("lottery_items");
-    const size_t cells = _prizes.size();
-    for (size_t k = 1;; ++k) {
-        auto image = GameClientLibUtil::seekChildByName<engine::ui::ImageView>(_wheel.get(), "item_" + std::to_string(k));
-        auto name = GameClientLibUtil::seekChildByName<engine::ui::Text>(_wheel.get(), "item_text_" + std::to_string(k));
-        if (!image && !name) break;
-        // A cell the lottery has no prize for would sit where another prize's
-        // angle points; it is not shown.
-        const bool used = k <= cells;
-        if (image) image->setVisible(used);
-        if (name) name->setVisible(used);
-        if (!used) continue;
-        const auto& p = _prizes[k - 1];
-        if (image && !p.imagePath.empty()) {
-            image->loadTexture(p.imagePath);
-            image->ignoreContentAdaptWithSize(true);
-        }
-        if (name) name->setString(p.itemName);
-    }
+    fillWheel();
 
     _wanImg = require<engine::ui::Widget>("wan_img");
     _yiImg = require<engine::ui::Widget>("yi_img");
@@ -225,6 +208,28 @@ void LotteryLayer::loadUI() {
     _waitingAni = require<engine::Node>("waiting_ani");
     _innerAni->setVisible(false);
     iniLotteryCount();
+}
+
+// Each prize in its cell of the wheel; the cells past the last prize hide.
+void LotteryLayer::fillWheel() {
+    const size_t cells = _prizes.size();
+    for (size_t k = 1;; ++k) {
+        auto image = GameClientLibUtil::seekChildByName<engine::ui::ImageView>(_wheel.get(), "item_" + std::to_string(k));
+        auto name = GameClientLibUtil::seekChildByName<engine::ui::Text>(_wheel.get(), "item_text_" + std::to_string(k));
+        if (!image && !name) break;
+        // A cell the lottery has no prize for would sit where another prize's
+        // angle points; it is not shown.
+        const bool used = k <= cells;
+        if (image) image->setVisible(used);
+        if (name) name->setVisible(used);
+        if (!used) continue;
+        const auto& p = _prizes[k - 1];
+        if (image && !p.imagePath.empty()) {
+            image->loadTexture(p.imagePath);
+            image->ignoreContentAdaptWithSize(true);
+        }
+        if (name) name->setString(p.itemName);
+    }
 }
 
 void LotteryLayer::iniLotteryCount() {

@@ -106,6 +106,7 @@ public:
 private:
     void loadConfig();
     void loadUI();
+    void fillWheel();
     void registerEvents();
     void dropEvents();
     void iniWinList(const nlohmann::json& records);
