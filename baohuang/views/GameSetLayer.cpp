@@ -61,10 +61,14 @@ void GameSetLayer::onLinkBtnCallBack() {
             if (auto s = weak.lock(); s && s->isMenuOpen()) s->closeMenu();
         });
     }
+    // Back folds an open menu first; with the menu shut it asks to leave.
     hall::GameClientLibUtil::registerKeyBackEvent(shared_from_this(), [weak](engine::Event*) {
         if (auto s = weak.lock()) {
             playButton();
-            s->onBtnExitClickBack();
+            if (s->isMenuOpen())
+                s->closeMenu();
+            else
+                s->onBtnExitClickBack();
         }
     });
 }

@@ -5,10 +5,12 @@
 #include "baohuang/models/ViewManager.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/ModuleRegistry.h"
+#include "engine/event/Event.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CheckBox.h"
 #include "engine/ui/Slider.h"
 #include "hall/HallContext.h"
+#include "hall/common/ScreenHelpers.h"
 #include "hall/uibehave_3/mgrs/AudioMgr.h"
 
 namespace baohuang {
@@ -45,6 +47,15 @@ void SettingLayer::onLinkBtnCallBack() {
             if (auto s = weak.lock()) ((*s).*fn)(static_cast<engine::ui::Slider*>(w)->getPercent());
         });
     };
+    // While shown, the dialog takes back for itself and closes as its button
+    // does; the table's menu below never hears it.
+    hall::GameClientLibUtil::registerKeyBackEvent(shared_from_this(), [weak](engine::Event* event) {
+        auto s = weak.lock();
+        if (!s || !s->isVisible()) return;
+        if (event) event->stopPropagation();
+        s->setVisible(false);
+        playButton();
+    });
     slider(_sliderMusic, &SettingLayer::onMusicSlider);
     slider(_sliderEffect, &SettingLayer::onEffectSlider);
     const auto check = [weak](const std::shared_ptr<engine::ui::CheckBox>& cb, void (SettingLayer::*fn)(bool)) {

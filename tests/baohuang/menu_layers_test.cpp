@@ -187,6 +187,28 @@ TEST_F(MenuLayersTest, TheBackKeyIsTheExitButton) {
     EXPECT_EQ(effectsPlayed(GameSetLayer::kButtonSound), 1);
 }
 
+// Back closes what is open on top first: the drop-down menu, then the sound
+// dialog; only with both shut does it ask to leave.
+TEST_F(MenuLayersTest, BackClosesTheTopMostOpenPartBeforeAskingToLeave) {
+    initTable(false);
+    auto dialog = mount(SettingLayer::create());
+    auto back = [] { engine::Director::getInstance()->getEventDispatcher()->dispatchBackKey(); };
+    tap(root(), "btn_down");
+    ASSERT_TRUE(menu->isMenuOpen());
+    back();
+    EXPECT_FALSE(menu->isMenuOpen());
+    EXPECT_FALSE(lastBox());
+    tap(root(), "btn_down");
+    tap(root(), "btn_set");
+    ASSERT_TRUE(dialog->isVisible());
+    back();
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_FALSE(lastBox());
+    back();
+    ASSERT_TRUE(lastBox());
+    EXPECT_EQ(lastBox()->getText(), "是否退出当前房间？");
+}
+
 TEST_F(MenuLayersTest, SettingsShowTheSoundDialog) {
     auto dialog = mount(SettingLayer::create());
     EXPECT_FALSE(dialog->isVisible());

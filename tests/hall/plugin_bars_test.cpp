@@ -4,9 +4,12 @@
 #include <map>
 
 #include "engine/2d/Layer.h"
+#include "engine/base/Director.h"
+#include "engine/event/EventDispatcher.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollView.h"
+#include "hall/common/ScreenHelpers.h"
 #include "hall/uibehave_3/config/ConfigMgr.h"
 #include "hall/uibehave_3/core/ScreenContracts.h"
 #include "hall/uibehave_3/ui/plugin/PluginBarRules.h"
@@ -264,6 +267,24 @@ TEST_F(MorePopupTest, ThePopupReopenedSoonAfterTheBusClosedItGetsItsOwnFourSecon
     EXPECT_TRUE(more->popup()) << "the first pop-up's timer would have fired by now; it died with that pop-up";
     advance(1.6);
     EXPECT_FALSE(more->popup());
+}
+
+TEST_F(MorePopupTest, BackFoldsThePopupBeforeTheScreenBelowHearsIt) {
+    // Stands for the hall, whose back key asks to quit.
+    auto below = engine::Layer::create();
+    _scene->addChild(below);
+    int quitAsked = 0;
+    GameClientLibUtil::registerKeyBackEvent(below, [&](engine::Event*) { ++quitAsked; });
+    click();
+    auto popup = more->popup();
+    ASSERT_TRUE(popup);
+    engine::Director::getInstance()->getEventDispatcher()->dispatchBackKey();
+    advance(0);
+    EXPECT_FALSE(more->popup());
+    EXPECT_FALSE(popup->getParent());
+    EXPECT_EQ(quitAsked, 0);
+    engine::Director::getInstance()->getEventDispatcher()->dispatchBackKey();
+    EXPECT_EQ(quitAsked, 1) << "with the row gone, back reaches the screen below";
 }
 
 TEST_F(MorePopupTest, ThePopupAsksTheButtonsAgainWhenItOpens) {

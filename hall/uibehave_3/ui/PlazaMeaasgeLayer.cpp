@@ -83,7 +83,7 @@ void PlazaMessageLayer::onCreate() {
     wire(require<engine::ui::Button>("back_btn"), &PlazaMessageLayer::onBackBtnClick);
     _messagePanel = require<engine::ui::Widget>("message_panel");
     wire(require<engine::ui::Button>("buy_horn_btn"), &PlazaMessageLayer::onBuyHornBtnClick);
-    _hornCount = require<engine::ui::Text>("horn_count");
+    _hornCount = require<engine::ui::TextAtlas>("horn_count");
     wire(require<engine::ui::Button>("send_out_btn"), &PlazaMessageLayer::onSendOutBtnClick);
     _messageList = require<engine::ui::ListView>("message_list");
     _rowTemplate = require<engine::ui::Widget>("message_log");

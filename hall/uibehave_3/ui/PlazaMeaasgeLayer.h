@@ -17,6 +17,7 @@ class ImageView;
 class Layout;
 class ListView;
 class Text;
+class TextAtlas;
 class Widget;
 }  // namespace engine::ui
 
@@ -78,7 +79,7 @@ public:
 
     const std::shared_ptr<engine::ui::ListView>& messageList() const { return _messageList; }
     const std::shared_ptr<engine::ui::EditBox>& editBox() const { return _editBox; }
-    const std::shared_ptr<engine::ui::Text>& hornCount() const { return _hornCount; }
+    const std::shared_ptr<engine::ui::TextAtlas>& hornCount() const { return _hornCount; }
     const std::shared_ptr<engine::ui::Text>& textCount() const { return _textCount; }
     const std::shared_ptr<engine::ui::Widget>& messagePanel() const { return _messagePanel; }
     const std::optional<std::string>& lastSent() const { return _lastSent; }
@@ -98,7 +99,7 @@ private:
     std::shared_ptr<engine::ui::ListView> _messageList;
     std::shared_ptr<engine::ui::Widget> _rowTemplate;
     std::shared_ptr<engine::ui::Text> _tempText;
-    std::shared_ptr<engine::ui::Text> _hornCount;
+    std::shared_ptr<engine::ui::TextAtlas> _hornCount;
     std::shared_ptr<engine::ui::Text> _textCount;
     std::shared_ptr<engine::ui::EditBox> _editBox;
     std::set<std::string> _shownSystemTexts;

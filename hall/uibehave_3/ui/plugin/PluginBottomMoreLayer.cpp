@@ -1,8 +1,10 @@
 #include "hall/uibehave_3/ui/plugin/PluginBottomMoreLayer.h"
 
 #include "engine/base/ModuleRegistry.h"
+#include "engine/event/Event.h"
 #include "engine/ui/ScrollView.h"
 #include "hall/HallContext.h"
+#include "hall/common/ScreenHelpers.h"
 #include "hall/uibehave_3/core/ScreenContracts.h"
 #include "hall/uibehave_3/core/VeskClientLogic.h"
 #include "hall/uibehave_3/mgrs/HallEventMgr.h"
@@ -67,6 +69,15 @@ void PluginBottomMoreLayer::build(nlohmann::json entries, int scene) {
     }
     _bg->setContentSize(engine::Size(PluginBarRules::morePopupWidth(kept.size(), cellWidth, sepWidth),
                                      _bg->getContentSize().height));
+    // Above the hall, the row hears back first: it folds away and the hall
+    // does not ask to quit.
+    std::weak_ptr<engine::Node> weak = shared_from_this();
+    GameClientLibUtil::registerKeyBackEvent(shared_from_this(), [weak](engine::Event* event) {
+        auto self = weak.lock();
+        if (!self || !self->getParent()) return;
+        if (event) event->stopPropagation();
+        self->removeFromParent();
+    });
 }
 
 void PluginBottomMoreLayer::onEnter() {
