@@ -44,6 +44,16 @@ public:
         });
     }
 
+    // An event's arguments handed to the owner's member function while the
+    // owner lives, held as weakly as `listenForAnswer` holds it.
+    template <typename Owner>
+    void listen(int eventId, const std::shared_ptr<Owner>& owner, void (Owner::*handler)(const HallEventArgs&)) {
+        std::weak_ptr<Owner> weak = owner;
+        registerUiHandler(eventId, owner, [weak, handler](const HallEventArgs& a) {
+            if (auto t = weak.lock()) ((*t).*handler)(a);
+        });
+    }
+
     // The owner's class name is the one given when it first registered.
     void registerRaw(int eventId, std::shared_ptr<void> owner, std::string className, Handler handler);
 

@@ -119,11 +119,9 @@ void FirstRechargeLayer::createOrder(const PayEventMgr::Plugin& plugin) {
 void FirstRechargeLayer::onEnter() {
     DialogBase::onEnter();
     if (HallContext::current()) {
-        std::weak_ptr<FirstRechargeLayer> weak = std::static_pointer_cast<FirstRechargeLayer>(shared_from_this());
-        theHallEventMgr().registerUiHandler(HallEventType::EVENT_IAP_PLUGIN_CALL_BACK, shared_from_this(),
-                                            [weak](const HallEventArgs& a) {
-                                                if (auto s = weak.lock()) s->onIAPPluginCallback(a);
-                                            });
+        theHallEventMgr().listen(HallEventType::EVENT_IAP_PLUGIN_CALL_BACK,
+                                 std::static_pointer_cast<FirstRechargeLayer>(shared_from_this()),
+                                 &FirstRechargeLayer::onIAPPluginCallback);
     }
     showEnterAnimation(_bg);
 }

@@ -71,12 +71,9 @@ void PreferentialRechargeLayer::onBuyClick() {
 void PreferentialRechargeLayer::onEnter() {
     DialogBase::onEnter();
     if (HallContext::current()) {
-        std::weak_ptr<PreferentialRechargeLayer> weak =
-            std::static_pointer_cast<PreferentialRechargeLayer>(shared_from_this());
-        theHallEventMgr().registerUiHandler(HallEventType::EVENT_IAP_PLUGIN_CALL_BACK, shared_from_this(),
-                                            [weak](const HallEventArgs& a) {
-                                                if (auto s = weak.lock()) s->onIAPPluginCallback(a);
-                                            });
+        theHallEventMgr().listen(HallEventType::EVENT_IAP_PLUGIN_CALL_BACK,
+                                 std::static_pointer_cast<PreferentialRechargeLayer>(shared_from_this()),
+                                 &PreferentialRechargeLayer::onIAPPluginCallback);
     }
     showEnterAnimation(_panel);
 }

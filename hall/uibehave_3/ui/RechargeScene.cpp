@@ -145,9 +145,7 @@ void RechargeScene::onEnter() {
     bus.registerUiHandler(HallEventType::EVENT_USER_UPDATE, self, [weak](const HallEventArgs&) {
         if (auto s = weak.lock()) s->_bars.onUserUpdate();
     });
-    bus.registerUiHandler(HallEventType::EVENT_IAP_PLUGIN_CALL_BACK, self, [weak](const HallEventArgs& a) {
-        if (auto s = weak.lock()) s->onPayResult(a);
-    });
+    bus.listen(HallEventType::EVENT_IAP_PLUGIN_CALL_BACK, self, &RechargeScene::onPayResult);
 }
 
 void RechargeScene::onExit() {

@@ -91,11 +91,7 @@ void RechargeVBPanel::onEnter() {
     engine::Layer::onEnter();
     if (!HallContext::current()) return;
     auto self = std::static_pointer_cast<RechargeVBPanel>(shared_from_this());
-    std::weak_ptr<RechargeVBPanel> weak = self;
-    theHallEventMgr().registerUiHandler(HallEventType::EVENT_IAP_PLUGIN_CALL_BACK, self,
-                                        [weak](const HallEventArgs& a) {
-                                            if (auto s = weak.lock()) s->onPayResult(a);
-                                        });
+    theHallEventMgr().listen(HallEventType::EVENT_IAP_PLUGIN_CALL_BACK, self, &RechargeVBPanel::onPayResult);
 }
 
 void RechargeVBPanel::onExit() {

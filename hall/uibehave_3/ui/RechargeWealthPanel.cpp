@@ -164,9 +164,7 @@ void RechargePackagePanel::onEnter() {
     auto self = std::static_pointer_cast<RechargePackagePanel>(shared_from_this());
     std::weak_ptr<RechargePackagePanel> weak = self;
     auto& bus = theHallEventMgr();
-    bus.registerUiHandler(HallEventType::EVENT_IAP_PLUGIN_CALL_BACK, self, [weak](const HallEventArgs& a) {
-        if (auto s = weak.lock()) s->onPayResult(a);
-    });
+    bus.listen(HallEventType::EVENT_IAP_PLUGIN_CALL_BACK, self, &RechargePackagePanel::onPayResult);
     bus.registerUiHandler(HallEventType::EVENT_BUY_MALL, self, [weak](const HallEventArgs& a) {
         if (auto s = weak.lock()) s->onBuyMall(a);
     });
