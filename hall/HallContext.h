@@ -11,10 +11,15 @@
 #include "hall/services/AudioBackend.h"
 #include "hall/services/HallServices.h"
 
+namespace engine {
+class Texture2D;
+}
+
 namespace native {
 class AppDelegateBase;
 class PlazaSession;
 class Runtime;
+class WaitingLayer;
 }  // namespace native
 
 namespace hall {
@@ -72,6 +77,15 @@ public:
         // context has gone sees it expired and leaves the next one alone.
         std::shared_ptr<const int> life = std::make_shared<const int>(0);
     };
+    // The blurred picture behind the full pages, made once per image and
+    // window size. The source is held weakly: an image dropped from the
+    // texture cache and loaded again (another file, a test's own) is blurred anew.
+    struct PageBackground {
+        std::string image;
+        int width = 0, height = 0;
+        std::weak_ptr<engine::Texture2D> source;
+        std::shared_ptr<engine::Texture2D> blurred;
+    };
 
     explicit HallContext(Options options);
     HallContext();
@@ -116,6 +130,10 @@ public:
     void setHomePageUrl(std::string url) { _homePageUrl = std::move(url); }
     // The faults of the screens' layouts while this context lives, in order.
     std::vector<LayoutError>& layoutErrors() { return _layoutErrors; }
+    // The one waiting indicator the screen helpers put up. Held weakly: its
+    // parent owns it, and a parent that goes away takes the indicator with it.
+    std::weak_ptr<native::WaitingLayer>& waitingIndicator() { return _waitingIndicator; }
+    PageBackground& pageBackground() { return _pageBackground; }
     // Shows a short notice through the toast the context was given.
     void toast(const std::string& text, float seconds = 3);
 
@@ -142,6 +160,8 @@ private:
     ToastState _toastState;
     std::string _homePageUrl;
     std::vector<LayoutError> _layoutErrors;
+    std::weak_ptr<native::WaitingLayer> _waitingIndicator;
+    PageBackground _pageBackground;
 };
 
 // The globals, by their names. Each throws std::logic_error when no context is alive.

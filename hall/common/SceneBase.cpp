@@ -126,17 +126,14 @@ void SceneBase::initSceneBase() {
 std::shared_ptr<engine::Texture2D> SceneBase::blurredBackground(const std::string& image, int w, int h) {
     auto source = engine::TextureCache::getInstance()->addImage(image);
     if (!source) return nullptr;
-    // The source is held weakly: an image dropped from the texture cache and
-    // loaded again (another file, a test's own) is blurred anew.
-    struct Made {
-        std::string image;
-        int w = 0, h = 0;
-        std::weak_ptr<engine::Texture2D> source;
-        std::shared_ptr<engine::Texture2D> blurred;
-    };
-    static Made made;
-    if (made.blurred && made.image == image && made.w == w && made.h == h && made.source.lock() == source)
-        return made.blurred;
+    // Kept by the run's context; without one each page blurs its own.
+    auto* context = HallContext::current();
+    if (context) {
+        const auto& made = context->pageBackground();
+        if (made.blurred && made.image == image && made.width == w && made.height == h &&
+            made.source.lock() == source)
+            return made.blurred;
+    }
     // The filter stands where a blur shader would: it gives what the stretched
     // source sprite draws, and that is drawn once, as it is, into the target.
     auto blurred = TentBlur{}.apply(*source, w, h);
@@ -148,8 +145,8 @@ std::shared_ptr<engine::Texture2D> SceneBase::blurredBackground(const std::strin
     target->beginWithClear(0, 0, 0, 0);
     target->drawNode(*filtered);
     target->end();
-    made = Made{image, w, h, source, target->getTexture()};
-    return made.blurred;
+    if (context) context->pageBackground() = HallContext::PageBackground{image, w, h, source, target->getTexture()};
+    return target->getTexture();
 }
 
 void SceneBase::showEnterAnimation(const std::shared_ptr<engine::Node>&, std::function<void()> callback) {

@@ -55,8 +55,8 @@ public:
 
     const std::shared_ptr<engine::Sprite>& background() const { return _background; }
 
-    // The blurred background of one image at one size, made once and shared
-    // by every page until either changes (the blur costs about 0.2 s).
+    // The blurred background of one image at one size, made once a run and
+    // shared by every page until either changes (the blur costs about 0.2 s).
     static std::shared_ptr<engine::Texture2D> blurredBackground(const std::string& image, int width, int height);
 
 protected:

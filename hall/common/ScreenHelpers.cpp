@@ -37,10 +37,6 @@ namespace GameClientLibUtil {
 
 namespace {
 
-// The one indicator showWaitingLayer put up. Held weakly: its parent owns it,
-// and a parent that goes away takes the indicator with it.
-std::weak_ptr<native::WaitingLayer> g_waiting;
-
 std::shared_ptr<engine::Scene> runningScene() {
     auto* d = engine::Director::getInstance();
     if (auto next = d->getNextScene()) return next;
@@ -173,15 +169,21 @@ std::shared_ptr<engine::EventListenerKeyboard> registerKeyBackEvent(const std::s
 }
 
 std::shared_ptr<native::WaitingLayer> shownWaitingLayer() {
-    auto held = g_waiting.lock();
+    auto* context = HallContext::current();
+    if (!context) return nullptr;
+    auto& shown = context->waitingIndicator();
+    auto held = shown.lock();
     if (held && !held->getParent()) {
-        g_waiting.reset();
+        shown.reset();
         return nullptr;
     }
     return held;
 }
 
 void showWaitingLayer(const std::shared_ptr<engine::Node>& parent, bool show) {
+    // The one indicator is the context's: without one there is none to hold.
+    auto* context = HallContext::current();
+    if (!context) return;
     auto held = shownWaitingLayer();
     if (show) {
         if (held || !parent) return;
@@ -190,17 +192,21 @@ void showWaitingLayer(const std::shared_ptr<engine::Node>& parent, bool show) {
         indicator->setAnchorPoint(engine::Vec2(0, 0));
         indicator->setPosition(parent->convertToNodeSpace(engine::Vec2(0, 0)));
         // Leaving the running scene with its parent ends the hold too, so a
-        // closed panel never keeps the next screen from showing its own.
+        // closed panel never keeps the next screen from showing its own. The
+        // hold asked about is the one current then: an indicator of an
+        // earlier run never clears a later run's.
         std::weak_ptr<native::WaitingLayer> weak = indicator;
         indicator->setOnExitCallback([weak] {
-            if (auto self = weak.lock(); self && g_waiting.lock() == self) g_waiting.reset();
+            auto* now = HallContext::current();
+            if (auto self = weak.lock(); self && now && now->waitingIndicator().lock() == self)
+                now->waitingIndicator().reset();
         });
         parent->addChild(indicator, 10);
-        g_waiting = indicator;
+        context->waitingIndicator() = indicator;
         return;
     }
     if (!held) return;
-    g_waiting.reset();
+    context->waitingIndicator().reset();
     held->removeFromParent();
 }
 

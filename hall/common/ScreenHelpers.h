@@ -73,8 +73,9 @@ void registerNodeEvent(const std::shared_ptr<engine::Node>& node, NodeEventHooks
 std::shared_ptr<engine::EventListenerKeyboard> registerKeyBackEvent(const std::shared_ptr<engine::Node>& node,
                                                                     std::function<void(engine::Event*)> onKeyBack);
 
-// One indicator at a time. It counts as shown only while it is alive and
-// still inside the parent it was put on.
+// One indicator at a time, held by the hall context (none without one). It
+// counts as shown only while it is alive and still inside the parent it was
+// put on.
 void showWaitingLayer(const std::shared_ptr<engine::Node>& parent, bool show);
 std::shared_ptr<native::WaitingLayer> shownWaitingLayer();
 

@@ -73,16 +73,20 @@ TEST_F(LogicFixture, IosUsesItsClassAndTheFixedValuesWhereItHasNoMethod) {
     for (const auto& c : PlatformCalls::instance().calls()) EXPECT_EQ(c.className, engine::kIosAppHelperClass);
 }
 
-TEST_F(LogicFixture, TheChannelIsAskedOncePerProcessEvenAfterAFailure) {
+// The run is the context's: the next run asks again.
+TEST_F(LogicFixture, TheChannelIsAskedOncePerRunEvenAfterAFailure) {
     setPlatform(TargetPlatform::Android);
     auto cls = PlatformCalls::instance().findClass(engine::kAndroidAppHelperClass);
     cls->setFailure("getAppChannel", "broken");
     EXPECT_EQ(_helper->getAppChannel(), "release");
     cls->setAnswer("getAppChannel", "XiaoMi");
     EXPECT_EQ(_helper->getAppChannel(), "release");
-    setPlatform(TargetPlatform::Android);  // a new helper, same process
-    EXPECT_EQ(_helper->getAppChannel(), "release");
+    EXPECT_EQ(_ctx->services().appChannel(), "release");
     EXPECT_EQ(PlatformCalls::instance().calls().size(), 1u);
+    setPlatform(TargetPlatform::Android);  // the next run
+    EXPECT_EQ(_helper->getAppChannel(), "XiaoMi");
+    EXPECT_EQ(_helper->getAppChannel(), "XiaoMi");
+    EXPECT_EQ(PlatformCalls::instance().calls().size(), 2u);
 }
 
 TEST_F(LogicFixture, ThePromotionCodeIsCachedOnlyWhenNotEmpty) {

@@ -38,7 +38,6 @@ protected:
         engine::UserDefault::destroyInstance();
         engine::PlatformCalls::instance().resetAppHelpers();
         engine::PlatformCalls::instance().clearCalls();
-        VeskAppHelper::resetChannelCacheForTest();
         _listener = std::make_shared<int>(0);
         HallFixture::SetUp();
         engine::FileUtils::getInstance().setWritablePath((_root / "data").string() + "/");
@@ -49,7 +48,6 @@ protected:
         engine::UserDefault::destroyInstance();
         engine::PlatformCalls::instance().resetAppHelpers();
         engine::PlatformCalls::instance().clearCalls();
-        VeskAppHelper::resetChannelCacheForTest();
         engine::Device::resetTargetPlatform();
         _logic = nullptr;
         _helper = nullptr;

@@ -5,14 +5,19 @@
 #include <vector>
 
 #include "engine/2d/Node.h"
+#include "engine/platform/Device.h"
+#include "engine/platform/StaticCalls.h"
 #include "hall/common/AppShare.h"
 #include "hall/common/GameClientLibUtil.h"
+#include "hall/common/SceneBase.h"
 #include "hall/common/ScreenHelpers.h"
 #include "hall/common/ScreenKit.h"
+#include "hall/uibehave_3/core/VeskAppHelper.h"
 #include "hall/uibehave_3/mgrs/HallDataMgr.h"
 #include "hall/uibehave_3/mgrs/HallEventMgr.h"
 #include "hall/uibehave_3/ui/CheckVerLayer.h"
 #include "hall/uibehave_3/ui/ToastLayer.h"
+#include "native/WaitingLayer.h"
 #include "screen_fixture_test.h"
 
 // The hall's state lives in its context: what one run (or one test) set is
@@ -29,16 +34,36 @@ protected:
         size_t layoutErrors;
         std::string toastText;
         uint64_t toastOwner;
+        std::shared_ptr<native::WaitingLayer> waiting;
+        std::shared_ptr<engine::Texture2D> pageBackground;
     };
     static Seen seen() {
-        auto& state = HallContext::current()->toastState();
+        auto* context = HallContext::current();
+        auto& state = context->toastState();
         return {GameClientLibUtil::isWebPageAllowed("http://127.0.0.1:8080/page"),
                 CheckVerLayer::loopbackDownloadsAllowed(),
                 AppShare::homePageUrl(),
                 layoutErrors().size(),
                 state.lastText,
-                state.recordOwner};
+                state.recordOwner,
+                GameClientLibUtil::shownWaitingLayer(),
+                context->pageBackground().blurred};
     }
+    // The platform's channel answer for this test only.
+    struct AndroidChannel {
+        explicit AndroidChannel(const char* channel) {
+            engine::Device::setTargetPlatform(engine::TargetPlatform::Android);
+            set(channel);
+        }
+        ~AndroidChannel() {
+            engine::PlatformCalls::instance().resetAppHelpers();
+            engine::Device::resetTargetPlatform();
+        }
+        static void set(const char* channel) {
+            engine::PlatformCalls::instance().findClass(engine::kAndroidAppHelperClass)->setAnswer("getAppChannel",
+                                                                                                    channel);
+        }
+    };
     size_t toastsOnScreen() const {
         size_t n = 0;
         for (auto& c : _scene->getChildren()) {
@@ -52,14 +77,19 @@ protected:
 };
 
 TEST_F(ContextStateTest, ASecondContextSeesNothingOfTheFirst) {
+    AndroidChannel platform("first-channel");
+    makeContext({(_root / "res").string()});  // the helper reads the platform when the run starts
     const Seen fresh = seen();
     EXPECT_FALSE(fresh.webPageLoopback);
     EXPECT_FALSE(fresh.downloadLoopback);
     EXPECT_EQ(fresh.layoutErrors, 0u);
     EXPECT_EQ(fresh.toastText, "");
+    EXPECT_FALSE(fresh.waiting);
+    EXPECT_FALSE(fresh.pageBackground);
 
     // The first run switches loopback on, links another home page, loads a
-    // layout that is not there and shows a toast.
+    // layout that is not there, shows a toast and the waiting indicator,
+    // blurs a page's background and learns its channel.
     GameClientLibUtil::setWebPageLoopbackAllowed(true);
     CheckVerLayer::allowLoopbackDownloads(true);
     AppShare::setHomePageUrl("https://home.example.org/first");
@@ -67,6 +97,12 @@ TEST_F(ContextStateTest, ASecondContextSeesNothingOfTheFirst) {
     ScreenKit kit(owner.get());
     kit.loadLayout("ui/no_such_layout.csb");
     ASSERT_TRUE(ToastLayer::show(std::string("from the first run")));
+    auto panel = engine::Node::create();
+    _scene->addChild(panel);
+    GameClientLibUtil::showWaitingLayer(panel, true);
+    auto firstBackground = SceneBase::blurredBackground("images/Hall3/bg.png", 100, 50);
+    ASSERT_TRUE(firstBackground);
+    EXPECT_EQ(theVeskAppHelper().getAppChannel(), "first-channel");
     const Seen first = seen();
     EXPECT_TRUE(first.webPageLoopback);
     EXPECT_TRUE(first.downloadLoopback);
@@ -74,7 +110,11 @@ TEST_F(ContextStateTest, ASecondContextSeesNothingOfTheFirst) {
     EXPECT_EQ(first.layoutErrors, 1u);
     EXPECT_EQ(first.toastText, "from the first run");
     EXPECT_NE(first.toastOwner, 0u);
+    EXPECT_TRUE(first.waiting);
+    EXPECT_EQ(first.pageBackground, firstBackground);
 
+    // The first run's indicator is still on screen when the next run starts.
+    AndroidChannel::set("second-channel");
     makeContext({(_root / "res").string()});
     const Seen second = seen();
     EXPECT_FALSE(second.webPageLoopback);
@@ -83,6 +123,21 @@ TEST_F(ContextStateTest, ASecondContextSeesNothingOfTheFirst) {
     EXPECT_EQ(second.layoutErrors, 0u);
     EXPECT_EQ(second.toastText, "");
     EXPECT_EQ(second.toastOwner, 0u);
+    EXPECT_FALSE(second.waiting);
+    EXPECT_FALSE(second.pageBackground);
+    EXPECT_EQ(theVeskAppHelper().getAppChannel(), "second-channel");
+    EXPECT_NE(SceneBase::blurredBackground("images/Hall3/bg.png", 100, 50), firstBackground);
+    // Nothing held, so the second run puts its own up; the first run's
+    // leaving the scene does not take the second's hold.
+    auto other = engine::Node::create();
+    _scene->addChild(other);
+    GameClientLibUtil::showWaitingLayer(other, true);
+    auto own = GameClientLibUtil::shownWaitingLayer();
+    ASSERT_TRUE(own);
+    EXPECT_EQ(own->getParent(), other.get());
+    ASSERT_TRUE(first.waiting);
+    first.waiting->removeFromParent();
+    EXPECT_EQ(GameClientLibUtil::shownWaitingLayer(), own);
 
     // Without a context the switches are off and errors are only logged.
     _ctx.reset();
@@ -91,6 +146,8 @@ TEST_F(ContextStateTest, ASecondContextSeesNothingOfTheFirst) {
     EXPECT_FALSE(CheckVerLayer::loopbackDownloadsAllowed());
     kit.loadLayout("ui/no_such_layout.csb");
     EXPECT_TRUE(layoutErrors().empty());
+    GameClientLibUtil::showWaitingLayer(panel, true);
+    EXPECT_FALSE(GameClientLibUtil::shownWaitingLayer());
 }
 
 // A toast still on screen when its run's context has gone does not clear

@@ -113,9 +113,9 @@ VeskApiEnv VeskApiEnv::defaults() {
         return j.is_object() ? j.value("SignInClassId", json()) : json();
     };
     e.signConstant = [] { return std::string(); };
-    e.percentile = [] {
-        static std::mt19937 rng{std::random_device{}()};
-        return std::uniform_int_distribution<int>(1, 100)(rng);
+    // The table's own generator: copies of the table draw from one sequence.
+    e.percentile = [rng = std::make_shared<std::mt19937>(std::random_device{}())] {
+        return std::uniform_int_distribution<int>(1, 100)(*rng);
     };
     return e;
 }

@@ -19,8 +19,6 @@ VeskAppHelper* live() {
     auto* context = HallContext::current();
     return context ? context->appHelperIfMade() : nullptr;
 }
-std::optional<std::string> g_appChannel;
-
 constexpr const char* kString = "()Ljava/lang/String;";
 constexpr const char* kStringOfString = "(Ljava/lang/String;)Ljava/lang/String;";
 constexpr const char* kBoolOfString = "(Ljava/lang/String;)Z";
@@ -60,10 +58,6 @@ VeskAppHelper& theVeskAppHelper() {
     return *live();
 }
 
-void VeskAppHelper::resetChannelCacheForTest() {
-    g_appChannel.reset();
-}
-
 std::optional<json> VeskAppHelper::logged(const char* method, const engine::StaticCallResult& r) {
     // Results stay out of the log: clipboards, addresses and locations are the user's.
     if (!r.ok) {
@@ -86,14 +80,14 @@ std::optional<json> VeskAppHelper::ios(const char* method) {
 }
 
 std::string VeskAppHelper::getAppChannel() {
-    if (g_appChannel) return *g_appChannel;
-    // Set before asking, so that a failed call is not repeated in this process.
-    g_appChannel = "release";
+    if (_appChannel) return *_appChannel;
+    // Set before asking, so that a failed call is not repeated in this run.
+    _appChannel = "release";
     std::optional<std::string> got;
     if (_target == Target::Android) got = asText(android("getAppChannel", kString));
     if (_target == Target::Ios) got = asText(ios("getAppChannel"));
-    if (got) g_appChannel = *got;
-    return *g_appChannel;
+    if (got) _appChannel = *got;
+    return *_appChannel;
 }
 
 std::string VeskAppHelper::getSpm() {

@@ -36,9 +36,6 @@ public:
     bool statrDownloadApk(const std::string& url);
     bool openWechat();
 
-    // The channel is asked of the platform once per process; tests start over.
-    static void resetChannelCacheForTest();
-
 private:
     enum class Target { Android, Ios, Other };
 
@@ -49,6 +46,9 @@ private:
     static std::optional<nlohmann::json> logged(const char* method, const engine::StaticCallResult& r);
 
     Target _target = Target::Other;
+    // Asked of the platform once in the helper's life, which is the run's
+    // (the hall context's): a failed call is not repeated either.
+    std::optional<std::string> _appChannel;
 };
 
 // The alive instance; throws std::logic_error when there is none.
