@@ -17,6 +17,7 @@
 #include "hall/HallContext.h"
 #include "hall/common/DialogBase.h"
 #include "hall/common/GameClientLibUtil.h"
+#include "hall/common/HallSceneFrame.h"
 #include "hall/common/ScreenHelpers.h"
 #include "hall/uibehave_3/config/AnalyticsEventDefineConstants.h"
 #include "hall/uibehave_3/config/ConfigMgr.h"
@@ -41,8 +42,6 @@ namespace AE = AnalyticsEventDefineConstants;
 
 namespace {
 
-constexpr const char* kTopBarModule = "hall.uibehave_3.ui.plugin.PluginTopLayer";
-constexpr const char* kBottomBarModule = "hall.uibehave_3.ui.plugin.PluginBottomLayer";
 constexpr const char* kRechargeModule = "hall.uibehave_3.ui.RechargeScene";
 constexpr const char* kBoxListModule = "hall.uibehave_3.ui.GameBoxListLayer";
 constexpr const char* kHallModule = "hall.uibehave_3.ui.HallScene";
@@ -54,43 +53,7 @@ void logUsage(const char* event) {
 
 std::shared_ptr<engine::Node> makeModule(const std::string& name, const engine::ModuleArgs& args = {},
                                          bool asked = false) {
-    auto& registry = engine::ModuleRegistry::instance();
-    if (!registry.exists(name)) {
-        const std::string line = "GameBoxHallScene: " + name + " is not there";
-        // Only a screen the player asked for answers with a toast.
-        if (asked) {
-            GameClientLibUtil::reportUnavailableScreen(line);
-        } else {
-            engine::cclog(line);
-        }
-        return nullptr;
-    }
-    return std::static_pointer_cast<engine::Node>(
-        registry.createRaw(name, std::type_index(typeid(engine::Node)), args));
-}
-
-// Puts a bar in place of its placeholder node, which goes.
-void replacePlaceholder(engine::Node* root, const std::string& placeholder, const std::shared_ptr<engine::Node>& content,
-                        engine::Node* parent) {
-    auto marker = GameClientLibUtil::seekChildByName(root, placeholder);
-    if (!marker) return;
-    if (content && parent) {
-        engine::Vec2 at = marker->getPosition();
-        if (auto* holder = marker->getParent(); holder && holder != parent)
-            at = parent->convertToNodeSpace(holder->convertToWorldSpace(at));
-        content->setPosition(at);
-        parent->addChild(content);
-    }
-    marker->removeFromParent();
-}
-
-void playTimeline(const std::shared_ptr<engine::Node>& node) {
-    if (!node) return;
-    auto tl =
-        std::dynamic_pointer_cast<engine::cocostudio::timeline::ActionTimeline>(node->getActionByTag(node->getTag()));
-    if (!tl) return;
-    tl->setTimeSpeed(0.5f);
-    tl->gotoFrameAndPlay(0, true);
+    return HallSceneFrame::makeModule("GameBoxHallScene", name, args, asked);
 }
 
 std::vector<int> offeredGames() {
@@ -112,36 +75,16 @@ void GameBoxHallScene::onCreate() {
         return;
     }
     _kit.useLayout(root, kLayout);
+    _kit.addFullWindow(root);
     const auto win = engine::Director::getInstance()->getWinSize();
-    root->setContentSize(win);
-    engine::ui::Helper::doLayout(root.get());
-    addChild(root);
 
     const bool rt = native::Runtime::current() != nullptr;
     auto& cfg = native::theConfigMgr();
-    playTimeline(require<engine::Node>("game_box_ani"));
-    auto bgAni = require<engine::Node>("bg_ani");
-    auto bgImg = require<engine::ui::ImageView>("bg_img");
-    if (rt && cfg.GetBoolConfig(ConfigBoolValues::CONFIG_BOOL_SHOW_ANIMATION)) {
-        bgAni->setScaleX(win.width / 1364.0f);
-        playTimeline(bgAni);
-    } else {
-        bgAni->setVisible(false);
-        bgImg->setVisible(true);
-        if (engine::FileUtils::getInstance().isFileExist("images/addin/hall/bg.png"))
-            bgImg->loadTexture("images/addin/hall/bg.png");
-    }
+    HallSceneFrame::showBackground(_kit);
 
     _upperPanel = require<engine::ui::Widget>("upper_panel");
     wire(require<engine::ui::Button>("back_btn"), &GameBoxHallScene::onGotoHallBtnClick);
-    if (auto topBar = makeModule(kTopBarModule, {kBoxHallScene})) {
-        topBar->setRotationSkewX(180);
-        topBar->setRotationSkewY(180);
-        topBar->setAnchorPoint(engine::Vec2(0, 0));
-        replacePlaceholder(root.get(), "top_btns_node", topBar, _upperPanel.get());
-    } else {
-        replacePlaceholder(root.get(), "top_btns_node", nullptr, nullptr);
-    }
+    HallSceneFrame::placeTopBar("GameBoxHallScene", root.get(), kBoxHallScene, _upperPanel.get());
 
     // Diamonds: panel and button only where recharge is on and diamonds are not hidden.
     const bool diamonds = rt && cfg.GetBoolConfig(ConfigBoolValues::CONFIG_BOOL_SHOW_RECHARGE) &&
@@ -171,11 +114,7 @@ void GameBoxHallScene::onCreate() {
     wire(require<engine::ui::Button>("game_box_list_btn"), &GameBoxHallScene::onListBtnClick);
 
     _belowPanel = require<engine::ui::Widget>("below_panel");
-    if (auto bottomBar = makeModule(kBottomBarModule, {kBoxHallScene})) {
-        replacePlaceholder(root.get(), "bottom_btns_node", bottomBar, _belowPanel.get());
-    } else {
-        replacePlaceholder(root.get(), "bottom_btns_node", nullptr, nullptr);
-    }
+    HallSceneFrame::placeBottomBar("GameBoxHallScene", root.get(), kBoxHallScene, _belowPanel.get());
     auto gotoHall = require<engine::ui::Button>("goto_hall_btn");
     gotoHall->setVisible(!rt ||
                          cfg.GetUInt32Config(ConfigUInt32Values::CONFIG_UINT32_UI_BEHAVE) != UIBehaveType::UI_BEHAVE_GAMEBOX);
@@ -185,9 +124,7 @@ void GameBoxHallScene::onCreate() {
     _origBelowPanelPos = _belowPanel->getPosition();
 
     // No tap reaches the scene until the entrance animation has ended.
-    _maskLayer = DialogBase::create(engine::Color4B{0, 0, 0, 0});
-    _maskLayer->setKeyboardEnabled(false);
-    addChild(_maskLayer);
+    _maskLayer = HallSceneFrame::addEntryMask(*this);
 }
 
 void GameBoxHallScene::onEnter() {
@@ -339,12 +276,7 @@ void GameBoxHallScene::onAddVbBtnClick() {
 void GameBoxHallScene::onGotoHallBtnClick() {
     if (_leaving) return;
     logUsage(AE::ANALYTICS_EVENT_ID_GOTO_HALL);
-    auto& registry = engine::ModuleRegistry::instance();
-    if (!registry.exists(kHallModule)) {
-        GameClientLibUtil::reportUnavailableScreen(std::string("GameBoxHallScene: ") + kHallModule + " is not there");
-        return;
-    }
-    auto hall = registry.create<engine::Scene>(kHallModule);
+    auto hall = HallSceneFrame::makeScene("GameBoxHallScene", kHallModule);
     if (!hall) return;
     _leaving = true;
     if (_maskLayer && !_maskLayer->getParent()) addChild(_maskLayer);

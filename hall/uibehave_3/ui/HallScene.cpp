@@ -23,6 +23,7 @@
 #include "hall/HallContext.h"
 #include "hall/common/DialogBase.h"
 #include "hall/common/GameClientLibUtil.h"
+#include "hall/common/HallSceneFrame.h"
 #include "hall/common/ScreenHelpers.h"
 #include "hall/uibehave_3/config/AnalyticsEventDefineConstants.h"
 #include "hall/uibehave_3/config/ClientString.h"
@@ -51,56 +52,15 @@ namespace {
 
 namespace GD = native::GameDefine;
 
-constexpr const char* kTopBarModule = "hall.uibehave_3.ui.plugin.PluginTopLayer";
-constexpr const char* kBottomBarModule = "hall.uibehave_3.ui.plugin.PluginBottomLayer";
 constexpr const char* kRechargeModule = "hall.uibehave_3.ui.RechargeScene";
 constexpr const char* kMoreGameModule = "hall.uibehave_3.ui.MoreGameLayer";
 constexpr const char* kGameBoxHallModule = "hall.uibehave_3.ui.GameBoxHallScene";
+constexpr int kHallScene = 0;  // the plug-in bars' scene of the hall
 
 std::shared_ptr<engine::Node> makeModule(const std::string& name, const engine::ModuleArgs& args = {},
                                          bool asked = false) {
-    auto& registry = engine::ModuleRegistry::instance();
-    if (!registry.exists(name)) {
-        const std::string line = "HallScene: " + name + " is not there";
-        // Only a screen the player asked for answers with a toast.
-        if (asked) {
-            GameClientLibUtil::reportUnavailableScreen(line);
-        } else {
-            engine::cclog(line);
-        }
-        return nullptr;
-    }
-    return std::static_pointer_cast<engine::Node>(
-        registry.createRaw(name, std::type_index(typeid(engine::Node)), args));
+    return HallSceneFrame::makeModule("HallScene", name, args, asked);
 }
-
-// Puts a bar in place of its placeholder node.
-std::shared_ptr<engine::Node> replacePlaceholder(engine::Node* root, const std::string& placeholder,
-                                                 const std::shared_ptr<engine::Node>& content, engine::Node* parent) {
-    auto marker = GameClientLibUtil::seekChildByName(root, placeholder);
-    if (!marker) return nullptr;
-    if (content && parent) {
-        // The marker may sit in a sub-panel: its place is taken over in the
-        // space of the parent the content joins.
-        engine::Vec2 at = marker->getPosition();
-        if (auto* holder = marker->getParent(); holder && holder != parent)
-            at = parent->convertToNodeSpace(holder->convertToWorldSpace(at));
-        content->setPosition(at);
-        parent->addChild(content);
-    }
-    marker->removeFromParent();
-    return content;
-}
-
-void playTimeline(const std::shared_ptr<engine::Node>& node) {
-    if (!node) return;
-    auto tl =
-        std::dynamic_pointer_cast<engine::cocostudio::timeline::ActionTimeline>(node->getActionByTag(node->getTag()));
-    if (!tl) return;
-    tl->setTimeSpeed(0.5f);
-    tl->gotoFrameAndPlay(0, true);
-}
-
 
 HallScene::NodePtr findNodeById(const HallScene::NodePtr& root, int id) {
     if (!root) return nullptr;
@@ -119,9 +79,7 @@ void HallScene::onCreate() {
     if (!root) {
         engine::cclog(" HallScene::init: pLayerUI is nil.");
         _kit.useLayout(nullptr, kLayout);
-        _maskLayer = DialogBase::create(engine::Color4B{0, 0, 0, 0});
-        _maskLayer->setKeyboardEnabled(false);
-        addChild(_maskLayer);
+        _maskLayer = HallSceneFrame::addEntryMask(*this);
         return;
     }
     _kit.useLayout(root, kLayout);
@@ -132,27 +90,12 @@ void HallScene::onCreate() {
     buildGameList(*root);
     // No tap reaches the hall until the entry animation has ended; the back
     // key still does.
-    _maskLayer = DialogBase::create(engine::Color4B{0, 0, 0, 0});
-    _maskLayer->setKeyboardEnabled(false);
-    addChild(_maskLayer);
+    _maskLayer = HallSceneFrame::addEntryMask(*this);
 }
 
 // The moving background, or the still picture when animations are off.
 void HallScene::showBackground() {
-    const bool showAnimation = native::Runtime::current() &&
-                               native::theConfigMgr().GetBoolConfig(ConfigBoolValues::CONFIG_BOOL_SHOW_ANIMATION);
-    playTimeline(require<engine::Node>("game_box_ani"));
-    auto bgAni = require<engine::Node>("bg_ani");
-    auto bgImg = require<engine::ui::ImageView>("bg_img");
-    if (showAnimation) {
-        bgAni->setScaleX(engine::Director::getInstance()->getWinSize().width / 1364.0f);
-        playTimeline(bgAni);
-    } else {
-        bgAni->setVisible(false);
-        bgImg->setVisible(true);
-        if (engine::FileUtils::getInstance().isFileExist("images/addin/hall/bg.png"))
-            bgImg->loadTexture("images/addin/hall/bg.png");
-    }
+    HallSceneFrame::showBackground(_kit);
 }
 
 // The head, the back button, the top bar and the two amounts with their
@@ -164,7 +107,7 @@ void HallScene::buildUpperPanel(engine::Node& root) {
     require<engine::ui::Widget>("above_btn_panel");
 
     _headPanel = HeadInfoLayer::create();
-    replacePlaceholder(&root, "head_info_node", _headPanel, _upperPanel.get());
+    HallSceneFrame::replacePlaceholder(&root, "head_info_node", _headPanel, _upperPanel.get());
     if (!_headPanel) _headPanel = HeadInfoLayer::create();
 
     _backBtn = require<engine::ui::Button>("back_btn");
@@ -177,14 +120,7 @@ void HallScene::buildUpperPanel(engine::Node& root) {
         });
     }
 
-    if (auto topBar = makeModule(kTopBarModule, {0})) {
-        topBar->setRotationSkewX(180);
-        topBar->setRotationSkewY(180);
-        topBar->setAnchorPoint(engine::Vec2(0, 0));
-        replacePlaceholder(&root, "top_btns_node", topBar, _upperPanel.get());
-    } else {
-        replacePlaceholder(&root, "top_btns_node", nullptr, nullptr);
-    }
+    HallSceneFrame::placeTopBar("HallScene", &root, kHallScene, _upperPanel.get());
 
     auto amountNodes = [this](const std::shared_ptr<engine::Node>& panel, std::shared_ptr<engine::Node>& wan,
                               std::shared_ptr<engine::Node>& yi, std::shared_ptr<engine::ui::TextAtlas>& atlas) {
@@ -233,11 +169,7 @@ void HallScene::buildGameList(engine::Node& root) {
     _belowPanel = require<engine::ui::Widget>("below_panel");
     _origUpPanelPos = _upperPanel->getPosition();
     _origBelowPanelPos = _belowPanel->getPosition();
-    if (auto bottomBar = makeModule(kBottomBarModule, {0})) {
-        replacePlaceholder(&root, "bottom_btns_node", bottomBar, _belowPanel.get());
-    } else {
-        replacePlaceholder(&root, "bottom_btns_node", nullptr, nullptr);
-    }
+    HallSceneFrame::placeBottomBar("HallScene", &root, kHallScene, _belowPanel.get());
 
     _gameBoxBtn = require<engine::ui::Button>("gamebox_btn");
     const bool vivoPicker = native::Runtime::current() && native::theConfigMgr().IsOnlyGame() &&
@@ -285,12 +217,7 @@ std::shared_ptr<engine::Node> HallScene::makeRoomList(int gameId, const NodePtr&
 }
 
 void HallScene::gotoGameBoxScene() {
-    auto& registry = engine::ModuleRegistry::instance();
-    if (!registry.exists(kGameBoxHallModule)) {
-        GameClientLibUtil::reportUnavailableScreen(std::string("HallScene: ") + kGameBoxHallModule + " is not there");
-        return;
-    }
-    auto scene = registry.create<engine::Scene>(kGameBoxHallModule);
+    auto scene = HallSceneFrame::makeScene("HallScene", kGameBoxHallModule);
     if (!scene) return;
     if (_maskLayer && !_maskLayer->getParent()) addChild(_maskLayer);
     engine::Director::getInstance()->replaceScene(scene);
