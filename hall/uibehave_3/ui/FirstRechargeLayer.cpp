@@ -132,18 +132,14 @@ void FirstRechargeLayer::onExit() {
 }
 
 void FirstRechargeLayer::onIAPPluginCallback(const HallEventArgs& args) {
-    const auto r = readPayResult(args);
-    if (!r || _token == 0 || r->token != _token) return;
-    native::WaitingLayer::show(false);
-    _token = 0;
+    const auto r = takeOwnPayResult(args, _token);
+    if (!r) return;
     if (r->code == HallConstants::kPaySuccess) {
         onPaid();
         return;
     }
     const auto out = RechargeRules::payOutcome(r->code, OfferRules::payMessageText(r->message), false);
-    if (out.failure && native::Runtime::current())
-        native::theAnalyticsMgr().LogEvent(AnalyticsEventDefineConstants::ANALYTICS_EVENT_ID_RECHARGE_FAILED,
-                                           "recharge_layer", 0);
+    if (out.failure) logRechargeEvent(AnalyticsEventDefineConstants::ANALYTICS_EVENT_ID_RECHARGE_FAILED);
     if (out.show == RechargeRules::PayOutcome::Show::NowPaying) {
         presentPayOutcome(out, r->plugin);
         return;
@@ -155,27 +151,16 @@ void FirstRechargeLayer::onPaid() {
     _paid = true;
     // Closing now would drop the rewards and the bought mark with the dialog.
     _closing = true;
-    if (native::Runtime::current())
-        native::theAnalyticsMgr().LogEvent(AnalyticsEventDefineConstants::ANALYTICS_EVENT_ID_RECHARGE_SUCCESS,
-                                           "recharge_layer", 0);
     json rewards = json::array();
     if (HallContext::current()) rewards = OfferRules::firstRechargeRewards(_offer, HallContext::current()->services());
-    std::weak_ptr<FirstRechargeLayer> weak = std::static_pointer_cast<FirstRechargeLayer>(shared_from_this());
-    scheduleOnce(
-        [weak, rewards](float) {
-            auto self = weak.lock();
-            if (!self) return;
-            if (auto scene = engine::Director::getInstance()->getRunningScene())
-                scene->addChild(ReceiveRewardsLayer::create(std::nullopt, rewards));
-            if (HallContext::current()) {
-                auto& cfg = theConfigMgr();
-                cfg._firstRechargeUsed = 1;
-                cfg.writeIntUserConfig(ConfigUInt32Values::CONFIG_UINT32_FIRST_RECHARGE_USED);
-                theHallEventMgr().sendUiHandler(HallEventType::EVENT_REFRESH_FIRST_RECHARGE);
-            }
-            self->removeFromParent();
-        },
-        kRewardDelay, "first_recharge_paid");
+    // Runs only while the dialog lives.
+    finishPaidOffer(shared_from_this(), std::move(rewards), kRewardDelay, "first_recharge_paid", [] {
+        if (!HallContext::current()) return;
+        auto& cfg = theConfigMgr();
+        cfg._firstRechargeUsed = 1;
+        cfg.writeIntUserConfig(ConfigUInt32Values::CONFIG_UINT32_FIRST_RECHARGE_USED);
+        theHallEventMgr().sendUiHandler(HallEventType::EVENT_REFRESH_FIRST_RECHARGE);
+    });
 }
 
 void FirstRechargeLayer::onClose() {

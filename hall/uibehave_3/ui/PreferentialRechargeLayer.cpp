@@ -84,19 +84,15 @@ void PreferentialRechargeLayer::onExit() {
 }
 
 void PreferentialRechargeLayer::onIAPPluginCallback(const HallEventArgs& args) {
-    const auto r = readPayResult(args);
-    if (!r || _token == 0 || r->token != _token) return;
-    native::WaitingLayer::show(false);
-    _token = 0;
+    const auto r = takeOwnPayResult(args, _token);
+    if (!r) return;
     const auto out = RechargeRules::payOutcome(r->code, r->message, false);
     if (r->code == HallConstants::kPaySuccess) {
         ToastLayer::show(ClientString::get("STRING_PAY_SUCCESS"));
         onPaid();
         return;
     }
-    if (out.failure && native::Runtime::current())
-        native::theAnalyticsMgr().LogEvent(AnalyticsEventDefineConstants::ANALYTICS_EVENT_ID_RECHARGE_FAILED,
-                                           "recharge_layer", 0);
+    if (out.failure) logRechargeEvent(AnalyticsEventDefineConstants::ANALYTICS_EVENT_ID_RECHARGE_FAILED);
     presentPayOutcome(out, r->plugin);
 }
 
@@ -104,23 +100,12 @@ void PreferentialRechargeLayer::onPaid() {
     _bought = true;
     // The rewards come with the removal; a close meanwhile would drop them.
     _closing = true;
-    if (native::Runtime::current())
-        native::theAnalyticsMgr().LogEvent(AnalyticsEventDefineConstants::ANALYTICS_EVENT_ID_RECHARGE_SUCCESS,
-                                           "recharge_layer", 0);
     json rewards = json::array();
     if (HallContext::current()) rewards = OfferRules::preferentialRewards(_offer, HallContext::current()->services());
-    std::weak_ptr<PreferentialRechargeLayer> weak =
-        std::static_pointer_cast<PreferentialRechargeLayer>(shared_from_this());
-    scheduleOnce(
-        [weak, rewards](float) {
-            auto self = weak.lock();
-            if (!self) return;
-            if (auto scene = engine::Director::getInstance()->getRunningScene())
-                scene->addChild(ReceiveRewardsLayer::create(std::nullopt, rewards));
-            if (auto c = self->_chooser.lock(); c && c->getParent()) c->removeFromParent();
-            self->removeFromParent();
-        },
-        kRewardDelay, "preferential_paid");
+    // Runs only while the dialog lives.
+    finishPaidOffer(shared_from_this(), std::move(rewards), kRewardDelay, "preferential_paid", [this] {
+        if (auto c = _chooser.lock(); c && c->getParent()) c->removeFromParent();
+    });
 }
 
 void PreferentialRechargeLayer::onCloseBtnClick() {

@@ -172,10 +172,8 @@ void RechargeScene::onReplaceOrderBtnClick() {
 
 void RechargeScene::onPayResult(const HallEventArgs& args) {
     // The result of the scene's own re-delivery; the panels answer their own payments.
-    const auto r = readPayResult(args);
-    if (!r || r->token == 0 || r->token != _replaceToken) return;
-    _replaceToken = 0;
-    native::WaitingLayer::show(false);
+    const auto r = takeOwnPayResult(args, _replaceToken);
+    if (!r) return;
     presentPayOutcome(RechargeRules::payOutcome(r->code, r->message, true), r->plugin);
 }
 

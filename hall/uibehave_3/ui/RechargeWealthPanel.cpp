@@ -19,6 +19,7 @@
 #include "hall/uibehave_3/mgrs/HallDataMgr.h"
 #include "hall/uibehave_3/mgrs/HallEventMgr.h"
 #include "hall/uibehave_3/mgrs/PayEventMgr.h"
+#include "hall/uibehave_3/ui/ReceiveRewardsLayer.h"
 #include "hall/uibehave_3/ui/RechargePayLayer.h"
 #include "hall/uibehave_3/ui/ToastLayer.h"
 #include "native/AnalyticsMgr.h"
@@ -307,6 +308,34 @@ std::optional<PayResult> readPayResult(const HallEventArgs& args) {
     if (args.has(2) && args.values()[2].type() == typeid(PayEventMgr::Plugin))
         r.plugin = args.get<PayEventMgr::Plugin>(2);
     return r;
+}
+
+std::optional<PayResult> takeOwnPayResult(const HallEventArgs& args, int64_t& token) {
+    auto r = readPayResult(args);
+    if (!r || token == 0 || r->token != token) return std::nullopt;
+    token = 0;
+    native::WaitingLayer::show(false);
+    return r;
+}
+
+void logRechargeEvent(const std::string& eventId) {
+    if (native::Runtime::current()) native::theAnalyticsMgr().LogEvent(eventId, "recharge_layer", 0);
+}
+
+void finishPaidOffer(const std::shared_ptr<engine::Node>& dialog, json rewards, float delay, const std::string& key,
+                     std::function<void()> then) {
+    logRechargeEvent(AnalyticsEventDefineConstants::ANALYTICS_EVENT_ID_RECHARGE_SUCCESS);
+    std::weak_ptr<engine::Node> weak = dialog;
+    dialog->scheduleOnce(
+        [weak, rewards = std::move(rewards), then = std::move(then)](float) {
+            auto self = weak.lock();
+            if (!self) return;
+            if (auto scene = engine::Director::getInstance()->getRunningScene())
+                scene->addChild(ReceiveRewardsLayer::create(std::nullopt, rewards));
+            if (then) then();
+            self->removeFromParent();
+        },
+        delay, key);
 }
 
 void presentPayOutcome(const RR::PayOutcome& out, const std::weak_ptr<native::PaymentPlugin>& plugin) {

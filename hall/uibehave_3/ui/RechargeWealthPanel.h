@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -108,6 +109,17 @@ struct PayResult {
     int64_t token = 0;
 };
 std::optional<PayResult> readPayResult(const HallEventArgs& args);
+// The pay result when it answers the payment noted in `token` (0: none is
+// open): the token is cleared and the waiting indicator goes. Nothing for any
+// other result, which is another screen's.
+std::optional<PayResult> takeOwnPayResult(const HallEventArgs& args, int64_t& token);
+// A recharge's outcome counted for the analytics, under the shop's page name.
+void logRechargeEvent(const std::string& eventId);
+// The end of a paid offer dialog: the success is counted; after `delay` the
+// offer's rewards show over the running scene, `then` runs and the dialog
+// goes (the timer `key` is the dialog's, so none of it once it has gone).
+void finishPaidOffer(const std::shared_ptr<engine::Node>& dialog, nlohmann::json rewards, float delay,
+                     const std::string& key, std::function<void()> then);
 // Shows what a shop panel shows for a pay result: the toast, the box, or the
 // now-paying question that may reset the plug-in's pay state.
 void presentPayOutcome(const RechargeRules::PayOutcome& out, const std::weak_ptr<native::PaymentPlugin>& plugin);

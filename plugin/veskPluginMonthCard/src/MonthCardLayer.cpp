@@ -276,10 +276,8 @@ void MonthCardLayer::buyCard(const json& card) {
 }
 
 void MonthCardLayer::handleIAPPlugin(const HallEventArgs& args) {
-    const auto r = hall::readPayResult(args);
-    if (!r || _token == 0 || r->token != _token) return;
-    _token = 0;
-    native::WaitingLayer::show(false);
+    const auto r = hall::takeOwnPayResult(args, _token);
+    if (!r) return;
     hall::ToastLayer::show(OR::monthCardPayToast(r->code));
     if (r->code == hall::HallConstants::kPayFail && native::Runtime::current())
         native::theAnalyticsMgr().LogEvent(hall::AnalyticsEventDefineConstants::ANALYTICS_EVENT_ID_RECHARGE_FAILED,
