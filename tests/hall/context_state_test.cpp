@@ -15,8 +15,8 @@
 #include "hall/uibehave_3/core/VeskAppHelper.h"
 #include "hall/uibehave_3/mgrs/HallDataMgr.h"
 #include "hall/uibehave_3/mgrs/HallEventMgr.h"
-#include "hall/uibehave_3/ui/CheckVerLayer.h"
-#include "hall/uibehave_3/ui/ToastLayer.h"
+#include "hall/uibehave_3/ui/lobby/CheckVerLayer.h"
+#include "hall/uibehave_3/ui/shared/ToastLayer.h"
 #include "native/WaitingLayer.h"
 #include "screen_fixture_test.h"
 
