@@ -18,6 +18,8 @@
 #include "engine/ui/ImageView.h"
 #include "engine/ui/LayoutComponent.h"
 #include "engine/ui/ScrollView.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Widget.h"
 #include "hall/HallContext.h"
 #include "hall/uibehave_3/config/ClientString.h"
 #include "hall/uibehave_3/config/ConfigMgr.h"
@@ -304,4 +306,16 @@ bool isWebPageAllowed(const std::string& url) {
 }
 
 }  // namespace GameClientLibUtil
+
+namespace RowWidgets {
+
+void setText(const std::shared_ptr<engine::ui::Widget>& row, const char* name, const std::string& text) {
+    if (auto t = child<engine::ui::Text>(row, name)) t->setString(text);
+}
+
+void setShown(const std::shared_ptr<engine::ui::Widget>& row, const char* name, bool shown) {
+    if (auto n = child<engine::Node>(row, name)) n->setVisible(shown);
+}
+
+}  // namespace RowWidgets
 }  // namespace hall

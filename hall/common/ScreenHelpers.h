@@ -17,6 +17,7 @@ class EventListenerKeyboard;
 namespace ui {
 class ImageView;
 class LayoutComponent;
+class Widget;
 }  // namespace ui
 }  // namespace engine
 
@@ -93,4 +94,16 @@ bool isWebPageAllowed(const std::string& url);
 void setWebPageLoopbackAllowed(bool allowed);
 
 }  // namespace GameClientLibUtil
+
+// The widgets of a list's row (or a grid's cell) by name, found below it; a
+// row that lacks one is left as it is.
+namespace RowWidgets {
+template <typename W, typename Row>
+std::shared_ptr<W> child(const std::shared_ptr<Row>& row, const char* name) {
+    return GameClientLibUtil::seekChildByName<W>(row.get(), name);
+}
+void setText(const std::shared_ptr<engine::ui::Widget>& row, const char* name, const std::string& text);
+void setShown(const std::shared_ptr<engine::ui::Widget>& row, const char* name, bool shown);
+}  // namespace RowWidgets
+
 }  // namespace hall

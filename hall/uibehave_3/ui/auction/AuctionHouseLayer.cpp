@@ -42,18 +42,9 @@ namespace {
 
 constexpr std::array<Tab, 3> kTabs{Tab::House, Tab::Mine, Tab::Package};
 
-template <typename W>
-std::shared_ptr<W> child(const std::shared_ptr<engine::ui::Widget>& row, const char* name) {
-    return GameClientLibUtil::seekChildByName<W>(row.get(), name);
-}
-
-void setText(const std::shared_ptr<engine::ui::Widget>& row, const char* name, const std::string& text) {
-    if (auto t = child<engine::ui::Text>(row, name)) t->setString(text);
-}
-
-void setShown(const std::shared_ptr<engine::ui::Widget>& row, const char* name, bool shown) {
-    if (auto n = child<engine::Node>(row, name)) n->setVisible(shown);
-}
+using RowWidgets::child;
+using RowWidgets::setText;
+using RowWidgets::setShown;
 
 // The row template of a list, taken out of it; a stand-in when the layout lacks it.
 std::shared_ptr<engine::ui::Widget> takeModel(const std::shared_ptr<engine::ui::ListView>& list, const char* what) {

@@ -38,10 +38,7 @@ namespace R = MailRules;
 
 namespace {
 
-template <typename W>
-std::shared_ptr<W> child(const std::shared_ptr<engine::ui::Widget>& row, const char* name) {
-    return GameClientLibUtil::seekChildByName<W>(row.get(), name);
-}
+using RowWidgets::child;
 
 }  // namespace
 

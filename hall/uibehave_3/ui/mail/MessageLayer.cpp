@@ -42,10 +42,7 @@ namespace {
 
 constexpr engine::Color4B kRed{230, 40, 30, 255};
 
-template <typename W>
-std::shared_ptr<W> child(const std::shared_ptr<engine::ui::Widget>& row, const char* name) {
-    return GameClientLibUtil::seekChildByName<W>(row.get(), name);
-}
+using RowWidgets::child;
 
 std::shared_ptr<engine::Scene> runningScene() {
     auto* director = engine::Director::getInstance();

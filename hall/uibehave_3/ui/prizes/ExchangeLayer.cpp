@@ -46,18 +46,9 @@ std::shared_ptr<engine::Scene> runningScene() {
     return director->getNextScene() ? director->getNextScene() : director->getRunningScene();
 }
 
-template <typename W>
-std::shared_ptr<W> child(const std::shared_ptr<engine::ui::Widget>& cell, const char* name) {
-    return GameClientLibUtil::seekChildByName<W>(cell.get(), name);
-}
-
-void setText(const std::shared_ptr<engine::ui::Widget>& cell, const char* name, const std::string& text) {
-    if (auto t = child<engine::ui::Text>(cell, name)) t->setString(text);
-}
-
-void setShown(const std::shared_ptr<engine::ui::Widget>& cell, const char* name, bool shown) {
-    if (auto n = child<engine::Node>(cell, name)) n->setVisible(shown);
-}
+using RowWidgets::child;
+using RowWidgets::setText;
+using RowWidgets::setShown;
 
 void loadNatural(const std::shared_ptr<engine::ui::ImageView>& img, const std::string& path) {
     if (!img) return;

@@ -108,18 +108,9 @@ SelfFields selfFields(List list) {
                                 : SelfFields{"NickName", "Rank", "RbStatus"};
 }
 
-template <typename W>
-std::shared_ptr<W> child(const std::shared_ptr<engine::ui::Widget>& row, const char* name) {
-    return GameClientLibUtil::seekChildByName<W>(row.get(), name);
-}
-
-void setText(const std::shared_ptr<engine::ui::Widget>& row, const char* name, const std::string& text) {
-    if (auto t = child<engine::ui::Text>(row, name)) t->setString(text);
-}
-
-void setShown(const std::shared_ptr<engine::ui::Widget>& row, const char* name, bool shown) {
-    if (auto n = GameClientLibUtil::seekChildByName<engine::Node>(row.get(), name)) n->setVisible(shown);
-}
+using RowWidgets::child;
+using RowWidgets::setText;
+using RowWidgets::setShown;
 
 // The face image of `loadFace`; without a path the row keeps its picture.
 void setFace(const std::shared_ptr<engine::ui::Widget>& row, const std::string& customFace, int faceId) {
