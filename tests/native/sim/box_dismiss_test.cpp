@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,21 @@ protected:
         for (int n = 0; n < 200000 && server->roundsPlayed() < games; ++n) ASSERT_TRUE(server->runNext());
         ASSERT_EQ(server->roundsPlayed(), games);
     }
+    // The box flag of the scene packet that answers the seat's init (after
+    // base score, ready time, fee and play time).
+    bool sceneSaysBox(int chair) {
+        std::optional<bool> box;
+        Frame& f = *seats[static_cast<size_t>(chair)]->frame;
+        f.RegisterScriptHandler(Frame::EVENT_GAME_SCENE_OPCODE, [&box](const EventArgs& a) {
+            const auto& body = native::eventArg<std::shared_ptr<native::ClientPacket>>(a, 0)->body();
+            if (body.size() > 12) box = body[12] != 0;
+        });
+        f.SendFrameInit(false, native::ClientPacket(0, 0, 1000, std::vector<uint8_t>{1}));
+        wait(0);
+        f.UnregisterScriptHandler(Frame::EVENT_GAME_SCENE_OPCODE);
+        EXPECT_TRUE(box.has_value());
+        return box.value_or(false);
+    }
     // Runs what falls due within that many seconds of the table's clock.
     void wait(double seconds) { server->update(seconds); }
     std::vector<std::string> heard(int chair) const { return seats[static_cast<size_t>(chair)]->heard; }
@@ -96,6 +112,7 @@ using Heard = std::vector<std::string>;
 
 TEST_F(BoxDismissTest, TheSeatsReadTheBoxsRoundAndOwnerAndARequestBeforeTheFirstGameIsIgnored) {
     makeTable(808081);
+    EXPECT_TRUE(sceneSaysBox(0));
     Frame& mine = *seats[0]->frame;
     EXPECT_EQ(mine.GetCurrentRound(), 0);
     EXPECT_EQ(mine.GetOwnerUserId(), 10001);
@@ -191,6 +208,7 @@ TEST_F(BoxDismissTest, WhenEverySeatAgreedTheBoxIsDismissedAndItsClientsTakenOff
 
 TEST_F(BoxDismissTest, AtAnOpenTableARequestIsIgnored) {
     makeTable(0);
+    EXPECT_FALSE(sceneSaysBox(0));
     playUntil(1);
     EXPECT_EQ(seats[0]->frame->GetCurrentRound(), 0);
     forget();
