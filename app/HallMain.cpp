@@ -25,7 +25,7 @@
 #include "engine/base/MainQueue.h"
 #include "engine/network/HttpClient.h"
 #include "engine/platform/FileUtils.h"
-#include "hall/uibehave_3/ui/CheckVerLayer.h"
+#include "hall/uibehave_3/ui/lobby/CheckVerLayer.h"
 
 namespace app {
 

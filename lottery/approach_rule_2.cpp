@@ -8,7 +8,7 @@
 #include "engine/base/ModuleRegistry.h"
 #include "hall/HallContext.h"
 #include "hall/uibehave_3/config/ClientString.h"
-#include "hall/uibehave_3/ui/BindMobileLayer.h"
+#include "hall/uibehave_3/ui/account/BindMobileLayer.h"
 #include "native/MessageBoxLayer.h"
 #include "native/Runtime.h"
 

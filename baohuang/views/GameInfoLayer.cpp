@@ -35,7 +35,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "hall/HallContext.h"
-#include "hall/uibehave_3/ui/ToastLayer.h"
+#include "hall/uibehave_3/ui/shared/ToastLayer.h"
 #include "native/AppDelegateBase.h"
 #include "native/Defines.h"
 #include "native/MessageBoxLayer.h"

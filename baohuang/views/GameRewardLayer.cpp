@@ -19,7 +19,7 @@
 #include "hall/uibehave_3/config/ClientString.h"
 #include "hall/uibehave_3/core/HallEventType.h"
 #include "hall/uibehave_3/mgrs/HallEventMgr.h"
-#include "hall/uibehave_3/ui/ToastLayer.h"
+#include "hall/uibehave_3/ui/shared/ToastLayer.h"
 
 namespace baohuang {
 

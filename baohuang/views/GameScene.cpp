@@ -24,7 +24,7 @@
 #include "hall/uibehave_3/core/VeskClientLogic.h"
 #include "hall/uibehave_3/mgrs/AudioMgr.h"
 #include "hall/common/AppShare.h"
-#include "hall/uibehave_3/ui/ToastLayer.h"
+#include "hall/uibehave_3/ui/shared/ToastLayer.h"
 #include "native/Config.h"
 #include "native/MessageBoxLayer.h"
 #include "native/PlazaSession.h"

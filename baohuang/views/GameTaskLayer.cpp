@@ -8,7 +8,7 @@
 #include "engine/ui/ListView.h"
 #include "hall/common/ScreenHelpers.h"
 #include "hall/uibehave_3/config/ClientString.h"
-#include "hall/uibehave_3/ui/ToastLayer.h"
+#include "hall/uibehave_3/ui/shared/ToastLayer.h"
 
 namespace baohuang {
 

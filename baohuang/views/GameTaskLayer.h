@@ -3,7 +3,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
-#include "hall/uibehave_3/ui/TaskLayer.h"
+#include "hall/uibehave_3/ui/rewards/TaskLayer.h"
 
 namespace baohuang {
 

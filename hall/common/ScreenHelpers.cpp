@@ -22,7 +22,7 @@
 #include "hall/uibehave_3/config/ClientString.h"
 #include "hall/uibehave_3/config/ConfigMgr.h"
 #include "hall/uibehave_3/mgrs/HallEventMgr.h"
-#include "hall/uibehave_3/ui/ToastLayer.h"
+#include "hall/uibehave_3/ui/shared/ToastLayer.h"
 #include "native/ConfigMgr.h"
 #include "native/GameAppRuntime.h"
 #include "native/ObjectMgr.h"

@@ -27,7 +27,7 @@
 #include "hall/uibehave_3/mgrs/HallDataMgr.h"
 #include "hall/uibehave_3/mgrs/HallEventMgr.h"
 #include "hall/uibehave_3/mgrs/PayEventMgr.h"
-#include "hall/uibehave_3/ui/ToastLayer.h"
+#include "hall/uibehave_3/ui/shared/ToastLayer.h"
 #include "native/Config.h"
 #include "native/Runtime.h"
 #include "native/sdk/StandInPlugins.h"

@@ -24,7 +24,7 @@
 #include "hall/common/DialogBase.h"
 #include "hall/common/GameClientLibUtil.h"
 #include "hall/common/ScreenHelpers.h"
-#include "hall/uibehave_3/ui/HallScene.h"
+#include "hall/uibehave_3/ui/lobby/HallScene.h"
 #include "native/Defines.h"
 #include "native/Runtime.h"
 #include "support/AppStartTest.h"

@@ -25,9 +25,9 @@
 #include "engine/ui/Helper.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextMetrics.h"
-#include "hall/uibehave_3/ui/AddresseeInfoLayer.h"
-#include "hall/uibehave_3/ui/PrizeDetailLayer.h"
-#include "hall/uibehave_3/ui/ToastLayer.h"
+#include "hall/uibehave_3/ui/prizes/AddresseeInfoLayer.h"
+#include "hall/uibehave_3/ui/prizes/PrizeDetailLayer.h"
+#include "hall/uibehave_3/ui/shared/ToastLayer.h"
 
 namespace {
 

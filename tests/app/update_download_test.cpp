@@ -20,7 +20,7 @@
 #include "hall/common/ScreenHelpers.h"
 #include "hall/uibehave_3/config/ClientString.h"
 #include "hall/uibehave_3/mgrs/HallDataMgr.h"
-#include "hall/uibehave_3/ui/CheckVerLayer.h"
+#include "hall/uibehave_3/ui/lobby/CheckVerLayer.h"
 #include "native/sim/webapi/WebApiServer.h"
 #include "support/AppStartTest.h"
 

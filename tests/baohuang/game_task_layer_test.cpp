@@ -14,7 +14,7 @@
 #include "hall/uibehave_3/core/HallEventType.h"
 #include "hall/uibehave_3/mgrs/HallDataMgr.h"
 #include "hall/uibehave_3/mgrs/HallEventMgr.h"
-#include "hall/uibehave_3/ui/ReceiveRewardsLayer.h"
+#include "hall/uibehave_3/ui/rewards/ReceiveRewardsLayer.h"
 #include "support/TableLayerFixture.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "hall/uibehave_3/ui/TaskLayer.h"
+#include "hall/uibehave_3/ui/rewards/TaskLayer.h"
 
 #include <string>
 

@@ -18,7 +18,7 @@
 #include "baohuang/views/GameScene.h"
 #include "engine/event/Event.h"
 #include "engine/event/EventDispatcher.h"
-#include "hall/uibehave_3/ui/ToastLayer.h"
+#include "hall/uibehave_3/ui/shared/ToastLayer.h"
 #include "native/ConfigMgr.h"
 #include "native/Defines.h"
 #include "native/MessageBoxLayer.h"

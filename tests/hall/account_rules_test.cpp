@@ -3,7 +3,7 @@
 #include <string>
 
 #include "hall/uibehave_3/config/HallConstants.h"
-#include "hall/uibehave_3/ui/AccountRules.h"
+#include "hall/uibehave_3/ui/account/AccountRules.h"
 #include "native/Defines.h"
 #include "native/Records.h"
 

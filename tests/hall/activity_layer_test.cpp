@@ -11,7 +11,7 @@
 #include "hall/common/ScreenHelpers.h"
 #include "hall/uibehave_3/config/ConfigMgr.h"
 #include "hall/uibehave_3/config/HallConstants.h"
-#include "hall/uibehave_3/ui/ActivityLayer.h"
+#include "hall/uibehave_3/ui/lobby/ActivityLayer.h"
 #include "native/Types.h"
 #include "screen_fixture_test.h"
 

@@ -9,7 +9,7 @@
 
 #include "hall/uibehave_3/config/ClientString.h"
 #include "hall/uibehave_3/config/HallConstants.h"
-#include "hall/uibehave_3/ui/AuctionRules.h"
+#include "hall/uibehave_3/ui/auction/AuctionRules.h"
 
 namespace hall::test {
 namespace {

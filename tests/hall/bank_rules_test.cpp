@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "hall/uibehave_3/ui/BankRules.h"
+#include "hall/uibehave_3/ui/bank/BankRules.h"
 #include "native/Defines.h"
 
 namespace hall::test {

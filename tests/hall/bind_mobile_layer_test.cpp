@@ -13,7 +13,7 @@
 #include "hall/uibehave_3/config/ClientString.h"
 #include "hall/uibehave_3/core/HallEventType.h"
 #include "hall/uibehave_3/mgrs/HallDataMgr.h"
-#include "hall/uibehave_3/ui/BindMobileLayer.h"
+#include "hall/uibehave_3/ui/account/BindMobileLayer.h"
 #include "native/MessageBoxLayer.h"
 #include "native/WaitingLayer.h"
 #include "web_screen_fixture.h"

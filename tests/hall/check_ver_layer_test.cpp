@@ -13,7 +13,7 @@
 #include "hall/common/GameClientLibUtil.h"
 #include "hall/uibehave_3/config/ClientString.h"
 #include "hall/uibehave_3/mgrs/HallDataMgr.h"
-#include "hall/uibehave_3/ui/CheckVerLayer.h"
+#include "hall/uibehave_3/ui/lobby/CheckVerLayer.h"
 #include "native/MessageBoxLayer.h"
 #include "web_screen_fixture.h"
 

@@ -11,8 +11,8 @@
 #include "hall/common/ScreenKit.h"
 #include "hall/uibehave_3/mgrs/HallDataMgr.h"
 #include "hall/uibehave_3/mgrs/HallEventMgr.h"
-#include "hall/uibehave_3/ui/CheckVerLayer.h"
-#include "hall/uibehave_3/ui/ToastLayer.h"
+#include "hall/uibehave_3/ui/lobby/CheckVerLayer.h"
+#include "hall/uibehave_3/ui/shared/ToastLayer.h"
 #include "screen_fixture_test.h"
 
 // The hall's state lives in its context: what one run (or one test) set is

@@ -6,7 +6,7 @@
 #include "hall/uibehave_3/config/ConfigMgr.h"
 #include "hall/uibehave_3/core/HallEventType.h"
 #include "hall/uibehave_3/mgrs/HallEventMgr.h"
-#include "hall/uibehave_3/ui/GameBoxHallScene.h"
+#include "hall/uibehave_3/ui/rooms/GameBoxHallScene.h"
 #include "native/Defines.h"
 #include "native/PlazaController.h"
 #include "native/WaitingLayer.h"

@@ -13,9 +13,9 @@
 #include "hall/uibehave_3/core/HallEventType.h"
 #include "hall/uibehave_3/mgrs/HallDataMgr.h"
 #include "hall/uibehave_3/mgrs/HallEventMgr.h"
-#include "hall/uibehave_3/ui/GameBoxLayer.h"
-#include "hall/uibehave_3/ui/GameBoxMiniHallLayer.h"
-#include "hall/uibehave_3/ui/GameBoxRules.h"
+#include "hall/uibehave_3/ui/rooms/GameBoxLayer.h"
+#include "hall/uibehave_3/ui/rooms/GameBoxMiniHallLayer.h"
+#include "hall/uibehave_3/ui/rooms/GameBoxRules.h"
 #include "native/PlazaController.h"
 #include "screen_fixture_test.h"
 

@@ -12,7 +12,7 @@
 #include "hall/uibehave_3/core/HallEventType.h"
 #include "hall/uibehave_3/mgrs/HallDataMgr.h"
 #include "hall/uibehave_3/mgrs/HallEventMgr.h"
-#include "hall/uibehave_3/ui/GameBoxListLayer.h"
+#include "hall/uibehave_3/ui/rooms/GameBoxListLayer.h"
 #include "native/AppDelegateBase.h"
 #include "native/MessageBoxLayer.h"
 #include "native/ObjectMgr.h"

@@ -8,8 +8,8 @@
 #include "hall/uibehave_3/config/ConfigMgr.h"
 #include "hall/uibehave_3/config/HallConstants.h"
 #include "hall/uibehave_3/core/VeskClientLogic.h"
-#include "hall/uibehave_3/ui/GuideLayer.h"
-#include "hall/uibehave_3/ui/WebViewLayer.h"
+#include "hall/uibehave_3/ui/lobby/GuideLayer.h"
+#include "hall/uibehave_3/ui/shared/WebViewLayer.h"
 #include "screen_fixture_test.h"
 
 namespace hall::test {

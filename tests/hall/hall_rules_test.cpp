@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "hall/uibehave_3/ui/HallRules.h"
+#include "hall/uibehave_3/ui/lobby/HallRules.h"
 #include "native/Defines.h"
 #include "native/Records.h"
 

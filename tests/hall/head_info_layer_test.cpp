@@ -12,7 +12,7 @@
 #include "hall/common/ScreenHelpers.h"
 #include "hall/uibehave_3/core/HallEventType.h"
 #include "hall/uibehave_3/mgrs/HallEventMgr.h"
-#include "hall/uibehave_3/ui/HeadInfoLayer.h"
+#include "hall/uibehave_3/ui/lobby/HeadInfoLayer.h"
 #include "screen_fixture_test.h"
 
 namespace hall::test {

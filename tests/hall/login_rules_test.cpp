@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "hall/uibehave_3/config/ClientString.h"
-#include "hall/uibehave_3/ui/LoginRules.h"
+#include "hall/uibehave_3/ui/account/LoginRules.h"
 #include "native/Defines.h"
 
 namespace hall::test {

@@ -21,9 +21,9 @@
 #include "hall/uibehave_3/mgrs/AudioMgr.h"
 #include "hall/uibehave_3/mgrs/HallDataMgr.h"
 #include "hall/uibehave_3/mgrs/HallEventMgr.h"
-#include "hall/uibehave_3/ui/LotteryLayer.h"
-#include "hall/uibehave_3/ui/ReceiveRewardsLayer.h"
-#include "hall/uibehave_3/ui/RechargeScene.h"
+#include "hall/uibehave_3/ui/rewards/LotteryLayer.h"
+#include "hall/uibehave_3/ui/rewards/ReceiveRewardsLayer.h"
+#include "hall/uibehave_3/ui/shop/RechargeScene.h"
 #include "native/MessageBoxLayer.h"
 #include "web_screen_fixture.h"
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/text/Clock.h"
-#include "hall/uibehave_3/ui/LotteryRules.h"
+#include "hall/uibehave_3/ui/rewards/LotteryRules.h"
 
 namespace hall::test {
 namespace {

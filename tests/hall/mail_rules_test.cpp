@@ -2,7 +2,7 @@
 
 #include "hall/common/GameClientLibUtil.h"
 #include "hall/services/HallServices.h"
-#include "hall/uibehave_3/ui/MailRules.h"
+#include "hall/uibehave_3/ui/mail/MailRules.h"
 
 namespace hall::test {
 namespace {

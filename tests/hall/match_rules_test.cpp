@@ -6,7 +6,7 @@
 #include "hall/services/HallServices.h"
 #include "hall/uibehave_3/config/ClientString.h"
 #include "hall/uibehave_3/config/HallConstants.h"
-#include "hall/uibehave_3/ui/MatchRules.h"
+#include "hall/uibehave_3/ui/match/MatchRules.h"
 
 namespace hall::test {
 namespace {

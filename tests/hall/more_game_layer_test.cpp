@@ -3,7 +3,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollView.h"
 #include "hall/uibehave_3/mgrs/HallDataMgr.h"
-#include "hall/uibehave_3/ui/MoreGameLayer.h"
+#include "hall/uibehave_3/ui/lobby/MoreGameLayer.h"
 #include "native/Defines.h"
 #include "native/ObjectMgr.h"
 #include "native/Records.h"

@@ -10,7 +10,7 @@
 #include "hall/common/ScreenHelpers.h"
 #include "hall/uibehave_3/config/ClientString.h"
 #include "hall/uibehave_3/mgrs/HallDataMgr.h"
-#include "hall/uibehave_3/ui/PlazaMeaasgeLayer.h"
+#include "hall/uibehave_3/ui/speaker/PlazaMeaasgeLayer.h"
 #include "native/Defines.h"
 #include "native/MessageBoxLayer.h"
 #include "native/WaitingLayer.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/text/Clock.h"
-#include "hall/uibehave_3/ui/PrizeRules.h"
+#include "hall/uibehave_3/ui/prizes/PrizeRules.h"
 
 namespace hall::test {
 namespace {

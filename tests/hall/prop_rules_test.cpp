@@ -2,8 +2,8 @@
 
 #include "hall/uibehave_3/config/ClientString.h"
 #include "hall/uibehave_3/config/HallConstants.h"
-#include "hall/uibehave_3/ui/AccountRules.h"
-#include "hall/uibehave_3/ui/PropRules.h"
+#include "hall/uibehave_3/ui/account/AccountRules.h"
+#include "hall/uibehave_3/ui/shop/PropRules.h"
 #include "native/Defines.h"
 
 namespace hall::test {

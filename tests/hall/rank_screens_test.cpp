@@ -14,9 +14,9 @@
 #include "hall/common/ScreenHelpers.h"
 #include "hall/uibehave_3/config/ClientString.h"
 #include "hall/uibehave_3/mgrs/HallDataMgr.h"
-#include "hall/uibehave_3/ui/InviteCodeLayer.h"
-#include "hall/uibehave_3/ui/RankEditProclaimLayer.h"
-#include "hall/uibehave_3/ui/RankListLayer.h"
+#include "hall/uibehave_3/ui/account/InviteCodeLayer.h"
+#include "hall/uibehave_3/ui/rank/RankEditProclaimLayer.h"
+#include "hall/uibehave_3/ui/rank/RankListLayer.h"
 #include "web_screen_fixture.h"
 
 namespace hall::test {

@@ -3,7 +3,7 @@
 #include "hall/uibehave_3/config/ClientString.h"
 #include "hall/uibehave_3/config/ConfigMgr.h"
 #include "hall/uibehave_3/config/HallConstants.h"
-#include "hall/uibehave_3/ui/RechargeRules.h"
+#include "hall/uibehave_3/ui/shop/RechargeRules.h"
 #include "tests/hall/HallFixture.h"
 
 namespace hall::test {

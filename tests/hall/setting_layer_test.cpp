@@ -14,9 +14,9 @@
 #include "hall/uibehave_3/config/HallConstants.h"
 #include "hall/uibehave_3/mgrs/AudioMgr.h"
 #include "hall/uibehave_3/mgrs/HallDataMgr.h"
-#include "hall/uibehave_3/ui/CheckVerLayer.h"
-#include "hall/uibehave_3/ui/SettingLayer.h"
-#include "hall/uibehave_3/ui/WebViewLayer.h"
+#include "hall/uibehave_3/ui/lobby/CheckVerLayer.h"
+#include "hall/uibehave_3/ui/lobby/SettingLayer.h"
+#include "hall/uibehave_3/ui/shared/WebViewLayer.h"
 #include "native/SdkAgent.h"
 #include "web_screen_fixture.h"
 

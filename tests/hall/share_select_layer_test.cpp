@@ -5,7 +5,7 @@
 #include "hall/common/GameClientLibUtil.h"
 #include "hall/common/ScreenHelpers.h"
 #include "hall/common/AppShare.h"
-#include "hall/uibehave_3/ui/ShareSelectLayer.h"
+#include "hall/uibehave_3/ui/shared/ShareSelectLayer.h"
 #include "native/sdk/StandInPlugins.h"
 #include "screen_fixture_test.h"
 

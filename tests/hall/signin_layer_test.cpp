@@ -14,8 +14,8 @@
 #include "hall/uibehave_3/core/HallEventType.h"
 #include "hall/uibehave_3/mgrs/HallDataMgr.h"
 #include "hall/uibehave_3/mgrs/HallEventMgr.h"
-#include "hall/uibehave_3/ui/ReceiveRewardsLayer.h"
-#include "hall/uibehave_3/ui/SignInLayer.h"
+#include "hall/uibehave_3/ui/rewards/ReceiveRewardsLayer.h"
+#include "hall/uibehave_3/ui/rewards/SignInLayer.h"
 #include "web_screen_fixture.h"
 
 namespace hall::test {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/text/Clock.h"
-#include "hall/uibehave_3/ui/SignInRules.h"
+#include "hall/uibehave_3/ui/rewards/SignInRules.h"
 
 namespace hall::test {
 namespace {

@@ -15,9 +15,9 @@
 #include "hall/uibehave_3/core/VeskClientLogic.h"
 #include "hall/uibehave_3/mgrs/HallDataMgr.h"
 #include "hall/uibehave_3/mgrs/HallEventMgr.h"
-#include "hall/uibehave_3/ui/ReceiveRewardsLayer.h"
-#include "hall/uibehave_3/ui/TaskLayer.h"
-#include "hall/uibehave_3/ui/ToastLayer.h"
+#include "hall/uibehave_3/ui/rewards/ReceiveRewardsLayer.h"
+#include "hall/uibehave_3/ui/rewards/TaskLayer.h"
+#include "hall/uibehave_3/ui/shared/ToastLayer.h"
 #include "native/Defines.h"
 #include "web_screen_fixture.h"
 

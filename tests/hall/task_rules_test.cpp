@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "hall/services/HallServices.h"
-#include "hall/uibehave_3/ui/TaskRules.h"
+#include "hall/uibehave_3/ui/rewards/TaskRules.h"
 
 namespace hall::test {
 namespace {

@@ -8,8 +8,8 @@
 #include "engine/ui/RichText.h"
 #include "engine/ui/Text.h"
 #include "hall/uibehave_3/mgrs/HallDataMgr.h"
-#include "hall/uibehave_3/ui/ToastLayer.h"
-#include "hall/uibehave_3/ui/TrumpetLayer.h"
+#include "hall/uibehave_3/ui/shared/ToastLayer.h"
+#include "hall/uibehave_3/ui/speaker/TrumpetLayer.h"
 #include "native/Defines.h"
 #include "screen_fixture_test.h"
 

@@ -4,7 +4,7 @@
 #include "hall/screen_fixture_test.h"
 #include "hall/uibehave_3/config/ClientString.h"
 #include "hall/uibehave_3/core/LotteryModules.h"
-#include "hall/uibehave_3/ui/BindMobileLayer.h"
+#include "hall/uibehave_3/ui/account/BindMobileLayer.h"
 #include "native/MessageBoxLayer.h"
 
 namespace lottery::test {

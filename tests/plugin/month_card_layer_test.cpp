@@ -17,8 +17,8 @@
 #include "hall/uibehave_3/core/HallEventType.h"
 #include "hall/uibehave_3/mgrs/HallDataMgr.h"
 #include "hall/uibehave_3/mgrs/PayEventMgr.h"
-#include "hall/uibehave_3/ui/ReceiveRewardsLayer.h"
-#include "hall/uibehave_3/ui/RechargePayLayer.h"
+#include "hall/uibehave_3/ui/rewards/ReceiveRewardsLayer.h"
+#include "hall/uibehave_3/ui/shop/RechargePayLayer.h"
 #include "native/sdk/StandInPlugins.h"
 #include "plugin/veskPluginMonthCard/src/MonthCardLayer.h"
 

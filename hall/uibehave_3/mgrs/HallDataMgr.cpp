@@ -1,6 +1,6 @@
 #include "hall/uibehave_3/mgrs/HallDataMgr.h"
 
-#include "hall/uibehave_3/ui/AccountRules.h"
+#include "hall/uibehave_3/ui/account/AccountRules.h"
 #include "native/Defines.h"
 
 namespace hall {

@@ -6,9 +6,9 @@
 #include "hall/HallContext.h"
 #include "hall/uibehave_3/config/AnalyticsEventDefineConstants.h"
 #include "hall/uibehave_3/mgrs/HallDataMgr.h"
-#include "hall/uibehave_3/ui/AccountSites.h"
-#include "hall/uibehave_3/ui/SettingLayer.h"
-#include "hall/uibehave_3/ui/WebViewLayer.h"
+#include "hall/uibehave_3/ui/account/AccountSites.h"
+#include "hall/uibehave_3/ui/lobby/SettingLayer.h"
+#include "hall/uibehave_3/ui/shared/WebViewLayer.h"
 #include "native/ConfigMgr.h"
 #include "native/Runtime.h"
 

@@ -8,7 +8,7 @@
 #include "hall/uibehave_3/core/VeskApiRequestLua.h"
 #include "hall/uibehave_3/mgrs/HallDataMgr.h"
 #include "hall/uibehave_3/mgrs/HallEventMgr.h"
-#include "hall/uibehave_3/ui/ToastLayer.h"
+#include "hall/uibehave_3/ui/shared/ToastLayer.h"
 #include "native/ConfigMgr.h"
 #include "native/Runtime.h"
 

@@ -7,8 +7,8 @@
 #include "hall/uibehave_3/config/ClientString.h"
 #include "hall/uibehave_3/config/ConfigMgr.h"
 #include "hall/common/AppShare.h"
-#include "hall/uibehave_3/ui/ShareSelectLayer.h"
-#include "hall/uibehave_3/ui/ToastLayer.h"
+#include "hall/uibehave_3/ui/shared/ShareSelectLayer.h"
+#include "hall/uibehave_3/ui/shared/ToastLayer.h"
 #include "native/ConfigMgr.h"
 #include "native/Runtime.h"
 
