@@ -6,8 +6,8 @@
 //     and the deal's tenths of a second of virtual time included);
 //   - the whole tour of res/scripts/tour.txt (two rounds, then the day's
 //     hall: sign-in, task, lottery, shop, bank, mail, ranks, prize, auction
-//     house, a match and a private room's round; 21 pictures), with the
-//     process's peak resident memory.
+//     house, a match, a private room played and dismissed by vote; 21
+//     pictures), with the process's peak resident memory.
 // Virtual time costs nothing here: only the work the client does is timed.
 #include <benchmark/benchmark.h>
 #include <unistd.h>

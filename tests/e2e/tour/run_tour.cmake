@@ -107,7 +107,7 @@ run_client(tour out --seed ${seed} --script "${TOUR}")
 # Every stop's picture, a PNG of some substance.
 set(shots 01-login 02-hall-games 03-rooms 04-dealt 05-trick 06-result 07-hall-again
           08-signin 09-task 10-lottery 11-shop-vb 12-shop-wealth 13-bank 14-mail 15-ranks
-          16-prize 17-auction 18-match 19-box-round 20-box-left 21-hall-end)
+          16-prize 17-auction 18-match 19-box-round 20-box-dismissed 21-hall-end)
 foreach(shot IN LISTS shots)
   set(file "${WORK}/tour-shots/${shot}.png")
   if(NOT EXISTS "${file}")
