@@ -132,6 +132,19 @@ void settle() {
     director()->step(0);
 }
 
+// The length of one frame of the clock.
+double frameInterval() {
+    const double frame = director()->getAnimationInterval();
+    return frame > 0 ? frame : 1.0 / 60;
+}
+
+// How many steps of `step` seconds cover `span`: counted once, so a walk
+// over them ends where it should however the clock rounds its frames.
+uint64_t stepsIn(double span, double step) {
+    if (!(span > 0)) return 0;
+    return static_cast<uint64_t>(std::ceil(span / step - 1e-9));
+}
+
 }  // namespace
 
 const std::vector<HeadlessDriver::CommandHelp>& HeadlessDriver::commandHelp() {
@@ -140,7 +153,7 @@ const std::vector<HeadlessDriver::CommandHelp>& HeadlessDriver::commandHelp() {
         {"touch X Y", "touches the world point X Y"},
         {"key back", "presses the platform's back key"},
         {"type PATH TEXT", "types TEXT into the edit box or text field at PATH"},
-        {"advance SECONDS", "moves the virtual clock on (at most a day: 86400)"},
+        {"advance SECONDS", "moves the virtual clock on, applying web answers as they come (at most a day: 86400)"},
         {"wait-for PATH [SECONDS]", "advances frame by frame until PATH is shown; fails after SECONDS (default 5)"},
         {"expect PATH text TEXT", "fails unless the node at PATH shows exactly TEXT (the text a dump prints)"},
         {"expect PATH STATE", "fails unless the node at PATH is visible, hidden, enabled, disabled, selected or unselected"},
@@ -293,7 +306,26 @@ json HeadlessDriver::typeCommand(const std::string& rest) {
 json HeadlessDriver::advanceCommand(const std::string& rest) {
     const double s = parseSeconds(splitWord(rest).first, "advance SECONDS");
     noMore(splitWord(rest).second, "advance SECONDS");
-    director()->step(s);
+    // What arrives while the clock runs is applied as it would be on a
+    // device: web answers come in real time, so each step first waits for
+    // the requests in flight. The first seconds go a frame at a time; past
+    // them a step is kCoarseStepSeconds (still cut into frames by the
+    // clock), so a day costs tens of thousands of waits, not millions.
+    const double frame = frameInterval();
+    const double fine = std::min(s, kFineSeconds);
+    const double coarse = std::max(frame, kCoarseStepSeconds);
+    const auto fineSteps = stepsIn(fine, frame);
+    for (uint64_t n = 0; n < fineSteps; ++n) {
+        settle();
+        director()->step(std::min(frame, fine - frame * static_cast<double>(n)));
+    }
+    const double after = s - fine;
+    const auto coarseSteps = stepsIn(after, coarse);
+    for (uint64_t n = 0; n < coarseSteps; ++n) {
+        settle();
+        director()->step(std::min(coarse, after - coarse * static_cast<double>(n)));
+    }
+    settle();
     return {{"time", director()->getTotalTime()}};
 }
 
@@ -303,11 +335,10 @@ json HeadlessDriver::waitForCommand(const std::string& rest) {
     const double limit = secs.empty() ? 5.0 : parseSeconds(splitWord(secs).first, "wait-for PATH [SECONDS]");
     noMore(splitWord(secs).second, "wait-for PATH [SECONDS]");
     const double start = director()->getTotalTime();
-    double frame = director()->getAnimationInterval();
-    if (!(frame > 0)) frame = 1.0 / 60;
+    const double frame = frameInterval();
     // Frames are counted, not the clock read, so the wait ends at its
     // time-out however far the clock has run.
-    const auto frames = static_cast<uint64_t>(std::ceil(limit / frame - 1e-9));
+    const auto frames = stepsIn(limit, frame);
     for (uint64_t n = 0;; ++n) {
         settle();
         auto node = findPath(path, nullptr);

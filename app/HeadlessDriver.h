@@ -25,6 +25,11 @@ public:
     // a day, which is far past any time-out of the client, while the clock's
     // frames still add up exactly.
     static constexpr double kMaxSeconds = 86400;
+    // advance applies what arrived (web answers, main-queue work) before
+    // each frame of its first kFineSeconds, then before each further
+    // kCoarseStepSeconds of the clock.
+    static constexpr double kFineSeconds = 10;
+    static constexpr double kCoarseStepSeconds = 1;
 
     struct CommandHelp {
         const char* usage;  // "tap PATH"

@@ -4,8 +4,10 @@
 //   - start-up until the hall is shown after alice signs in;
 //   - a tap on a room until the table has dealt the 33 cards (the ready tap
 //     and the deal's tenths of a second of virtual time included);
-//   - the whole tour of res/scripts/tour.txt (two rounds, seven pictures),
-//     with the process's peak resident memory.
+//   - the whole tour of res/scripts/tour.txt (two rounds, then the day's
+//     hall: sign-in, task, lottery, shop, bank, mail, ranks, prize, auction
+//     house, a match, a private room played and dismissed by vote; 21
+//     pictures), with the process's peak resident memory.
 // Virtual time costs nothing here: only the work the client does is timed.
 #include <benchmark/benchmark.h>
 #include <unistd.h>

@@ -445,9 +445,14 @@ void GameCore::handleUserLeft(const native::EventArgs& a) {
         if (client->getIsChangeTable()) return;  // the play layer sits down again
         if (client->GetBoxMode()) {
             postEvent(GameEvents::E_REQ_SHOWDISMISS);
-            if (_roundStarted) {
-                postEvent(GameEvents::E_BOX_RESULT);  // the box's result is still to be shown
-            } else {
+            if (_roundStarted) postEvent(GameEvents::E_BOX_RESULT);  // the box's result is still to be shown
+            // Taken off by the system (a box dismissed early, ...): the table
+            // scene shows why, and its OK is the way out. Without that the
+            // player would leave without a word, or stay at a table that has
+            // no seat for him and nothing to show.
+            if (_kickedBySystem) {
+                postEvent(GameEvents::E_EVENT_KICKED_BY_SYS);
+            } else if (!_roundStarted) {
                 deletIntance();
             }
             return;

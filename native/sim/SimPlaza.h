@@ -97,6 +97,10 @@ public:
     // A game of the box was played; after its last round the box ends: it is
     // gone from its members' lists, and the signed-in member hears so.
     void boxRoundPlayed(int boxCode);
+    // Its players agreed to dismiss the box before its last round: it ends
+    // as after its last one (closed, gone from its members' lists, the
+    // signed-in member told); its code finds nothing from now on.
+    void dismissBox(int boxCode);
     // One seat of a finished box game, as the round log keeps it.
     struct BoxSeat {
         int64_t userId = 0;
@@ -115,6 +119,8 @@ private:
     void saveBox(const OpenBox& box, bool open);
     void refuseBox(const std::string& text);
     void answerSeat(const OpenBox& box);
+    // The signed-in member, if the box was his, hears that it is gone.
+    void tellBoxGone(const OpenBox& box);
     void loadWorld(const nlohmann::json& w);
     void loadClientConfig(const nlohmann::json& w);
     void loadGuestItems(const nlohmann::json& w);

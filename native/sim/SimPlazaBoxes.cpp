@@ -212,8 +212,27 @@ void SimPlaza::boxRoundPlayed(int boxCode) {
     if (!t.commit()) return;
     if (!over) return;
     engine::cclogf("sim plaza: box %d ended after %d rounds", boxCode, box->played);
-    const bool mine = std::find(box->members.begin(), box->members.end(), _current) != box->members.end();
+    tellBoxGone(*box);
+}
+
+void SimPlaza::dismissBox(int boxCode) {
+    auto l = _world->lock();
+    auto box = findBox(boxCode);
+    if (!box) return;
+    World::Transaction t(*_world);
+    saveBox(*box, false);
+    if (!t.commit()) {
+        engine::cclogf("sim plaza: box %d could not be closed", boxCode);
+        return;
+    }
+    engine::cclogf("sim plaza: box %d dismissed by its players after %d games", boxCode, box->played);
+    tellBoxGone(*box);
+}
+
+void SimPlaza::tellBoxGone(const OpenBox& box) {
+    const bool mine = std::find(box.members.begin(), box.members.end(), _current) != box.members.end();
     if (!mine) return;
+    const int boxCode = box.boxCode;
     later([boxCode](SimPlaza& p) {
         auto gone = p._rt.myself().FindGameBoxInfo(boxCode);
         if (!gone) return;

@@ -1,12 +1,21 @@
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <thread>
 
 #include "app/HeadlessDriver.h"
 #include "engine/2d/Scene.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
+#include "engine/network/HttpClient.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EditBox.h"
 #include "engine/ui/Layout.h"
@@ -54,6 +63,62 @@ protected:
     std::shared_ptr<ui::Layout> panel;
     std::shared_ptr<ui::Button> ok;
     int clicks = 0;
+};
+
+// A web server on 127.0.0.1 that takes its time: each request is answered
+// ("answer 1", "answer 2", ...) a while after it came, in real time, as a
+// web server's answers come while the virtual clock runs far faster.
+class SlowLoopback {
+public:
+    explicit SlowLoopback(std::chrono::milliseconds delay) : _delay(delay) {
+        _listen = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof addr;
+        if (_listen < 0 || ::bind(_listen, reinterpret_cast<sockaddr*>(&addr), len) != 0 ||
+            ::listen(_listen, 4) != 0 || ::getsockname(_listen, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
+            ADD_FAILURE() << "no loopback socket";
+            return;
+        }
+        _port = ntohs(addr.sin_port);
+        _thread = std::thread([this] { serve(); });
+    }
+    ~SlowLoopback() {
+        _stop = true;
+        if (_thread.joinable()) _thread.join();
+        if (_listen >= 0) ::close(_listen);
+    }
+    std::string url() const { return "http://127.0.0.1:" + std::to_string(_port) + "/slow"; }
+
+private:
+    void serve() {
+        int answered = 0;
+        while (!_stop) {
+            pollfd p{_listen, POLLIN, 0};
+            if (::poll(&p, 1, 50) <= 0) continue;
+            const int c = ::accept(_listen, nullptr, nullptr);
+            if (c < 0) continue;
+            std::string request;
+            char buf[1024];
+            while (request.find("\r\n\r\n") == std::string::npos) {
+                const auto n = ::recv(c, buf, sizeof buf, 0);
+                if (n <= 0) break;
+                request.append(buf, static_cast<size_t>(n));
+            }
+            std::this_thread::sleep_for(_delay);
+            const std::string body = "answer " + std::to_string(++answered);
+            const std::string reply = "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: " +
+                                      std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+            (void)::send(c, reply.data(), reply.size(), MSG_NOSIGNAL);
+            ::close(c);
+        }
+    }
+    std::chrono::milliseconds _delay;
+    int _listen = -1;
+    int _port = 0;
+    std::atomic<bool> _stop{false};
+    std::thread _thread;
 };
 }  // namespace
 
@@ -119,6 +184,31 @@ TEST_F(HeadlessDriverTest, TypeAdvanceAndWaitFor) {
     const double before = Director::getInstance()->getTotalTime();
     run("advance 1.5");
     EXPECT_NEAR(Director::getInstance()->getTotalTime() - before, 1.5, 1e-6);
+}
+
+// A screen that asks the web for its contents while the clock runs shows
+// the answer once advance returns, within its first frame-by-frame seconds
+// and past them alike, as a screenshot taken next would.
+TEST_F(HeadlessDriverTest, AnAdvanceAppliesTheWebAnswersThatCameWhileItRan) {
+    SlowLoopback server(std::chrono::milliseconds(300));
+    auto status = ui::Text::create("加载中...", "Arial", 20);
+    status->setName("status_text");
+    scene->addChild(status);
+    auto load = [&server, status](float) {
+        engine::HttpClient::getInstance().get(server.url(), [status](const engine::HttpResponse& r) {
+            status->setString(r.succeed ? r.body : "failed: " + r.error);
+        });
+    };
+    scene->scheduleOnce(load, 0.5f, "load");
+    run("advance 1");
+    EXPECT_EQ(status->getString(), "answer 1");
+    run("expect status_text text answer 1");
+
+    scene->scheduleOnce(load, 40.0f, "load later");
+    const double before = Director::getInstance()->getTotalTime();
+    run("advance 60");
+    EXPECT_EQ(status->getString(), "answer 2");
+    EXPECT_NEAR(Director::getInstance()->getTotalTime() - before, 60, 1e-6);
 }
 
 TEST_F(HeadlessDriverTest, BadCommandsFailWithAReasonAndANonZeroExit) {

@@ -208,6 +208,38 @@ TEST_F(GameCoreTest, MyOwnSeatVacatedAtABoxTableBeforeAnyRoundLeaves) {
     EXPECT_EQ(exits(), 1);
 }
 
+// Taken off a box table by the system (the box dismissed early, ...): the
+// reason is shown and its OK leaves, whether or not a round was dealt.
+TEST_F(GameCoreTest, MyOwnSeatVacatedAtABoxTableByTheSystemShowsWhy) {
+    namespace E = GameEvents;
+    struct Case {
+        const char* what;
+        bool dealt;
+        bool dismissedFirst;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"before any round", false, false, {E::E_REQ_SHOWDISMISS, E::E_EVENT_KICKED_BY_SYS}},
+        {"after a round", true, false, {E::E_REQ_SHOWDISMISS, E::E_BOX_RESULT, E::E_EVENT_KICKED_BY_SYS}},
+        {"dismissed after a round", true, true, {E::E_REQ_SHOWDISMISS, E::E_EVENT_KICKED_BY_SYS}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        enterScene(true);
+        if (c.dealt) core->handleGameStart({});
+        if (c.dismissedFirst) fire(Frame::EVENT_GAME_DISMISS, {int64_t{15}});
+        fire(Frame::EVENT_KICKED_BY_SYSTEM, {int64_t{15}});
+        posted.clear();
+        leaveMySeat();
+        EXPECT_EQ(names(), c.expected);
+        EXPECT_EQ(exits(), 0);
+        EXPECT_TRUE(core->isKickedBySystem());
+        EXPECT_EQ(core->resultId(), 15);
+        core->kickedBySystem();
+        table->SetChair(2, client->GetMyself());
+    }
+}
+
 TEST_F(GameCoreTest, AnotherUserLeavingABoxTableShowsTheBoxResultOnlyOnce) {
     enterScene(true);
     core->handleGameStart({});

@@ -198,13 +198,15 @@ bool SimRooms::admits(const SimRoomConfig& room, int64_t wealth) const {
     return wealth >= money::dealMinimum(room.minScore, room.fee) && (room.maxScore <= 0 || wealth <= room.maxScore);
 }
 
-std::shared_ptr<SimTableServer> SimRooms::newTable(const SimRoomConfig& room, int boxCode, uint32_t baseScore) {
+std::shared_ptr<SimTableServer> SimRooms::newTable(const SimRoomConfig& room, int boxCode, uint32_t baseScore,
+                                                   int64_t boxOwner) {
     TableOptions o;
     o.roomId = room.roomId;
     o.tableId = static_cast<int>(_tables[room.roomId].size()) + 1;
     o.scoreType = room.scoreType;
     o.baseScore = baseScore > 0 ? baseScore : room.baseScore;
     o.boxCode = boxCode;
+    o.boxOwner = boxOwner;
     o.fee = room.match ? 0 : room.fee;
     o.minScore = room.minScore;
     o.maxScore = room.maxScore;
@@ -292,7 +294,7 @@ int SimRooms::sitDownInBox(RoomSession& session, const SimRoomConfig& room) {
         if (t->options().boxCode == box->boxCode) table = t;
     if (!table) {
         const auto base = static_cast<uint32_t>(std::clamp<int64_t>(box->baseScore, 1, 1000000));
-        table = newTable(room, box->boxCode, base);
+        table = newTable(room, box->boxCode, base, box->owner);
         std::weak_ptr<SimRooms> weak = shared_from_this();
         const int code = box->boxCode;
         // The plaza counts the box's rounds and ends it after the last.
@@ -310,6 +312,11 @@ int SimRooms::sitDownInBox(RoomSession& session, const SimRoomConfig& room) {
             p->recordBoxRound(code, seats);
             p->boxRoundPlayed(code);
             if (!p->findBox(code)) t.finish();
+        });
+        // Dismissed by its players: the plaza ends the box, as after its last round.
+        table->setDismissObserver([weak, code](SimTableServer&) {
+            auto self = weak.lock();
+            if (auto* p = self ? dynamic_cast<SimPlaza*>(self->_rt.plazaServer()) : nullptr) p->dismissBox(code);
         });
     }
     if (table->finished()) return SIT_NO_TABLE;

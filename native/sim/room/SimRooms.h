@@ -90,7 +90,8 @@ public:
     native::Runtime& runtime() { return _rt; }
 
 private:
-    std::shared_ptr<SimTableServer> newTable(const SimRoomConfig& room, int boxCode = 0, uint32_t baseScore = 0);
+    std::shared_ptr<SimTableServer> newTable(const SimRoomConfig& room, int boxCode = 0, uint32_t baseScore = 0,
+                                             int64_t boxOwner = 0);
     // Seats the session's user at the table of his box in that room.
     int sitDownInBox(native::RoomSession& session, const SimRoomConfig& room);
     std::shared_ptr<SimTableServer> tableOf(native::RoomSessionTable& link, int roomId) const;

@@ -64,6 +64,8 @@ void SimTableServer::startRound() {
         s.ready = false;
         s.user->SetUserState(TableUser::US_PLAY);
     }
+    // The seats read the box's new round when they hear of the deal.
+    shareBoxInfo(_rounds + 1);
     _round.start(std::move(hands), std::move(extras), _candidate, _opt.baseScore);
     _dealStep = _round.step();
     afterChange();
@@ -106,6 +108,7 @@ void SimTableServer::endRound() {
     for (int c = 0; c < kSeats; ++c) _totals[c] += scores[c];
     std::array<Cards, 5> remaining;
     for (int c = 0; c < kSeats; ++c) remaining[c] = _round.hand(c);
+    shareBoxInfo(_rounds + 1);
     deliver(-1, packets::gameEnd(0, remaining, scores, _totals));
     ++_rounds;
     for (int c = 0; c < kSeats; ++c) {

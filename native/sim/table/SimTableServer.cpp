@@ -129,6 +129,7 @@ int SimTableServer::seatClient(const std::shared_ptr<RoomSessionTable>& link, in
     _table->SetChair(chair, s.user);
     link->setTable(_table);
     link->setServer(shared_from_this());
+    shareBoxInfo();
     deliverEvent(GameFrame::EVENT_USER_SIT, {s.user});
     // A client who takes a seat mid-round decides from now on.
     scheduleDecisions();
@@ -146,6 +147,7 @@ void SimTableServer::vacate(const std::shared_ptr<RoomSessionTable>& link) {
     deliverEvent(GameFrame::EVENT_USER_LEFT, {user});
     link->deliverEvent(GameFrame::EVENT_USER_LEFT, {user});
     link->setTable(nullptr);
+    if (_opt.boxCode != 0) link->setBoxInfo(0, 0, {});
     scheduleDecisions();
 }
 
@@ -280,7 +282,8 @@ void SimTableServer::frameInit(RoomSessionTable& link, bool lookon, const Client
 
 void SimTableServer::answerInit(RoomSessionTable& link, int chair) {
     SceneHead head{_opt.baseScore,  _opt.readyTime,         _opt.fee,      _opt.outCardTime,
-                   _opt.ascendTime, _opt.protectRevoltTime, _opt.kickTime, _totals};
+                   _opt.ascendTime, _opt.protectRevoltTime, _opt.kickTime, _totals,
+                   _opt.boxCode != 0};
     const int sc = _round.scene();
     if (sc == scene::FREE) return link.deliverScenePacket(sc, packets::scenePacket(head, nullptr));
     const SceneRound r = _round.sceneFor(chair, leftTime());

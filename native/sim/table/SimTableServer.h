@@ -46,6 +46,11 @@ struct TableOptions {
     std::optional<uint64_t> seed;
     // The private room (game box) whose table this is; 0: a room's open table.
     int boxCode = 0;
+    // The box's owner, as the table tells its seats.
+    int64_t boxOwner = 0;
+    // How long a seat may leave a request to dismiss the box unanswered;
+    // silence counts as agreement.
+    double voteSeconds = 300.0;
 };
 
 // One finished round, for the world's user store.
@@ -108,6 +113,15 @@ public:
     // No round is dealt any more (a private room after its last round).
     void finish() { _finished = true; }
     bool finished() const { return _finished; }
+    // Told once when the players of a private room agreed to dismiss it,
+    // after the seats heard of it and before they are taken off the table.
+    void setDismissObserver(std::function<void(SimTableServer&)> f) { _dismissObserver = std::move(f); }
+    bool dismissed() const { return _dismissed; }
+    // A request to dismiss the box is waiting for answers.
+    bool voting() const { return _vote.has_value(); }
+    // The box's round as its seats count it: the games dealt so far, the one
+    // under way included (0 before the first).
+    int currentRound() const;
 
     // Seats a client at that chair (any chair a bot holds when chair is
     // INVALID_CHAIR_ID); answers the chair, or -1 when there is none.
@@ -131,6 +145,16 @@ public:
     void gamePacket(native::RoomSessionTable& link, const native::ClientPacket& packet) override;
     void getReady(native::RoomSessionTable& link) override;
     void safeStandUp(native::RoomSessionTable& link) override;
+    // A private room after its first game: the request to dismiss it goes to
+    // the other seats; a bot agrees at once, a client answers (silence past
+    // voteSeconds agrees). Every answer is told to the table; one refusal
+    // ends the vote, and when every seat agreed the box is dismissed: the
+    // game under way is void, the seats hear EVENT_GAME_DISMISS and each
+    // client is taken off the table with the pre-dismissal kick. Elsewhere
+    // (an open table, before the first game, a vote already running) the
+    // request is logged and ignored.
+    void standUpReq(native::RoomSessionTable& link, const std::string& text) override;
+    void standUpAns(native::RoomSessionTable& link, int requesterChair, bool agree) override;
     void userChat(native::RoomSessionTable& link, int target, const std::string& text, int flags) override;
     // A thrown item changes the target's charm (a paid one costs the thrower
     // its price first) and every seat is told; a refusal goes to the thrower.
@@ -194,6 +218,12 @@ private:
     std::string flagPacket(int chair, const native::ClientPacket& p);
     void answerInit(native::RoomSessionTable& link, int chair);
     void refuse(int chair, int sub, const std::string& why) const;
+    // Private rooms: the box figures every client seat reads from its frame.
+    void shareBoxInfo(int round);
+    void shareBoxInfo() { shareBoxInfo(currentRound()); }
+    void startVote(int chair, const std::string& text);
+    void answerVote(int chair, bool agree, uint64_t vote, bool bySilence);
+    void dismissBox();
 
     TableOptions _opt;
     std::mt19937_64 _rng;
@@ -225,6 +255,15 @@ private:
     std::function<void(SimTableServer&)> _roundObserver;
     bool _finished = false;
     int _roundLimit = -1;
+    struct Vote {
+        uint64_t id = 0;
+        int requester = -1;
+        std::array<bool, 5> agreed{};
+    };
+    std::optional<Vote> _vote;
+    uint64_t _voteSeq = 0;
+    bool _dismissed = false;
+    std::function<void(SimTableServer&)> _dismissObserver;
 };
 
 }  // namespace sim

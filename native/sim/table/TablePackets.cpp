@@ -124,7 +124,7 @@ ClientPacket allUseTool() {
 
 ClientPacket scenePacket(const SceneHead& h, const SceneRound* r) {
     Writer w(0);
-    w.u32(h.baseScore).u16(h.readyTime).u32(h.fee).u16(h.outCardTime).b(false).u32(10).u32(0);
+    w.u32(h.baseScore).u16(h.readyTime).u32(h.fee).u16(h.outCardTime).b(h.boxMode).u32(10).u32(0);
     w.u16(h.ascendTime).u16(h.protectRevoltTime).u16(h.kickTime).x5(h.totals, &Writer::i32);
     if (!r) return w.done();
     w.x5(r->tuoGuan, &Writer::b).u16(r->curKing).u16(r->cur).u16(r->king).info(r->trick).u16(r->turnWin);

@@ -35,6 +35,9 @@ struct SceneHead {
     int protectRevoltTime = 10;
     int kickTime = 10;
     std::array<int32_t, 5> totals{};
+    // A private room's table (the game then counts scores, refuses auto-play
+    // and offers the dismissal vote).
+    bool boxMode = false;
 };
 
 // The round as one seat sees it, for the rest of a scene packet.
