@@ -1,6 +1,7 @@
 #include "hall/common/SceneBase.h"
 
 #include <algorithm>
+#include <map>
 
 #include "engine/2d/RenderTexture.h"
 #include "engine/2d/Sprite.h"
@@ -49,9 +50,14 @@ std::shared_ptr<engine::Texture2D> TentBlur::apply(const engine::Texture2D& sour
     int64_t axisSum = 0;
     for (int o : offs) axisSum += weight(o);
     const int64_t total = axisSum * axisSum;
-    // Pass 1: for every source row, the weighted sums along x at each output column.
-    std::vector<int64_t> rows(static_cast<size_t>(sh) * outW * 4, 0);
-    for (int y = 0; y < sh; ++y)
+    // Pass 1 along x, for one source row at each output column; the rows are
+    // made as pass 2 first needs them and dropped once no later output row
+    // reads them, so only the blur's window of rows is held, not the picture.
+    std::map<int, std::vector<int64_t>> rows;
+    const auto rowSums = [&](int y) -> const std::vector<int64_t>& {
+        auto& r = rows[y];
+        if (!r.empty()) return r;
+        r.assign(static_cast<size_t>(outW) * 4, 0);
         for (int x = 0; x < outW; ++x) {
             const int cx = srcX(x);
             int64_t acc[4] = {0, 0, 0, 0};
@@ -62,21 +68,23 @@ std::shared_ptr<engine::Texture2D> TentBlur::apply(const engine::Texture2D& sour
                 acc[0] += int64_t{c.r} * w, acc[1] += int64_t{c.g} * w, acc[2] += int64_t{c.b} * w,
                     acc[3] += int64_t{c.a} * w;
             }
-            auto* r = &rows[(static_cast<size_t>(y) * outW + x) * 4];
-            for (int k = 0; k < 4; ++k) r[k] = acc[k];
+            for (int k = 0; k < 4; ++k) r[static_cast<size_t>(x) * 4 + k] = acc[k];
         }
+        return r;
+    };
     // Pass 2: along y, then the division by the sum of all weights.
     for (int y = 0; y < outH; ++y) {
         const int cy = srcY(y);
+        // The source row of each output row never goes down, so neither does
+        // the lowest row it reads.
+        rows.erase(rows.begin(), rows.lower_bound(std::clamp(cy + offs.front(), 0, sh - 1)));
+        std::vector<std::pair<const int64_t*, int>> reads;
+        for (int o : offs)
+            if (const int w = weight(o); w != 0) reads.emplace_back(rowSums(std::clamp(cy + o, 0, sh - 1)).data(), w);
         for (int x = 0; x < outW; ++x) {
             int64_t acc[4] = {0, 0, 0, 0};
-            for (int o : offs) {
-                const int w = weight(o);
-                if (w == 0) continue;
-                const int sy = std::clamp(cy + o, 0, sh - 1);
-                const auto* r = &rows[(static_cast<size_t>(sy) * outW + x) * 4];
-                for (int k = 0; k < 4; ++k) acc[k] += r[k] * w;
-            }
+            for (const auto& [r, w] : reads)
+                for (int k = 0; k < 4; ++k) acc[k] += r[static_cast<size_t>(x) * 4 + k] * w;
             auto* d = &out[(static_cast<size_t>(y) * outW + x) * 4];
             for (int k = 0; k < 4; ++k) d[k] = static_cast<uint8_t>((acc[k] + total / 2) / total);
         }

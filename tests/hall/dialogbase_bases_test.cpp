@@ -178,6 +178,44 @@ TEST(TentBlurTest, PlainColourStaysTheSame) {
     EXPECT_EQ(out->getPixel(5, 0), engine::Color4B(10, 20, 30, 255));
 }
 
+// The two passes, holding only the rows the window needs, give what the 100
+// samples of the tent give, at the source's size, stretched and shrunk.
+TEST(TentBlurTest, TheTwoPassesEqualTheFullTentAtAnySize) {
+    const int sw = 37, sh = 23;
+    std::vector<uint8_t> px;
+    uint32_t seed = 12345;
+    for (int i = 0; i < sw * sh * 4; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        px.push_back(static_cast<uint8_t>(seed >> 16));
+    }
+    const engine::Texture2D src(sw, sh, px);
+    const TentBlur blur;
+    const auto offs = blur.offsets();
+    const std::pair<int, int> sizes[] = {{sw, sh}, {80, 61}, {11, 7}, {1, 1}};
+    for (const auto& [w, h] : sizes) {
+        const auto out = blur.apply(src, w, h);
+        ASSERT_TRUE(out);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const int cx = std::min(sw - 1, static_cast<int>((x + 0.5) * sw / w));
+                const int cy = std::min(sh - 1, static_cast<int>((y + 0.5) * sh / h));
+                int64_t acc[4] = {0, 0, 0, 0}, total = 0;
+                for (int oy : offs)
+                    for (int ox : offs) {
+                        const int64_t wt = int64_t{blur.weight(ox)} * blur.weight(oy);
+                        const auto c = src.getPixel(std::clamp(cx + ox, 0, sw - 1), std::clamp(cy + oy, 0, sh - 1));
+                        acc[0] += c.r * wt, acc[1] += c.g * wt, acc[2] += c.b * wt, acc[3] += c.a * wt;
+                        total += wt;
+                    }
+                const auto got = out->getPixel(x, y);
+                const engine::Color4B expect(
+                    static_cast<uint8_t>((acc[0] + total / 2) / total), static_cast<uint8_t>((acc[1] + total / 2) / total),
+                    static_cast<uint8_t>((acc[2] + total / 2) / total), static_cast<uint8_t>((acc[3] + total / 2) / total));
+                ASSERT_EQ(got, expect) << w << "x" << h << " at " << x << "," << y;
+            }
+    }
+}
+
 using SceneBaseTest = ScreenFixture;
 
 TEST_F(SceneBaseTest, BackgroundIsABlurredWindowSizedCopyFlipped) {

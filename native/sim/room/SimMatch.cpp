@@ -14,6 +14,7 @@
 #include "native/Runtime.h"
 #include "native/sim/room/SimRooms.h"
 #include "native/sim/table/SimTableServer.h"
+#include "native/table/GameFrame.h"
 #include "native/table/RoomSessionTable.h"
 
 namespace sim {
@@ -328,6 +329,7 @@ void SimMatch::finish(Inst& i, int64_t userId, int place) {
     }
     engine::cclogf("sim match %d: user %lld finishes instance %d in place %d", _roomId, static_cast<long long>(userId),
                    i.pub->index, place);
+    if (prize && prize->change.wealth) syncWealth(userId);
     updateUser(userId, [](SessionUser& u) { u.matchFlags |= native::GameDefine::USER_MATCH_FLAG_FINISHED; });
     notify(userId, RoomSession::EVENT_MATCH_ENDED, {int64_t{place}});
     refreshRemain();
@@ -498,6 +500,7 @@ int SimMatch::sign(RoomSession& session) {
         target->links.erase(userId);
     }
     target->signedUp.insert(userId);
+    if (fee.wealth) syncWealth(userId);
     const auto pub = target->pub;
     updateUser(userId, [pub](SessionUser& s) {
         s.matchInstance = pub;
@@ -542,6 +545,7 @@ int SimMatch::quit(RoomSession& session) {
     }
     mine->signedUp.erase(userId);
     mine->confirmed.erase(userId);
+    syncWealth(userId);
     if (auto table = mine->tables.find(userId); table != mine->tables.end()) {
         table->second->vacate(native::RoomSessionTable::of(session.shared_from_this()));
         mine->tables.erase(table);
@@ -616,6 +620,31 @@ void SimMatch::updateUser(int64_t userId, const std::function<void(SessionUser&)
             auto rec = std::make_shared<SessionUser>(*me);
             rec->updatedFields = {native::UpdateDefine::USER_GAME_FIELD_MATCH_INST_INDEX};
             session.FireEvent(RoomSession::EVENT_USER_UPDATE, {rec});
+        });
+    }
+}
+
+void SimMatch::syncWealth(int64_t userId) {
+    auto w = world();
+    if (!w) return;
+    std::optional<int64_t> wealth;
+    {
+        auto l = w->lock();
+        wealth = w->wealth(userId);
+    }
+    if (!wealth) return;
+    for (const Member& m : _members) {
+        auto s = m.session.lock();
+        if (!s || m.userId != userId || _rooms.dropped(*s)) continue;
+        later(*s, [now = *wealth](RoomSession& session) {
+            auto link = native::RoomSessionTable::of(session.shared_from_this());
+            const auto me = link->myself();
+            if (me->GetWealth() == now) return;
+            me->SetWealth(now);
+            me->SetUpdatedFields(native::UserGameFields::WEALTH);
+            // A seated player's table hears it as any other user update.
+            if (me->GetChairId() != native::GameTable::INVALID_CHAIR_ID)
+                link->deliverEvent(native::GameFrame::EVENT_USER_UPDATE, {me});
         });
     }
 }

@@ -153,6 +153,10 @@ private:
     // The session user of every session of that user, and what they hear.
     void updateUser(int64_t userId, const std::function<void(native::SessionUser&)>& change);
     void notify(int64_t userId, int event, const native::EventArgs& args);
+    // The wealth the world now keeps for the user, on the table user of each
+    // of the user's sessions (the seat the match table shows), after a fee,
+    // a refund or a prize went through the ledger.
+    void syncWealth(int64_t userId);
     void broadcastStatus(const Inst& i);
     void sendNotice(Inst& i, int minutes, uint32_t flags);
     // The world's record of the user's sign-up here; null without one.

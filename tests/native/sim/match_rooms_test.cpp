@@ -148,8 +148,11 @@ TEST_F(MatchRoomsTest, LoginFillsTheMatchAndSignUpChargesTheFeeWhichQuittingGive
     EXPECT_EQ(info->GetMatchStage(), sim::match::ACCEPTSIGN);
     EXPECT_EQ(info->GetValidTime().msec - s->GetServerTime().msec, 330000);
 
+    auto link = native::RoomSessionTable::of(s);
+    EXPECT_EQ(link->myself()->GetWealth(), 50000) << "the seat's wealth at login";
     ASSERT_EQ(sign(s), sim::match::SIGN_OK);
     EXPECT_EQ(alice().rec.wealth, 50000 - 500);
+    EXPECT_EQ(link->myself()->GetWealth(), alice().rec.wealth) << "the seat shows the wealth after the fee";
     auto updates = take(RoomSession::EVENT_USER_UPDATE);
     ASSERT_EQ(updates.size(), 1u);
     auto rec = eventArg<std::shared_ptr<SessionUser>>(updates[0].args, 0);
@@ -166,6 +169,7 @@ TEST_F(MatchRoomsTest, LoginFillsTheMatchAndSignUpChargesTheFeeWhichQuittingGive
 
     ASSERT_EQ(quit(s), sim::match::QUIT_OK);
     EXPECT_EQ(alice().rec.wealth, 50000);
+    EXPECT_EQ(link->myself()->GetWealth(), 50000) << "and after the refund";
     EXPECT_FALSE(s->GetMyself()->GetMatchInstance());
     EXPECT_EQ(s->GetMyself()->GetMatchInstIndex(), SessionUser::NO_MATCH_INSTANCE);
     EXPECT_EQ(m->GetInstance(0)->GetMatcherCount(), 0);
@@ -320,6 +324,7 @@ TEST_F(MatchRoomsTest, NoticesThenMatchingSeatsTheMatcherAndTheEndPaysThePrize) 
     } else {
         EXPECT_EQ(alice().rec.awardTicket, tickets + 1);
     }
+    EXPECT_EQ(link->myself()->GetWealth(), alice().rec.wealth) << "the seat shows the prize";
     EXPECT_TRUE(sim::match::signedRooms(alice()).empty()) << "the sign-up is used up";
     EXPECT_EQ(stages(), (std::vector<int>{sim::match::ENDING}));
     // No second round at a match table.
