@@ -141,3 +141,35 @@ TEST(PlaceholderArt, AButtonWithATitleFromItsLayoutHasAPlainPicture) {
                           << ", which carries writing of its own";
     }
 }
+
+// A digit sheet whose "/" stands for a sign draws that sign, not a slash:
+// the currency sign and the times sign are the same seen in a mirror, a
+// slash is not, so most of the cell's ink has ink at its mirrored place.
+TEST(PlaceholderArt, ASignSheetsSlashCellIsDrawnAsItsSign) {
+    struct Sheet {
+        const char* path;
+        int cells, slash;
+    };
+    for (const Sheet& c : {Sheet{"images/Recharge3/price_num_light.png", 12, 1},
+                           Sheet{"images/Misc3/count_num_dark.png", 12, 1},
+                           Sheet{"images/ReceiveRewards3/num.png", 11, 0}}) {
+        SDL_Surface* raw = IMG_Load((kRes / c.path).string().c_str());
+        ASSERT_TRUE(raw) << c.path;
+        SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(raw);
+        const int w = s->w / c.cells, x0 = w * c.slash;
+        auto ink = [&](int x, int y) {
+            return static_cast<const uint8_t*>(s->pixels)[y * s->pitch + (x0 + x) * 4 + 3] > 128;
+        };
+        int inked = 0, mirrored = 0;
+        for (int y = 0; y < s->h; ++y)
+            for (int x = 0; x < w; ++x)
+                if (ink(x, y)) {
+                    ++inked;
+                    mirrored += ink(w - 1 - x, y);
+                }
+        SDL_FreeSurface(s);
+        EXPECT_GT(inked, 10) << c.path << ": the cell is drawn";
+        EXPECT_GT(mirrored * 10, inked * 6) << c.path << ": the cell looks like a slash";
+    }
+}

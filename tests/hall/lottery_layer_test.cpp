@@ -68,6 +68,7 @@ protected:
         return GameClientLibUtil::seekChildByName<W>(layer->rootNode().get(), name);
     }
     std::string text(const std::string& name) { return node<engine::ui::Text>(name)->getString(); }
+    std::string atlas(const std::string& name) { return node<engine::ui::TextAtlas>(name)->getString(); }
     std::string toast() const { return theHallDataMgr().toastMsg.value_or(""); }
     int sentTo(const std::string& path) const {
         int n = 0;
@@ -101,7 +102,7 @@ TEST_F(LotteryLayerTest, OpeningFillsTheWheelAndAsksForTheWinnersThePriceAndTheC
     EXPECT_TRUE(rt().callLog().contains("thePlazaSession.SendSysSync("));
     EXPECT_EQ(layer->chances(), 2);
     EXPECT_EQ(text("lottery_total_num"), "2");
-    EXPECT_EQ(text("cost_num"), "/1");
+    EXPECT_EQ(atlas("cost_num"), "/1");
     EXPECT_FALSE(node("rule_panel")->isVisible());
     EXPECT_FALSE(node("approach_panel")->isVisible());
     EXPECT_EQ(layer->layoutErrorCount(), 0);
@@ -120,7 +121,7 @@ TEST_F(LotteryLayerTest, TheCollectionLotteryShowsTheWealthAndHasNoPanelOfWays) 
     EXPECT_TRUE(node("wan_img")->isVisible());
     EXPECT_FALSE(node("yi_img")->isVisible());
     EXPECT_EQ(node<engine::ui::ImageView>("cost_img")->getTextureFile(), "images/Misc3/wealth_img.png");
-    EXPECT_EQ(text("cost_num"), "/1000");
+    EXPECT_EQ(atlas("cost_num"), "/1000");
     EXPECT_FALSE(node("approach_panel"));
 }
 

@@ -263,6 +263,19 @@ TEST_F(PrizeScreensTest, AnEmptyPrizePageShowsTheTipAndRecordsReadTheirTime) {
     EXPECT_EQ(in<engine::Node>(second, "item_bg")->getOpacity(), 0);
 }
 
+TEST_F(PrizeScreensTest, AnOwnedPrizeShowsItsCountOnTheDigitSheet) {
+    openCentre(json::array());
+    answers[kMine] = page(json::array({{{"PrizeId", 5}, {"PrizeTemplateId", 1}, {"PrizeName", "抱枕"}, {"PrizeNum", 2}}}),
+                          1, 1);
+    centre->onPageBtnClick(Tab::Prize);
+    advance(0.1);
+    auto owned = std::dynamic_pointer_cast<engine::ui::Widget>(cell(Tab::Prize, "item_example_5"));
+    ASSERT_TRUE(owned);
+    EXPECT_EQ(in<engine::ui::Text>(owned, "name_text")->getString(), "抱枕");
+    // "/" is the sheet's times sign: the cell reads ×2.
+    EXPECT_EQ(in<engine::ui::TextAtlas>(owned, "number_text")->getString(), "/2");
+}
+
 // --- The exchange road ------------------------------------------------------------------
 
 struct RoadCase {

@@ -125,11 +125,11 @@ TEST_F(PropShopTest, ThePanelListsOnSaleItemsWithTheirPriceAndAnUnsellableOneDis
 
     auto cell = [&](int id) { return panel->seekByName("item_" + std::to_string(id)).get(); };
     // VB only: the VB icon and the VB price.
-    EXPECT_EQ(find<engine::ui::Text>(cell(27), "price_text")->getString(), "10");
+    EXPECT_EQ(find<engine::ui::TextAtlas>(cell(27), "price_text")->getString(), "10");
     EXPECT_EQ(find<engine::ui::ImageView>(cell(27), "vb_img")->getTextureFile(), "images/Misc3/vb_img.png");
     EXPECT_FALSE(find<engine::ui::Widget>(cell(27), "wan_img")->isVisible());
     // Fifteen thousand in wealth: 1.5 with the ten-thousands picture; a long name in the small font.
-    EXPECT_EQ(find<engine::ui::Text>(cell(501), "price_text")->getString(), "1.5");
+    EXPECT_EQ(find<engine::ui::TextAtlas>(cell(501), "price_text")->getString(), "1.5");
     EXPECT_EQ(find<engine::ui::ImageView>(cell(501), "vb_img")->getTextureFile(), "images/Misc3/wealth_img.png");
     EXPECT_TRUE(find<engine::ui::Widget>(cell(501), "wan_img")->isVisible());
     EXPECT_EQ(find<engine::ui::Text>(cell(501), "item_title")->getFontSize(), 20);
@@ -140,6 +140,8 @@ TEST_F(PropShopTest, ThePanelListsOnSaleItemsWithTheirPriceAndAnUnsellableOneDis
     EXPECT_EQ(find<engine::ui::ImageView>(cell(2), "icon_img")->getTextureFile(), "items/img/002.png");
     // Neither price: listed, but its button does nothing.
     EXPECT_FALSE(find<engine::ui::Button>(cell(801), "buy_btn")->isEnabled());
+    EXPECT_FALSE(find<engine::ui::Widget>(cell(801), "price_text")->isVisible());
+    EXPECT_EQ(find<engine::ui::Button>(cell(801), "buy_btn")->getTitleText(), "暂未出售");
     tapOn(cell(801), "buy_btn");
     EXPECT_FALSE(onScene<PropDetailsLayer>());
 

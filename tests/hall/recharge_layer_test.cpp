@@ -132,13 +132,16 @@ TEST_F(RechargeTest, TheWealthListShowsEachPackagesPriceBadgeAndHotLabel) {
     auto shown = [&](size_t i, const char* n) {
         return GameClientLibUtil::seekChildByName(cells[i].get(), n)->isVisible();
     };
-    EXPECT_EQ(text(0, "price_text"), "60");
+    auto price = [&](size_t i) {
+        return GameClientLibUtil::seekChildByName<engine::ui::TextAtlas>(cells[i].get(), "price_text")->getString();
+    };
+    EXPECT_EQ(price(0), "60");
     EXPECT_TRUE(shown(0, "vb_img"));
     EXPECT_FALSE(shown(0, "extra_label"));
     EXPECT_EQ(text(1, "extra_count"), "3");
     EXPECT_TRUE(shown(1, "extra_label"));
     EXPECT_TRUE(shown(1, "label_img"));
-    EXPECT_EQ(text(2, "price_text"), "/98");
+    EXPECT_EQ(price(2), "/98");
     EXPECT_FALSE(shown(2, "vb_img"));
 }
 

@@ -273,7 +273,7 @@ TEST_F(UserCentreTest, PackageShowsHeldItemsWithCountsAndTimeLeft) {
     EXPECT_EQ(layer->selectedItemId(), 501);
     auto cell = find(layer.get(), "item_502");
     ASSERT_TRUE(cell);
-    EXPECT_EQ(find<engine::ui::Text>(cell.get(), "item_number")->getString(), "/1");
+    EXPECT_EQ(find<engine::ui::TextAtlas>(cell.get(), "item_number")->getString(), "/1");
     layer->selectCell(502);
     EXPECT_EQ(find<engine::ui::Text>(layer.get(), "expiration_date")->getString(), "0天01时00分");
     EXPECT_EQ(find<engine::ui::Text>(layer.get(), "expiration_date")->getTextColor(), AccountRules::kExpiryRed);

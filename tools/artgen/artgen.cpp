@@ -186,7 +186,8 @@ bool drawImage(const std::string& kind, const std::string& path, int w, int h, c
                 if (g == "_") g.clear();
             chars = std::move(shown);
         }
-        // Gold digits for dark grounds; the sheets drawn on cream are dark:
+        // Gold digits for dark grounds, pale ones for the darker buttons; the
+        // sheets drawn on cream are dark:
         // the round result's gain in red-brown and loss in dark green, the
         // reward cells' and the prices' in brown.
         Rgba ink{255, 226, 90, 255};
@@ -194,7 +195,8 @@ bool drawImage(const std::string& kind, const std::string& path, int w, int h, c
         if (path.find("num_min") != std::string::npos) ink = Rgba{24, 104, 56, 255};
         if (path.find("ReceiveRewards3/") != std::string::npos || path.find("num_dark") != std::string::npos)
             ink = Rgba{140, 60, 16, 255};
-        if (path.find("Signin3/") != std::string::npos) ink = Rgba{255, 240, 170, 255};
+        if (path.find("Signin3/") != std::string::npos || path.find("num_light") != std::string::npos)
+            ink = Rgba{255, 240, 170, 255};
         const float cell =
             chars.empty() ? static_cast<float>(w) : static_cast<float>(w) / static_cast<float>(chars.size());
         for (size_t i = 0; i < chars.size(); ++i)

@@ -501,7 +501,7 @@ void UserInfoLayer::iniPacketInfo() {
         if (auto img = GameClientLibUtil::seekChildByName<engine::ui::ImageView>(cell.get(), "icon_img");
             img && engine::FileUtils::getInstance().isFileExist(icon))
             img->loadTexture(icon);
-        if (auto num = GameClientLibUtil::seekChildByName<engine::ui::Text>(cell.get(), "item_number"))
+        if (auto num = GameClientLibUtil::seekChildByName<engine::ui::TextAtlas>(cell.get(), "item_number"))
             num->setString(AccountRules::cellCountText(item.count, AccountRules::expirySeconds(item), now));
         const bool equipped = me.IsItemEquiped(item.itemId, proto->equipSlotId);
         if (auto mark = GameClientLibUtil::seekChildByName(cell.get(), "item_equip")) mark->setVisible(equipped);

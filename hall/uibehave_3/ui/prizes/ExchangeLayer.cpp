@@ -383,7 +383,8 @@ std::shared_ptr<engine::ui::Widget> ExchangeLayer::prizeCell(const json& item) {
     const int64_t templateId = intField(item, "PrizeTemplateId").value_or(0);
     cell->setName("item_example_" + std::to_string(prizeId.value_or(0)));
     setText(cell, "name_text", textField(item, "PrizeName"));
-    setText(cell, "number_text", "/" + textField(item, "PrizeNum"));
+    if (auto number = child<engine::ui::TextAtlas>(cell, "number_text"))
+        number->setString("/" + textField(item, "PrizeNum"));
     if (HallContext::current()) {
         loadNatural(child<engine::ui::ImageView>(cell, "icon_img"),
                     PrizeRules::prizeImage(theConfigMgr().getPrizeJson(), templateId));

@@ -186,7 +186,7 @@ void LotteryLayer::loadUI() {
     if (_countTitle) _countTitle->setString(_type == kCollection ? "我的金蛋：" : "我的抽奖次数：");
     _luckybagImg = require<engine::ui::ImageView>("luckybag_img");
     _costImg = require<engine::ui::ImageView>("cost_img");
-    _costNum = require<engine::ui::Text>("cost_num");
+    _costNum = require<engine::ui::TextAtlas>("cost_num");
 
     auto title = require<engine::ui::ImageView>("title");
     auto label = require<engine::ui::ImageView>("label_img");

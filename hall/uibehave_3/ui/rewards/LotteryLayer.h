@@ -19,6 +19,7 @@ class ImageView;
 class ListView;
 class ScrollView;
 class Text;
+class TextAtlas;
 class Widget;
 }  // namespace ui
 }  // namespace engine
@@ -168,7 +169,7 @@ private:
     std::shared_ptr<engine::ui::Widget> _yiImg;
     std::shared_ptr<engine::ui::ImageView> _luckybagImg;
     std::shared_ptr<engine::ui::ImageView> _costImg;
-    std::shared_ptr<engine::ui::Text> _costNum;
+    std::shared_ptr<engine::ui::TextAtlas> _costNum;
     std::shared_ptr<engine::Node> _outerAni;
     std::shared_ptr<engine::Node> _innerAni;
     std::shared_ptr<engine::Node> _waitingAni;

@@ -82,15 +82,17 @@ void RechargePropPanel::fillCell(const std::shared_ptr<engine::ui::Widget>& cell
 
     const PR::CellAmount amount = PR::cellAmount(item);
     auto currency = kit.require<engine::ui::ImageView>("vb_img");
-    auto price = kit.require<engine::ui::Text>("price_text");
+    auto price = kit.require<engine::ui::TextAtlas>("price_text");
     auto unit = kit.require<engine::ui::ImageView>("wan_img");
     auto buy = kit.require<engine::ui::Button>("buy_btn");
     currency->setVisible(true);
     currency->loadTexture(amount.wealth ? "images/Misc3/wealth_img.png" : "images/Misc3/vb_img.png");
     if (!amount.buyable) {
-        // Sold for nothing at all: listed, but it cannot be bought.
+        // Sold for nothing at all: listed, but it cannot be bought. The price
+        // is a digit label, so the words go on the greyed button instead.
         currency->setVisible(false);
-        price->setString(ClientString::get("STRING_PROPS_NOT_ON_SALE"));
+        price->setVisible(false);
+        buy->setTitleText(ClientString::get("STRING_PROPS_NOT_ON_SALE"));
         unit->setVisible(false);
         buy->setEnabled(false);
         buy->setBright(false);

@@ -72,7 +72,7 @@ void RechargeVBPanel::build(const engine::Size& size) {
             unit->setVisible(badge.unit != RR::BadgeUnit::None);
             if (badge.unit != RR::BadgeUnit::None) unit->loadTexture(RR::badgeUnitImage(badge.unit));
         }
-        kit.require<engine::ui::Text>("price_text")->setString("/" + RR::priceText(package.value("price", json())));
+        kit.require<engine::ui::TextAtlas>("price_text")->setString("/" + RR::priceText(package.value("price", json())));
         kit.require<engine::ui::Widget>("vb_img")->setVisible(false);
         kit.require<engine::ui::Widget>("label_img")->setVisible(package.value("hot", json(false)) == json(true));
         auto buy = kit.require<engine::ui::Button>("buy_btn");

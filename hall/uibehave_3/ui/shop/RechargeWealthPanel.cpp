@@ -137,7 +137,7 @@ void RechargePackagePanel::fillCell(const std::shared_ptr<engine::ui::Widget>& c
         if (badge.unit != RR::BadgeUnit::None) unit->loadTexture(RR::badgeUnitImage(badge.unit));
     }
 
-    auto price = kit.require<engine::ui::Text>("price_text");
+    auto price = kit.require<engine::ui::TextAtlas>("price_text");
     auto vbImg = kit.require<engine::ui::Widget>("vb_img");
     if (const auto vb = RR::vbPriceOf(package)) {
         price->setString(std::to_string(*vb));
